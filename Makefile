@@ -1,0 +1,30 @@
+# `make run` builds the optimised editor and starts it; `make test` builds with
+# AddressSanitizer and UndefinedBehaviorSanitizer and runs every test.
+JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+
+.PHONY: all build run test bench format clean
+
+all: build
+
+build:
+	cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
+	cmake --build build -j $(JOBS) --target mme
+
+run: build
+	./build/mme
+
+test:
+	cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DMME_SANITIZE=ON >/dev/null
+	cmake --build build-test -j $(JOBS)
+	cd build-test && ctest --output-on-failure -j $(JOBS)
+
+bench:
+	cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DMME_BENCH=ON >/dev/null
+	cmake --build build -j $(JOBS)
+	./build/bench/mme_bench
+
+format:
+	clang-format -i $$(git ls-files '*.cpp' '*.h')
+
+clean:
+	rm -rf build build-test

@@ -1,0 +1,353 @@
+#include "platform/platform.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+
+namespace platform {
+
+MachineState machine;
+
+namespace {
+
+Backend* currentBackend = nullptr;
+
+int clampInt(int value, int low, int high) { return std::max(low, std::min(value, high)); }
+
+void clampPointer() {
+  MouseDriverState& m = machine.mouse;
+  m.x = clampInt(m.x, m.minX, m.maxX);
+  m.y = clampInt(m.y, m.minY, m.maxY);
+}
+
+void clearScreen() {
+  for (auto& row : machine.video.cells)
+    for (auto& cell : row) cell = Cell{' ', 0x07};
+}
+
+// Hands queued mouse input to the driver: every move up to and including the
+// first button change.  Returns whether anything was applied.
+bool applyQueuedMouseInput() {
+  bool applied = false;
+  auto& queue = machine.console.mouseQueue;
+  MouseDriverState& m = machine.mouse;
+  while (!queue.empty()) {
+    MouseEvent event = queue.front();
+    queue.pop_front();
+    applied = true;
+    if (event.kind == MouseEvent::Move) {
+      if (m.rawColumn >= 0) {
+        m.mickeysX += (event.column - m.rawColumn) * 8;
+        m.mickeysY += (event.row - m.rawRow) * 8;
+      }
+      m.rawColumn = event.column;
+      m.rawRow = event.row;
+      m.x = event.column * 8;
+      m.y = event.row * 8;
+      clampPointer();
+      continue;
+    }
+    bool down = event.kind == MouseEvent::Press;
+    (event.button == Button::Left ? m.left : m.right) = down;
+    break;
+  }
+  return applied;
+}
+
+bool screenChangedSinceLastPoll() {
+  return std::memcmp(machine.lastPolled, machine.video.cells, sizeof machine.lastPolled) != 0;
+}
+
+bool wildcardMatch(const char* pattern, const char* name) {
+  for (; *pattern; ++pattern) {
+    if (*pattern == '*') {
+      for (const char* rest = name;; ++rest) {
+        if (wildcardMatch(pattern + 1, rest)) return true;
+        if (!*rest) return false;
+      }
+    }
+    if (!*name) return false;
+    if (*pattern != '?' &&
+        std::toupper(static_cast<unsigned char>(*pattern)) !=
+            std::toupper(static_cast<unsigned char>(*name)))
+      return false;
+    ++name;
+  }
+  return *name == '\0';
+}
+
+bool isDirectory(const std::string& path) {
+  struct stat info {};
+  return !path.empty() && stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+// The regular files of a directory with valid DOS names, in directory order.
+std::vector<std::string> dosNamesIn(const std::string& directory) {
+  std::vector<std::string> names;
+  DIR* dir = opendir(directory.c_str());
+  if (!dir) return names;
+  while (dirent* entry = readdir(dir)) {
+    std::string name = entry->d_name;
+    if (!isValidDosName(name)) continue;
+    struct stat info {};
+    if (stat((directory + "/" + name).c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
+    names.push_back(name);
+  }
+  closedir(dir);
+  std::sort(names.begin(), names.end());  // a stable order, whatever the file system does
+  return names;
+}
+
+int findFrom(FindData& dta) {
+  std::string directory = driveDirectory(dta.drive);
+  std::vector<std::string> names = dosNamesIn(directory);
+  for (; dta.position < names.size(); ++dta.position) {
+    const std::string& name = names[dta.position];
+    if (!wildcardMatch(dta.pattern.c_str(), name.c_str())) continue;
+    std::snprintf(dta.name, sizeof dta.name, "%s", name.c_str());
+    for (char& c : dta.name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    struct stat info {};
+    stat((directory + "/" + name).c_str(), &info);
+    dta.size = static_cast<std::uint32_t>(info.st_size);
+    ++dta.position;
+    return 0;
+  }
+  return -1;
+}
+
+}  // namespace
+
+void setBackend(Backend* backend) { currentBackend = backend; }
+Backend* backend() { return currentBackend; }
+
+void resetMachine() {
+  bool installed = machine.mouse.installed;
+  bool mono = machine.video.monochromeAdapter;
+  machine = MachineState{};
+  machine.mouse.installed = installed;
+  machine.video.monochromeAdapter = mono;
+  machine.video.mode = mono ? 7 : 3;
+}
+
+void feedMouseMove(int column, int row) {
+  machine.console.mouseQueue.push_back({MouseEvent::Move, column, row, Button::Left});
+}
+
+void feedButton(Button button, bool down) {
+  machine.console.mouseQueue.push_back(
+      {down ? MouseEvent::Press : MouseEvent::Release, 0, 0, button});
+}
+
+void feedKey(int code) {
+  auto& typeAhead = machine.console.typeAhead;
+  if (code > 0 && code < 256) {
+    typeAhead.push_back(static_cast<std::uint8_t>(code));
+  } else if (code < 0 && code > -256) {
+    typeAhead.push_back(0);
+    typeAhead.push_back(static_cast<std::uint8_t>(-code));
+  }
+}
+
+bool pointerVisible() {
+  return machine.mouse.installed && machine.mouse.hideCount == 0 && machine.mouse.softwarePointer;
+}
+
+bool cursorVisible() { return (machine.video.cursorShape & 0x2000) == 0; }
+
+Cell displayedCell(int column, int row) {
+  Cell cell = machine.video.cells[row][column];
+  const MouseDriverState& m = machine.mouse;
+  if (pointerVisible() && m.x / 8 == column && m.y / 8 == row) {
+    std::uint16_t word = static_cast<std::uint16_t>(cell.attr << 8 | cell.ch);
+    word = static_cast<std::uint16_t>((word & m.screenMask) ^ m.pointerMask);
+    cell = Cell{static_cast<std::uint8_t>(word & 0xFF), static_cast<std::uint8_t>(word >> 8)};
+  }
+  return cell;
+}
+
+// ---------------------------------------------------------------- video
+
+void biosSetMode(int mode) {
+  machine.video.mode = machine.video.monochromeAdapter ? 7 : mode;
+  clearScreen();
+  machine.video.cursorColumn = machine.video.cursorRow = 0;
+  machine.video.cursorShape = 0x0607;
+}
+
+int biosGetMode() { return machine.video.mode; }
+void biosSetCursorShape(std::uint16_t cx) { machine.video.cursorShape = cx; }
+
+void biosSetCursorPosition(int column, int row) {
+  machine.video.cursorColumn = column;
+  machine.video.cursorRow = row;
+}
+
+Cell* videoMemory(int) { return &machine.video.cells[0][0]; }
+
+// ---------------------------------------------------------------- mouse
+
+void int33(Registers& regs) {
+  MouseDriverState& m = machine.mouse;
+  auto sx = [](std::uint16_t v) { return static_cast<int>(static_cast<std::int16_t>(v)); };
+  switch (regs.ax) {
+    case 0: {
+      if (!m.installed) {
+        regs.ax = 0;
+        return;
+      }
+      bool installed = m.installed;
+      int rawColumn = m.rawColumn, rawRow = m.rawRow;
+      m = MouseDriverState{};
+      m.installed = installed;
+      m.rawColumn = rawColumn;
+      m.rawRow = rawRow;
+      m.x = (kColumns / 2) * 8;
+      m.y = (kRows / 2) * 8;
+      regs.ax = 0xFFFF;
+      regs.bx = 2;
+      return;
+    }
+    case 1:
+      if (m.hideCount > 0) --m.hideCount;
+      return;
+    case 2:
+      ++m.hideCount;
+      return;
+    case 3: {
+      bool applied = applyQueuedMouseInput();
+      bool changed = screenChangedSinceLastPoll();
+      if (applied || changed) {
+        machine.quietPolls = 0;
+      } else {
+        ++machine.quietPolls;
+      }
+      std::memcpy(machine.lastPolled, machine.video.cells, sizeof machine.lastPolled);
+      if (!applied && currentBackend) {
+        currentBackend->pump(machine.quietPolls >= 2 ? PumpMode::Idle : PumpMode::Poll);
+        if (applyQueuedMouseInput()) machine.quietPolls = 0;
+      }
+      regs.bx = static_cast<std::uint16_t>((m.left ? 1 : 0) | (m.right ? 2 : 0));
+      regs.cx = static_cast<std::uint16_t>(m.x);
+      regs.dx = static_cast<std::uint16_t>(m.y);
+      return;
+    }
+    case 4:
+      m.x = sx(regs.cx);
+      m.y = sx(regs.dx);
+      clampPointer();
+      return;
+    case 7:
+      m.minX = std::min(sx(regs.cx), sx(regs.dx));
+      m.maxX = std::max(sx(regs.cx), sx(regs.dx));
+      clampPointer();
+      return;
+    case 8:
+      m.minY = std::min(sx(regs.cx), sx(regs.dx));
+      m.maxY = std::max(sx(regs.cx), sx(regs.dx));
+      clampPointer();
+      return;
+    case 10:
+      m.softwarePointer = regs.bx == 0;
+      m.screenMask = regs.cx;
+      m.pointerMask = regs.dx;
+      return;
+    case 11:
+      regs.cx = static_cast<std::uint16_t>(m.mickeysX);
+      regs.dx = static_cast<std::uint16_t>(m.mickeysY);
+      m.mickeysX = m.mickeysY = 0;
+      return;
+    default:
+      return;
+  }
+}
+
+// ---------------------------------------------------------------- console
+
+void keyboardBios() {}
+
+int dosDirectInput() {
+  auto& typeAhead = machine.console.typeAhead;
+  if (typeAhead.empty()) return -1;
+  int byte = typeAhead.front();
+  typeAhead.pop_front();
+  machine.quietPolls = 0;
+  return byte;
+}
+
+void dosDirectOutput(std::uint8_t ch) {
+  if (ch == 7 && currentBackend) currentBackend->bell();
+}
+
+void dosFlushTypeahead() {
+  if (currentBackend) currentBackend->pump(PumpMode::Drain);
+  machine.console.typeAhead.clear();
+}
+
+// ---------------------------------------------------------------- drives
+
+std::string driveDirectory(int drive) {
+  if (drive < 0 || drive >= 6) return "";
+  return machine.drives.directory[drive];
+}
+
+int dosGetDrive() { return machine.drives.current; }
+
+int dosSelectDrive(int drive) {
+  if (!isDirectory(driveDirectory(drive))) return -1;
+  machine.drives.current = drive;
+  return 0;
+}
+
+bool isValidDosName(std::string_view name) {
+  if (name.empty() || name.size() > 12) return false;
+  std::size_t dot = name.find('.');
+  std::string_view base = name.substr(0, dot);
+  std::string_view ext = dot == std::string_view::npos ? std::string_view{} : name.substr(dot + 1);
+  if (base.empty() || base.size() > 8 || ext.size() > 3) return false;
+  if (dot != std::string_view::npos && ext.empty()) return false;
+  for (std::string_view part : {base, ext}) {
+    for (char c : part) {
+      unsigned char u = static_cast<unsigned char>(c);
+      if (u <= ' ' || u >= 127 || std::strchr("\"*+,./:;<=>?[\\]|", c)) return false;
+    }
+  }
+  return true;
+}
+
+std::string hostPath(std::string_view name) {
+  std::string directory = driveDirectory(machine.drives.current);
+  if (directory.empty() || !isValidDosName(name)) return "";
+  for (const std::string& existing : dosNamesIn(directory)) {
+    if (existing.size() == name.size() &&
+        std::equal(existing.begin(), existing.end(), name.begin(), [](char a, char b) {
+          return std::toupper(static_cast<unsigned char>(a)) ==
+                 std::toupper(static_cast<unsigned char>(b));
+        }))
+      return directory + "/" + existing;
+  }
+  return directory + "/" + std::string(name);
+}
+
+std::FILE* dosOpen(const char* name, const char* mode) {
+  std::string path = hostPath(name);
+  if (path.empty()) {
+    errno = ENOENT;
+    return nullptr;
+  }
+  return std::fopen(path.c_str(), mode);
+}
+
+int dosFindFirst(const char* pattern, FindData& dta) {
+  dta = FindData{};
+  dta.pattern = pattern;
+  dta.drive = machine.drives.current;
+  return findFrom(dta);
+}
+
+int dosFindNext(FindData& dta) { return findFrom(dta); }
+
+}  // namespace platform

@@ -1,0 +1,170 @@
+// The PC the editor was written for: text video memory and the BIOS video
+// services, the INT 33h mouse driver, the DOS console with its type-ahead
+// buffer, drives A: to F: with find-first/find-next, and opening files by a
+// name on the current drive.  The editor calls these exactly where the DOS
+// program called the machine; a backend (terminal or scripted) feeds input in
+// and shows the state.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <deque>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+constexpr int kColumns = 80;
+constexpr int kRows = 25;
+
+struct Cell {
+  std::uint8_t ch = ' ';
+  std::uint8_t attr = 0x07;
+  bool operator==(const Cell&) const = default;
+};
+
+// ---------------------------------------------------------------- state
+
+struct VideoState {
+  Cell cells[kRows][kColumns];
+  int mode = 3;                       // 3 colour text, 7 monochrome text
+  bool monochromeAdapter = false;     // a monochrome adapter stays in mode 7
+  std::uint16_t cursorShape = 0x0607;  // CX of the cursor-shape call; bit 13 hides it
+  int cursorColumn = 0;
+  int cursorRow = 0;
+};
+
+struct MouseDriverState {
+  bool installed = false;   // set by the backend: can the terminal report the mouse?
+  int x = 0, y = 0;         // virtual coordinates, 8 per cell
+  int minX = 0, maxX = kColumns * 8 - 1;
+  int minY = 0, maxY = kRows * 8 - 1;
+  int hideCount = 1;        // the pointer shows when this is 0; hidden after reset
+  bool softwarePointer = false;
+  std::uint16_t screenMask = 0xFFFF;
+  std::uint16_t pointerMask = 0x0000;
+  bool left = false, right = false;  // button bits as function 3 reports them
+  int mickeysX = 0, mickeysY = 0;    // motion since the last function 11
+  int rawColumn = -1, rawRow = -1;   // last cell the physical mouse reported
+};
+
+enum class Button { Left, Right };
+
+// One input that changes the driver's state, in arrival order.
+struct MouseEvent {
+  enum Kind { Move, Press, Release } kind;
+  int column = 0, row = 0;  // Move
+  Button button = Button::Left;
+};
+
+struct ConsoleState {
+  std::deque<std::uint8_t> typeAhead;  // bytes; an extended key is 0 then its scan code
+  std::deque<MouseEvent> mouseQueue;   // not yet handed to the driver
+};
+
+struct DriveState {
+  std::string directory[6];  // A: to F:; empty means the drive has no directory
+  int current = 2;           // 0 = A:
+};
+
+struct MachineState {
+  VideoState video;
+  MouseDriverState mouse;
+  ConsoleState console;
+  DriveState drives;
+  int quietPolls = 0;          // consecutive function-3 polls with nothing new
+  Cell lastPolled[kRows][kColumns];  // screen at the previous poll, to see change
+};
+
+// The whole machine; reset by `resetMachine`.
+extern MachineState machine;
+
+// ---------------------------------------------------------------- backend
+
+enum class PumpMode {
+  Poll,   // the editor polls: take what has arrived (scripted: at most one step)
+  Idle,   // nothing new for two polls and the screen is unchanged: present, then
+          // wait for input (scripted: end the run when the script is spent)
+  Drain,  // the type-ahead is about to be flushed: read what the terminal holds
+};
+
+class Backend {
+ public:
+  virtual ~Backend() = default;
+  virtual void pump(PumpMode mode) = 0;
+  virtual void present() = 0;  // show the cells, pointer and cursor
+  virtual void bell() = 0;
+  virtual void pause() = 0;    // the busy pause after an error message
+  virtual void writeStandardOutput(std::string_view text) = 0;
+};
+
+void setBackend(Backend* backend);
+Backend* backend();
+
+// Clears every part of the machine; drives keep nothing, C: is current.
+void resetMachine();
+
+// Backend input.  Moves and button changes are queued and handed to the
+// driver by function 3, at most one button change per call.
+void feedMouseMove(int column, int row);
+void feedButton(Button button, bool down);
+void feedKey(int code);  // 1..255 a character byte, negative an extended key (-scan)
+
+// The cell as the display shows it: software pointer applied.
+Cell displayedCell(int column, int row);
+bool pointerVisible();
+bool cursorVisible();
+
+// ---------------------------------------------------------------- BIOS video
+
+void biosSetMode(int mode);  // clears the screen; a monochrome adapter stays in 7
+int biosGetMode();
+void biosSetCursorShape(std::uint16_t cx);
+void biosSetCursorPosition(int column, int row);
+Cell* videoMemory(int mode);  // 80 x 25 cells, row by row
+
+// ---------------------------------------------------------------- mouse
+
+struct Registers {
+  std::uint16_t ax = 0, bx = 0, cx = 0, dx = 0;
+};
+void int33(Registers& regs);
+
+// ---------------------------------------------------------------- keyboard, DOS
+
+void keyboardBios();          // INT 16h AH=FFh: nothing answers it here
+int dosDirectInput();         // function 06h DL=FFh: a byte, or -1 when none waits
+void dosDirectOutput(std::uint8_t ch);  // function 06h DL=ch (the bell)
+void dosFlushTypeahead();     // function 0Ch: empties the type-ahead buffer
+
+int dosGetDrive();            // function 19h: 0 = A:
+int dosSelectDrive(int drive);  // function 0Eh; 0 when selected, -1 when the drive
+                                // has no directory or it is missing (stays as it was)
+std::string driveDirectory(int drive);  // "" for none
+
+// Directory search on the current drive: regular files with valid DOS names
+// (8.3) matching the pattern (e.g. "*.KMT") without regard to case.
+struct FindData {
+  char name[13] = {};
+  std::uint32_t size = 0;
+  // search state
+  std::string pattern;
+  int drive = -1;
+  std::size_t position = 0;
+};
+int dosFindFirst(const char* pattern, FindData& dta);  // 0 found, -1 none
+int dosFindNext(FindData& dta);                        // 0 found, -1 none
+
+// A name is a valid DOS file name: 1-8 characters, optionally '.' and 1-3 more,
+// none of them a path separator, wildcard or control character.
+bool isValidDosName(std::string_view name);
+
+// The host path of `name` on the current drive, or "" when the name is not a
+// valid DOS name or the drive has no directory.  An existing file is found
+// without regard to case; otherwise the name is used as given.
+std::string hostPath(std::string_view name);
+
+// fopen on the current drive; nullptr (errno set) for an invalid name.
+std::FILE* dosOpen(const char* name, const char* mode);
+
+}  // namespace platform

@@ -1,0 +1,25 @@
+// Start-up, the main screen, the main loop and the exit.
+#pragma once
+
+#include <cstdint>
+
+#include "ui/screen.h"
+
+struct ShellState {
+  std::uint8_t monochrome = 0;
+  std::uint8_t startDrive = 0;
+  std::uint8_t currentDrive = 0;
+  std::int16_t running = 0;
+  std::uint8_t documentReplaced = 0;
+  std::int16_t returnColumn = 0, returnRow = 0;
+  std::uint8_t changeFlag = 0;  // set by a dialog that altered the document
+  Cell fileMenuSaveArea[11 * 7] = {};
+};
+
+extern ShellState shell;
+
+// Runs the editor from start-up to exit; the backend must be set.
+void runEditor();
+
+// Every owner's global state back to its start value (a new run).
+void resetEditorState();

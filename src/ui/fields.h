@@ -1,0 +1,16 @@
+// Modal text and number entry fields in a 12 x 3 box.
+#pragma once
+
+#include <cstdint>
+
+#include "ui/screen.h"
+
+constexpr int kFieldWidth = 12, kFieldHeight = 3;
+using FieldSave = Cell[kFieldWidth * kFieldHeight];
+
+void fieldBox(int column, int row, const char* label);
+void fieldEcho(int column, int row, const char* text);
+// buffer holds at least kTitleSize characters.
+void textField(int column, int row, const char* label, char* buffer, std::uint8_t keep, Cell* save);
+void numberField(int column, int row, const char* label, std::int16_t& result, std::int16_t maximum,
+                 std::int16_t minimum, Cell* save);

@@ -1,0 +1,17 @@
+// The mouse driver reached through INT 33h.
+#pragma once
+
+#include <cstdint>
+
+struct MouseRegisters {
+  std::uint16_t ax, bx, cx, dx;
+};
+
+// Shared with the poll, which reads its results from here.
+extern MouseRegisters mouseRegs;
+
+// Passes AX..DX to the driver and stores the four registers back.
+void mouseCall();
+
+void mouseShow();  // function 1
+void mouseHide();  // function 2

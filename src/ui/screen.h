@@ -1,0 +1,60 @@
+// Text screen output: cells straight into video memory, the Palette, and the
+// BIOS video services for mode and cursor.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/platform.h"
+
+using Cell = platform::Cell;
+
+// The twelve attributes chosen at start-up for the display type.
+struct Palette {
+  std::uint16_t attrTitle;
+  std::uint16_t attrPanel;
+  std::uint16_t attrListItem;
+  std::uint16_t attrStatus;
+  std::uint16_t attrStatusDetail;
+  std::uint16_t attrFileName;
+  std::uint16_t attrCommandBox;
+  std::uint16_t attrDialog;
+  std::uint16_t attrFieldLabel;
+  std::uint16_t attrKeyChar;
+  std::uint16_t attrKeyName;
+  std::uint16_t attrMacroWindow;
+};
+
+struct ScreenState {
+  Cell* video = nullptr;  // current video memory (mono or colour segment)
+};
+
+extern Palette palette;
+extern ScreenState screen;
+
+// CP437 box-drawing characters, as they appear in the stored box strings.
+namespace cp437 {
+constexpr char kDoubleTopLeft = '\xC9', kDoubleHorizontal = '\xCD', kDoubleTopRight = '\xBB';
+constexpr char kDoubleVertical = '\xBA', kDoubleBottomLeft = '\xC8', kDoubleBottomRight = '\xBC';
+constexpr char kSingleTopLeft = '\xDA', kSingleHorizontal = '\xC4', kSingleTopRight = '\xBF';
+constexpr char kSingleVertical = '\xB3', kSingleBottomLeft = '\xC0', kSingleBottomRight = '\xD9';
+constexpr char kLeftHalfBlock = '\xDD', kRightHalfBlock = '\xDE';
+constexpr char kArrowUp = '\x18', kArrowDown = '\x19', kArrowRight = '\x1A', kArrowLeft = '\x1B';
+}  // namespace cp437
+
+constexpr std::uint8_t kInvertMask = 0x77;
+
+int detectDisplay();  // returns the monochrome flag
+void selectPalette(bool monochrome);
+void setTextMode();
+void hideCursor();
+void showCursor();
+void setCursor(int column, int row);
+
+// Writes the first character `repeat` times, then each further character once.
+void putText(int column, int row, const char* text, std::uint8_t repeat, std::uint16_t attribute);
+void invertRun(int column, int row, int count);
+void saveArea(int column, int row, int width, int height, Cell* buffer);
+void restoreArea(int column, int row, int width, int height, const Cell* buffer);
+
+// Test and backend access to one cell of the current video memory.
+Cell cellAt(int column, int row);
