@@ -1,0 +1,7 @@
+#include "files/file_menu.h"
+
+#include "shell/shell.h"
+
+FileMenuState fileMenu;
+
+void openFileMenu() {}

@@ -1,0 +1,88 @@
+#include "ui/input.h"
+
+#include "platform/platform.h"
+#include "ui/mouse.h"
+#include "ui/status.h"
+
+PointerState mouse;
+
+namespace {
+
+void stepButton(ButtonState& state, bool down) {
+  if (state == ButtonState::Click) state = ButtonState::Up;
+  if (down) {
+    state = ButtonState::Down;
+  } else if (state == ButtonState::Down) {
+    state = ButtonState::Click;
+  }
+}
+
+bool clicked() {
+  return mouse.leftButton == ButtonState::Click || mouse.rightButton == ButtonState::Click;
+}
+
+}  // namespace
+
+void pollMouse() {
+  mouseRegs.ax = 3;
+  mouseCall();
+  mouse.pointerColumn = static_cast<std::int16_t>(static_cast<std::int16_t>(mouseRegs.cx) / 8);
+  mouse.pointerRow = static_cast<std::int16_t>(static_cast<std::int16_t>(mouseRegs.dx) / 8);
+  stepButton(mouse.leftButton, mouseRegs.bx & 1);
+  stepButton(mouse.rightButton, mouseRegs.bx & 2);
+}
+
+void confinePointer(int firstColumn, int firstRow, int lastColumn, int lastRow, int column,
+                    int row) {
+  clearHighlight();
+  auto set = [](std::uint16_t function, int low, int high) {
+    mouseRegs.ax = function;
+    mouseRegs.cx = static_cast<std::uint16_t>(low);
+    mouseRegs.dx = static_cast<std::uint16_t>(high);
+    mouseCall();
+  };
+  set(8, firstRow * 8, lastRow * 8 + 7);
+  set(7, firstColumn * 8, lastColumn * 8 + 7);
+  set(4, column * 8, row * 8);
+}
+
+KeyCode readKey() {
+  int byte = platform::dosDirectInput();
+  if (byte <= 0) {
+    if (byte < 0) return 0;
+    int scan = platform::dosDirectInput();
+    return static_cast<KeyCode>(scan < 0 ? 0 : -scan);
+  }
+  return static_cast<KeyCode>(byte);
+}
+
+void flushKeyboard() {
+  platform::dosFlushTypeahead();
+  platform::dosDirectInput();
+}
+
+KeyCode waitKeyOrClick(int mode) {
+  for (;;) {
+    if (KeyCode key = readKey()) return key;
+    pollMouse();
+    if (mode == kMotionMode) {
+      if (mouse.leftButton != ButtonState::Up || mouse.rightButton != ButtonState::Up) return 0;
+      mouseRegs.ax = 11;
+      mouseCall();
+      mouse.motionX = static_cast<std::int16_t>(mouse.motionX + static_cast<std::int16_t>(mouseRegs.cx));
+      mouse.motionY = static_cast<std::int16_t>(mouse.motionY + static_cast<std::int16_t>(mouseRegs.dx));
+      mouse.pointerColumn = static_cast<std::int16_t>(mouse.motionX / 8);
+      mouse.pointerRow = static_cast<std::int16_t>(mouse.motionY / 8);
+      if (mouse.pointerColumn != 0 || mouse.pointerRow != 0) return 0;
+    } else if (clicked()) {
+      return 0;
+    }
+  }
+}
+
+void ringBell() { platform::dosDirectOutput(7); }
+
+void alert() {
+  ringBell();
+  if (platform::Backend* backend = platform::backend()) backend->pause();
+}

@@ -1,0 +1,81 @@
+#include "ui/status.h"
+
+#include <cstring>
+
+#include "ui/input.h"
+#include "ui/screen.h"
+
+HighlightState highlightRun;
+
+namespace {
+
+struct StatusArea {
+  int column;
+  int width;
+  const std::uint16_t Palette::*attribute;
+};
+
+constexpr StatusArea kAreas[] = {
+    {kStatusArea1Column, kStatusArea1Width, &Palette::attrStatus},
+    {kStatusArea2Column, kStatusArea2Width, &Palette::attrStatusDetail},
+};
+
+}  // namespace
+
+void paintStatusLine() {
+  putText(0, kStatusRow, "Status :", 1, palette.attrStatus);
+  putText(8, kStatusRow, " ", 72, palette.attrStatus);
+}
+
+void showStatus(const char* text, int area) {
+  const StatusArea& a = kAreas[area == 2 ? 1 : 0];
+  std::uint16_t attribute = palette.*a.attribute;
+  if (text == targetTitle(kNoChange)) text = nullptr;
+  int length = 0;
+  if (text) {
+    length = static_cast<int>(std::strlen(text));
+    if (length > a.width) length = a.width;  // never past the area
+    char clipped[kStatusArea1Width + 1];
+    std::memcpy(clipped, text, static_cast<std::size_t>(length));
+    clipped[length] = '\0';
+    putText(a.column, kStatusRow, clipped, 1, attribute);
+  }
+  if (length < a.width)
+    putText(a.column + length, kStatusRow, " ", static_cast<std::uint8_t>(a.width - length),
+            attribute);
+}
+
+void highlight(int column, int row, int length, const char* message, const char* detail) {
+  showStatus(message, 1);
+  showStatus(detail, 2);
+  if (column == highlightRun.column && row == highlightRun.row && length == highlightRun.length)
+    return;
+  invertRun(highlightRun.column, highlightRun.row, highlightRun.length);
+  invertRun(column, row, length);
+  highlightRun = HighlightState{static_cast<std::int16_t>(column), static_cast<std::int16_t>(row),
+                                static_cast<std::int16_t>(length)};
+}
+
+void showName(int column, int row, Target target, std::uint8_t width, std::uint8_t mode) {
+  std::uint16_t attribute = palette.attrListItem;
+  if (!target && (mode == 1 || mode == 2)) {
+    putText(column, row, "NO DEFINED", 1, attribute);
+  } else if (target == kNoChange && mode == 2) {
+    putText(column, row, "NO CHANGE ", 1, attribute);
+  } else if (!target || target == kNoChange) {
+    putText(column, row, " ", width, attribute);
+  } else {
+    char shown[kTitleSize] = {};
+    std::strncpy(shown, targetTitle(target), width < kMaxTitle ? width : kMaxTitle);
+    int length = static_cast<int>(std::strlen(shown));
+    putText(column, row, shown, 1, attribute);
+    if (length < width)
+      putText(column + length, row, " ", static_cast<std::uint8_t>(width - length), attribute);
+  }
+}
+
+void showError(const char* message) {
+  showStatus(message, 1);
+  alert();
+  showStatus(nullptr, 1);
+}

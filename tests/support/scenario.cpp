@@ -1,0 +1,191 @@
+#include "support/scenario.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
+#include "model/document.h"
+#include "shell/shell.h"
+
+namespace {
+
+using platform::Button;
+using platform::ScriptStep;
+
+std::filesystem::path makeTempRoot() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "mme-test-XXXXXX").string();
+  if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot create a temporary directory");
+  return pattern;
+}
+
+}  // namespace
+
+Scenario::Scenario(ScenarioOptions options, std::function<void()> program) {
+  root_ = makeTempRoot();
+  platform::machine.mouse.installed = options.mouseInstalled;
+  platform::machine.video.monochromeAdapter = options.monochrome;
+  platform::resetMachine();
+  std::string letters = "C" + options.extraDrives;
+  for (char letter : letters) {
+    std::filesystem::create_directories(drive(letter));
+    platform::machine.drives.directory[letter - 'A'] = drive(letter).string();
+  }
+  platform::machine.drives.current = 2;
+  resetEditorState();
+  platform::setBackend(&backend_);
+  if (!program) program = runEditor;
+  // The editor runs in its own thread, handing control back and forth with
+  // the test through the backend, so only one of them runs at any time.
+  editor_ = std::thread([this, program] {
+    backend_.beginProgram();
+    try {
+      program();
+    } catch (const platform::ScriptEnded&) {
+    }
+    backend_.programEnded();
+  });
+  backend_.runUntilIdle();
+}
+
+Scenario::~Scenario() {
+  if (!backend_.ended) backend_.finish();
+  editor_.join();
+  platform::setBackend(nullptr);
+  releaseDocument();
+  std::error_code ignored;
+  std::filesystem::remove_all(root_, ignored);
+}
+
+Scenario& Scenario::step(const ScriptStep& s) {
+  backend_.add(s);
+  return *this;
+}
+
+Scenario& Scenario::settle() {
+  backend_.runUntilIdle();
+  return *this;
+}
+
+Scenario& Scenario::moveTo(int column, int row) {
+  step({ScriptStep::Move, column, row});
+  return settle();
+}
+
+Scenario& Scenario::clickAt(int column, int row) {
+  step({ScriptStep::Move, column, row});
+  return click();
+}
+
+Scenario& Scenario::rightClickAt(int column, int row) {
+  step({ScriptStep::Move, column, row});
+  return rightClick();
+}
+
+Scenario& Scenario::click() {
+  step({ScriptStep::Press, 0, 0, Button::Left});
+  step({ScriptStep::Release, 0, 0, Button::Left});
+  return settle();
+}
+
+Scenario& Scenario::rightClick() {
+  step({ScriptStep::Press, 0, 0, Button::Right});
+  step({ScriptStep::Release, 0, 0, Button::Right});
+  return settle();
+}
+
+Scenario& Scenario::press(Button button) {
+  step({ScriptStep::Press, 0, 0, button});
+  return settle();
+}
+
+Scenario& Scenario::release(Button button) {
+  step({ScriptStep::Release, 0, 0, button});
+  return settle();
+}
+
+Scenario& Scenario::bothButtons() {
+  step({ScriptStep::Press, 0, 0, Button::Left});
+  step({ScriptStep::Press, 0, 0, Button::Right});
+  step({ScriptStep::Release, 0, 0, Button::Left});
+  step({ScriptStep::Release, 0, 0, Button::Right});
+  return settle();
+}
+
+Scenario& Scenario::type(const std::string& text) {
+  for (char c : text) {
+    ScriptStep s{ScriptStep::Key};
+    s.code = static_cast<unsigned char>(c);
+    step(s);
+  }
+  return settle();
+}
+
+Scenario& Scenario::key(int code) {
+  ScriptStep s{ScriptStep::Key};
+  s.code = code;
+  step(s);
+  return settle();
+}
+
+Scenario& Scenario::wait(int polls) {
+  ScriptStep s{ScriptStep::Wait};
+  s.polls = polls;
+  step(s);
+  return settle();
+}
+
+std::string Scenario::textAt(int column, int row, int length) const {
+  std::string text;
+  for (int i = 0; i < length; ++i) text += static_cast<char>(charAt(column + i, row));
+  return text;
+}
+
+std::uint8_t Scenario::charAt(int column, int row) const {
+  return platform::machine.video.cells[row][column].ch;
+}
+
+std::uint8_t Scenario::attrAt(int column, int row) const {
+  return platform::machine.video.cells[row][column].attr;
+}
+
+namespace {
+std::string trimmed(std::string text) {
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  return text;
+}
+}  // namespace
+
+std::string Scenario::statusMessage() const { return trimmed(textAt(9, 24, 42)); }
+std::string Scenario::statusDetail() const { return trimmed(textAt(55, 24, 25)); }
+int Scenario::pointerColumn() const { return platform::machine.mouse.x / 8; }
+int Scenario::pointerRow() const { return platform::machine.mouse.y / 8; }
+bool Scenario::pointerShown() const { return platform::pointerVisible(); }
+bool Scenario::cursorShown() const { return platform::cursorVisible(); }
+int Scenario::cursorColumn() const { return platform::machine.video.cursorColumn; }
+int Scenario::cursorRow() const { return platform::machine.video.cursorRow; }
+
+std::filesystem::path Scenario::drive(char letter) const {
+  return root_ / std::string(1, letter);
+}
+
+std::vector<std::uint8_t> Scenario::fileBytes(const std::string& name, char letter) const {
+  std::ifstream in(drive(letter) / name, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void Scenario::writeFile(const std::string& name, const std::vector<std::uint8_t>& bytes,
+                         char letter) const {
+  std::ofstream out(drive(letter) / name, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+void Scenario::writeFile(const std::string& name, const std::string& bytes, char letter) const {
+  writeFile(name, std::vector<std::uint8_t>(bytes.begin(), bytes.end()), letter);
+}
+
+bool Scenario::fileExists(const std::string& name, char letter) const {
+  return std::filesystem::exists(drive(letter) / name);
+}
