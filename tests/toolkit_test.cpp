@@ -1,0 +1,362 @@
+// The screen and input toolkit, driven through the scripted backend with a
+// small program in place of the whole editor.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "model/document.h"
+#include "support/scenario.h"
+#include "ui/fields.h"
+#include "ui/input.h"
+#include "ui/mouse.h"
+#include "ui/screen.h"
+#include "ui/status.h"
+
+namespace {
+
+// Start-up as far as the toolkit needs it: display, palette, mouse, status line.
+void prepare() {
+  detectDisplay();
+  selectPalette(false);
+  mouseRegs = MouseRegisters{0, 0, 0, 0};
+  mouseCall();
+  mouseRegs = MouseRegisters{10, 0, 0x77FF, 0x7700};
+  mouseCall();
+  paintStatusLine();
+  mouseShow();
+}
+
+TEST(Screen, PutTextRepeatsTheFirstCharacterOnly) {
+  Scenario ed([] {
+    prepare();
+    putText(10, 3, "ab", 3, 0x1F);
+    putText(10, 4, "", 9, 0x1F);
+    putText(78, 5, "xyz", 1, 0x07);  // runs on into the next row
+    pollMouse();
+  });
+  EXPECT_EQ(ed.textAt(10, 3, 5), "aaab ");
+  EXPECT_EQ(ed.attrAt(13, 3), 0x1F);
+  EXPECT_EQ(ed.attrAt(14, 3), 0x07);
+  EXPECT_EQ(ed.textAt(10, 4, 1), " ");
+  EXPECT_EQ(ed.textAt(78, 5, 2), "xy");
+  EXPECT_EQ(ed.textAt(0, 6, 1), "z");
+}
+
+TEST(Screen, InvertTwiceAndSaveRestoreGiveBackTheCells) {
+  Cell saved[5 * 2];
+  Scenario ed([&] {
+    prepare();
+    putText(0, 0, "hello", 1, 0x1A);
+    putText(0, 1, "world", 1, 0x0C);
+    invertRun(1, 0, 3);
+    pollMouse();
+    invertRun(1, 0, 3);
+    invertRun(1, 0, 0);
+    saveArea(0, 0, 5, 2, saved);
+    putText(0, 0, " ", 5, 0x07);
+    putText(0, 1, " ", 5, 0x07);
+    pollMouse();
+    restoreArea(0, 0, 5, 2, saved);
+    pollMouse();
+  });
+  EXPECT_EQ(ed.textAt(0, 0, 5), "hello");
+  EXPECT_EQ(ed.textAt(0, 1, 5), "world");
+  for (int column = 0; column < 5; ++column) {
+    EXPECT_EQ(ed.attrAt(column, 0), 0x1A);
+    EXPECT_EQ(ed.attrAt(column, 1), 0x0C);
+  }
+  EXPECT_TRUE(ed.pointerShown()) << "hide and show calls are balanced";
+}
+
+TEST(Pointer, ClickLastsOnePollAndHoldingStaysDown) {
+  std::vector<ButtonState> seen;
+  bool recording = true;
+  Scenario ed([&] {
+    prepare();
+    while (recording) {
+      pollMouse();
+      seen.push_back(mouse.leftButton);
+    }
+  });
+  seen.clear();
+  ed.press(platform::Button::Left).wait(5);
+  ASSERT_FALSE(seen.empty());
+  for (ButtonState state : seen) EXPECT_EQ(state, ButtonState::Down);
+  seen.clear();
+  ed.release(platform::Button::Left);
+  ASSERT_GE(seen.size(), 2u);
+  EXPECT_EQ(seen[0], ButtonState::Click);
+  for (std::size_t i = 1; i < seen.size(); ++i) EXPECT_EQ(seen[i], ButtonState::Up);
+  recording = false;
+}
+
+TEST(Pointer, AKeyWaitingIsReturnedBeforeTheClick) {
+  std::vector<KeyCode> results;
+  std::vector<ButtonState> after;
+  Scenario ed([&] {
+    prepare();
+    while (results.size() < 3) {
+      results.push_back(waitKeyOrClick(kClickMode));
+      after.push_back(mouse.leftButton);
+    }
+    for (;;) pollMouse();
+  });
+  ed.key('A').key(keys::F1).click();
+  ASSERT_EQ(results.size(), 3u);
+  EXPECT_EQ(results[0], 65);
+  EXPECT_EQ(results[1], -59);
+  EXPECT_EQ(results[2], 0);
+  EXPECT_EQ(after[2], ButtonState::Click);
+}
+
+TEST(Pointer, MotionModeEndsAfterEightMickeys) {
+  KeyCode result = 1;
+  int column = 0, row = 0;
+  bool done = false;
+  Scenario ed([&] {
+    prepare();
+    mouse.motionX = mouse.motionY = 0;
+    result = waitKeyOrClick(kMotionMode);
+    column = mouse.pointerColumn;
+    row = mouse.pointerRow;
+    done = true;
+    for (;;) pollMouse();
+  });
+  ed.moveTo(40, 12);  // the first report only places the mouse
+  EXPECT_FALSE(done);
+  ed.moveTo(41, 12);
+  ASSERT_TRUE(done);
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(column, 1);
+  EXPECT_EQ(row, 0);
+}
+
+TEST(Pointer, ConfineLimitsAndPlacesThePointer) {
+  Scenario ed([] {
+    prepare();
+    confinePointer(10, 5, 20, 6, 12, 5);
+    for (;;) pollMouse();
+  });
+  EXPECT_EQ(ed.pointerColumn(), 12);
+  EXPECT_EQ(ed.pointerRow(), 5);
+  ed.moveTo(70, 20);
+  EXPECT_EQ(ed.pointerColumn(), 20);
+  EXPECT_EQ(ed.pointerRow(), 6);
+  ed.moveTo(0, 0);
+  EXPECT_EQ(ed.pointerColumn(), 10);
+  EXPECT_EQ(ed.pointerRow(), 5);
+}
+
+TEST(Status, HighlightInvertsOneRunAndTheAreasFit) {
+  Scenario ed([] {
+    prepare();
+    putText(0, 2, "abcdefghij", 1, 0x07);
+    highlight(2, 2, 3, "Message", "1234567890123456789012345");
+    pollMouse();
+  });
+  EXPECT_EQ(ed.attrAt(2, 2), 0x70);
+  EXPECT_EQ(ed.attrAt(4, 2), 0x70);
+  EXPECT_EQ(ed.attrAt(5, 2), 0x07);
+  EXPECT_EQ(ed.statusMessage(), "Message");
+  EXPECT_EQ(ed.textAt(55, 24, 25), "1234567890123456789012345");
+}
+
+TEST(Status, SameRunTwiceStaysInvertedAndZeroRunRemovesIt) {
+  Scenario ed([] {
+    prepare();
+    putText(0, 2, "abcdefghij", 1, 0x07);
+    highlight(2, 2, 3, "One", nullptr);
+    highlight(2, 2, 3, "Two", nullptr);
+    pollMouse();
+  });
+  EXPECT_EQ(ed.attrAt(3, 2), 0x70);
+  EXPECT_EQ(ed.statusMessage(), "Two");
+  Scenario cleared([] {
+    prepare();
+    putText(0, 2, "abcdefghij", 1, 0x07);
+    highlight(2, 2, 3, "One", "Detail");
+    highlight(5, 2, 0, nullptr, nullptr);
+    pollMouse();
+  });
+  EXPECT_EQ(cleared.attrAt(3, 2), 0x07);
+  EXPECT_EQ(cleared.statusMessage(), "");
+  EXPECT_EQ(cleared.statusDetail(), "");
+}
+
+TEST(Status, ShowNameModes) {
+  Macro twelve{}, three{};
+  std::strcpy(twelve.title, "TwelveLetter");
+  std::strcpy(three.title, "Abc");
+  Scenario ed([&] {
+    prepare();
+    showName(0, 5, &twelve, 10, 0);
+    showName(0, 6, &three, 10, 0);
+    showName(0, 7, nullptr, 10, 0);
+    showName(0, 8, nullptr, 10, 1);
+    showName(0, 9, kNoChange, 10, 2);
+    showName(0, 10, nullptr, 10, 2);
+    pollMouse();
+  });
+  EXPECT_EQ(ed.textAt(0, 5, 11), "TwelveLett ");
+  EXPECT_EQ(ed.textAt(0, 6, 10), "Abc       ");
+  EXPECT_EQ(ed.attrAt(9, 6), 0x1A);
+  EXPECT_EQ(ed.attrAt(9, 7), 0x1A);
+  EXPECT_EQ(ed.textAt(0, 8, 10), "NO DEFINED");
+  EXPECT_EQ(ed.textAt(0, 9, 10), "NO CHANGE ");
+  EXPECT_EQ(ed.textAt(0, 10, 10), "NO DEFINED");
+}
+
+// A text field opened at (30, 10) on `buffer`.
+struct TextFieldRun {
+  char buffer[kTitleSize] = {};
+  bool done = false;
+  explicit TextFieldRun(const char* initial = "") { std::strcpy(buffer, initial); }
+  std::function<void()> program(std::uint8_t keep) {
+    return [this, keep] {
+      prepare();
+      FieldSave save;
+      textField(30, 10, "Menu", buffer, keep, save);
+      done = true;
+      for (;;) pollMouse();
+    };
+  }
+};
+
+TEST(TextField, ShowsTheLastTenAndRefusesTheTwentySixth) {
+  TextFieldRun run;
+  Scenario ed(run.program(0));
+  EXPECT_EQ(ed.textAt(30, 10, 12), "\xC9\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xBB");
+  EXPECT_EQ(ed.textAt(34, 11, 4), "Menu");
+  EXPECT_EQ(ed.attrAt(34, 11), 0x4F);
+  ed.type("abcdefghijklmnopqrstuvwxy");
+  EXPECT_EQ(ed.textAt(31, 11, 10), "pqrstuvwxy");
+  EXPECT_EQ(ed.attrAt(31, 11), 0x0E);
+  EXPECT_EQ(ed.statusDetail(), "abcdefghijklmnopqrstuvwxy");
+  ed.type("z");
+  ASSERT_EQ(ed.alerts().size(), 1u);
+  EXPECT_EQ(ed.alerts()[0], "Too Long ( Max. 25 )");
+  EXPECT_EQ(ed.statusMessage(), "");
+  ed.key(keys::Enter);
+  ASSERT_TRUE(run.done);
+  EXPECT_STREQ(run.buffer, "abcdefghijklmnopqrstuvwxy");
+  EXPECT_EQ(ed.textAt(30, 10, 12), std::string(12, ' ')) << "the screen under the box is back";
+}
+
+TEST(TextField, KeepShowsTheTextAndEnterReturnsIt) {
+  TextFieldRun run("Down");
+  Scenario ed(run.program(1));
+  EXPECT_EQ(ed.textAt(31, 11, 10), "      Down");
+  ed.key(keys::Enter);
+  ASSERT_TRUE(run.done);
+  EXPECT_STREQ(run.buffer, "Down");
+}
+
+TEST(TextField, BackspaceRefusedKeysAndRightClickCancel) {
+  TextFieldRun run;
+  Scenario ed(run.program(0));
+  ed.key(keys::Backspace).type("ab{|}~").key(keys::Backspace);
+  EXPECT_EQ(ed.bells(), 4);
+  EXPECT_EQ(ed.textAt(31, 11, 10), "         a");
+  ed.rightClick();
+  ASSERT_TRUE(run.done);
+  EXPECT_STREQ(run.buffer, "");
+}
+
+TEST(TextField, StaysOnTheScreen) {
+  char buffer[kTitleSize] = {};
+  Scenario ed([&] {
+    prepare();
+    FieldSave save;
+    textField(75, 23, "File", buffer, 0, save);
+  });
+  EXPECT_EQ(ed.textAt(68, 21, 1), "\xC9");
+  EXPECT_EQ(ed.textAt(79, 23, 1), "\xBC");
+}
+
+struct NumberFieldRun {
+  std::int16_t result = 99;
+  bool done = false;
+  std::function<void()> program(std::int16_t maximum, std::int16_t minimum) {
+    return [this, maximum, minimum] {
+      prepare();
+      FieldSave save;
+      numberField(30, 10, "X_LOC", result, maximum, minimum, save);
+      done = true;
+      for (;;) pollMouse();
+    };
+  }
+};
+
+TEST(NumberField, TooLargeClearsTheField) {
+  NumberFieldRun run;
+  Scenario ed(run.program(79, 0));
+  ed.type("80");
+  ASSERT_EQ(ed.alerts().size(), 1u);
+  EXPECT_EQ(ed.alerts()[0], "Too Large ( Max=   79 )");
+  EXPECT_EQ(ed.statusMessage(), "Too Large ( Max=   79 )") << "stays until the field closes";
+  EXPECT_EQ(ed.textAt(31, 11, 10), std::string(10, ' '));
+  ed.type("123");
+  EXPECT_EQ(ed.alerts().size(), 2u) << "12 fits, 123 is too large";
+  ed.type("42").key(keys::Enter);
+  ASSERT_TRUE(run.done);
+  EXPECT_EQ(run.result, 42);
+}
+
+TEST(NumberField, MoreThanFiveDigitsIsTooLarge) {
+  NumberFieldRun run;
+  Scenario ed(run.program(32767, 0));
+  ed.type("00000");
+  EXPECT_TRUE(ed.alerts().empty());
+  ed.type("1");
+  ASSERT_EQ(ed.alerts().size(), 1u);
+  EXPECT_EQ(ed.alerts()[0], "Too Large ( Max=32767 )");
+}
+
+TEST(NumberField, TooSmallAndEmptyEntries) {
+  NumberFieldRun run;
+  Scenario ed(run.program(32767, 1));
+  ed.type("0").key(keys::Enter);
+  ASSERT_EQ(ed.alerts().size(), 1u);
+  EXPECT_EQ(ed.alerts()[0], "Too small ( Min=    1 )");
+  EXPECT_FALSE(run.done);
+  ed.key(keys::Enter);
+  ASSERT_TRUE(run.done);
+  EXPECT_EQ(run.result, -1);
+}
+
+TEST(NumberField, RightClickCancelsButTooSmallComesFirst) {
+  NumberFieldRun five;
+  Scenario a(five.program(100, 0));
+  a.type("5").rightClick();
+  ASSERT_TRUE(five.done);
+  EXPECT_EQ(five.result, -1);
+
+  NumberFieldRun zero;
+  Scenario b(zero.program(100, 1));
+  b.type("0").rightClick();
+  EXPECT_FALSE(zero.done);
+  ASSERT_EQ(b.alerts().size(), 1u);
+  EXPECT_EQ(b.alerts()[0], "Too small ( Min=    1 )");
+  b.rightClick();
+  ASSERT_TRUE(zero.done);
+  EXPECT_EQ(zero.result, -1);
+}
+
+TEST(NumberField, FlushesKeysTypedBeforeItOpened) {
+  NumberFieldRun run;
+  std::int16_t result = 0;
+  bool done = false;
+  Scenario ed([&] {
+    prepare();
+    while (mouse.leftButton != ButtonState::Click) pollMouse();
+    FieldSave save;
+    numberField(30, 10, "VIDEO", result, 255, 0, save);
+    done = true;
+    for (;;) pollMouse();
+  });
+  ed.type("12").click().type("7").key(keys::Enter);
+  ASSERT_TRUE(done);
+  EXPECT_EQ(result, 7);
+}
+
+}  // namespace
