@@ -2,6 +2,7 @@
 #include "shell/shell.h"
 
 int main() {
+  platform::configureDrivesFromEnvironment();
   std::unique_ptr<platform::Backend> terminal = makeTerminalBackend();
   platform::setBackend(terminal.get());
   runEditor();

@@ -2,10 +2,12 @@
 
 #include <dirent.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -293,6 +295,19 @@ void dosFlushTypeahead() {
 std::string driveDirectory(int drive) {
   if (drive < 0 || drive >= 6) return "";
   return machine.drives.directory[drive];
+}
+
+void configureDrivesFromEnvironment() {
+  for (int drive = 0; drive < 6; ++drive) {
+    std::string variable = std::string("MME_DRIVE_") + static_cast<char>('A' + drive);
+    const char* value = std::getenv(variable.c_str());
+    machine.drives.directory[drive] = value ? value : "";
+  }
+  if (machine.drives.directory[2].empty()) {
+    char cwd[4096];
+    if (getcwd(cwd, sizeof cwd)) machine.drives.directory[2] = cwd;
+  }
+  machine.drives.current = 2;
 }
 
 int dosGetDrive() { return machine.drives.current; }

@@ -137,6 +137,9 @@ int dosDirectInput();         // function 06h DL=FFh: a byte, or -1 when none wa
 void dosDirectOutput(std::uint8_t ch);  // function 06h DL=ch (the bell)
 void dosFlushTypeahead();     // function 0Ch: empties the type-ahead buffer
 
+// C: is the working directory; MME_DRIVE_A ... MME_DRIVE_F give a drive a directory.
+void configureDrivesFromEnvironment();
+
 int dosGetDrive();            // function 19h: 0 = A:
 int dosSelectDrive(int drive);  // function 0Eh; 0 when selected, -1 when the drive
                                 // has no directory or it is missing (stays as it was)

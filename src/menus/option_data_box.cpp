@@ -1,0 +1,3 @@
+#include "menus/option_data_box.h"
+
+void editOptionData(int, int) {}
