@@ -1,0 +1,226 @@
+#include "files/compiled_file.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "files/pending_file.h"
+#include "ui/input.h"
+#include "ui/status.h"
+
+CompiledFileState compiledFile;
+
+namespace {
+
+constexpr const char* kTooLargeMessage = "MENU DATA TOO LARGE (>4K), CANNOT SAVE";
+
+// Extended codes from -15 to -132 without a key name: the gaps of the key name table.
+struct CodeRange {
+  KeyCode high, low;
+};
+constexpr CodeRange kUnnamedExtended[] = {
+    {-26, -29}, {-39, -43}, {-51, -58}, {-69, -70}, {-74, -74}, {-76, -76}, {-78, -78},
+};
+
+int keyBlockSize(const KeyCode* keys, int count) {
+  int size = 2;  // tag and end byte
+  for (int i = 0; i < count; ++i) {
+    if (compiledKeyStored(keys[i])) size += keys[i] < 0 ? 2 : 1;
+  }
+  return size;
+}
+
+void put8(std::uint8_t value) { putCompiled(&value, 1); }
+
+void put16(std::uint16_t value) {
+  const std::uint8_t bytes[2] = {static_cast<std::uint8_t>(value & 0xFF),
+                                 static_cast<std::uint8_t>(value >> 8)};
+  putCompiled(bytes, 2);
+}
+
+void put16(std::int16_t value) { put16(static_cast<std::uint16_t>(value)); }
+
+std::uint16_t targetOffset(Target target, char kind) {
+  if (!target) return kCompiledEmpty;
+  if (target == kNoChange) return kCompiledNoChange;
+  if (kind == kKindMacro) return static_cast<std::uint16_t>(static_cast<Macro*>(target)->imageOffset);
+  return static_cast<std::uint16_t>(static_cast<PopupMenu*>(target)->imageOffset);
+}
+
+// Slots 0 to 2 take their kind from `kinds`; the move slots always hold macros.
+std::uint16_t slotOffset(const MouseState& state, int slot) {
+  char kind = slot < 3 ? state.kinds[slot] : kKindMacro;
+  return targetOffset(state.slots[slot], kind);
+}
+
+void putMouseSlots(const MouseState& state) {
+  for (int slot = 0; slot < kSlotCount; ++slot) put16(slotOffset(state, slot));
+  put16(state.xSensitivity);
+  put16(state.ySensitivity);
+}
+
+void putKeyBlock(const KeyCode* keys, int count) {
+  put8(kTagKeys);
+  for (int i = 0; i < count; ++i) {
+    KeyCode key = keys[i];
+    if (!compiledKeyStored(key)) continue;
+    if (key < 0) {
+      const std::uint8_t extended[2] = {kExtendedKeyPrefix, static_cast<std::uint8_t>(-key)};
+      putCompiled(extended, 2);
+    } else {
+      put8(static_cast<std::uint8_t>(key));
+    }
+  }
+  put8(kKeysEnd);
+}
+
+bool ownsMouseState(const MenuOption* option) { return option->hasMouseState == 1; }
+
+int keyOffsetIn(const MenuOption* option) {
+  int offset = option->imageOffset + 5;
+  if (option->followTarget) offset += 2;
+  if (ownsMouseState(option)) offset += 2 + kMouseStateBlockSize;
+  return offset;
+}
+
+bool differsFromDefault(const MouseState& state) {
+  for (Target slot : state.slots) {
+    if (slot != kNoChange) return true;
+  }
+  return state.xSensitivity != 0 || state.ySensitivity != 0;
+}
+
+int titleLength(const char* title) { return static_cast<int>(strnlen(title, kMaxTitle)); }
+
+long measureMenu(PopupMenu* menu, long offset) {
+  menu->imageOffset = static_cast<std::int16_t>(offset);
+  int width = titleLength(menu->title);
+  for (const MenuOption* option = menu->options; option && option->next; option = option->next)
+    width = std::max(width, titleLength(option->title));
+  menu->width = static_cast<std::int16_t>(width);
+  offset += menu->optionCount * (width + 6) + 4 * width + 24;
+  for (MenuOption* option = menu->options; option && option->next; option = option->next) {
+    option->imageOffset = static_cast<std::int16_t>(offset);
+    if (differsFromDefault(option->mouseState)) option->hasMouseState = 1;
+    offset += 5;
+    if (option->followTarget) offset += 2;
+    if (ownsMouseState(option)) offset += 2 + kMouseStateBlockSize;
+    offset += keyBlockSize(option->keys, option->keyCount);
+  }
+  return offset;
+}
+
+// Writes the part gathered in the buffer; false when the write failed.
+bool flushPart(std::FILE* file) {
+  std::size_t fill = static_cast<std::size_t>(compiledFile.compiledFill);
+  compiledFile.compiledFill = 0;
+  return std::fwrite(compiledFile.compiledBuffer, 1, fill, file) == fill;
+}
+
+void putMenuLines(const PopupMenu* menu) {
+  int width = menu->width;
+  int length = width + 4;
+  putCompiled(formatBoxLine(width, nullptr, kBoxTopBorder), length);
+  putCompiled(formatBoxLine(width, menu->title, kBoxTextLine), length);
+  putCompiled(formatBoxLine(width, nullptr, kBoxSeparator), length);
+  for (const MenuOption* option = menu->options; option && option->next; option = option->next)
+    putCompiled(formatBoxLine(width, option->title, kBoxTextLine), length);
+  putCompiled(formatBoxLine(width, nullptr, kBoxBottomBorder), length);
+}
+
+void putMenuHead(const PopupMenu* menu) {
+  const std::uint8_t head[6] = {
+      kTagMenu,
+      static_cast<std::uint8_t>(menu->xLoc),
+      static_cast<std::uint8_t>(menu->yLoc),
+      static_cast<std::uint8_t>(menu->width + 4),
+      static_cast<std::uint8_t>(menu->optionCount + 4),
+      static_cast<std::uint8_t>(menu->video),
+  };
+  putCompiled(head, sizeof head);
+}
+
+int abandon(std::FILE* file) {
+  std::fclose(file);
+  compiledFile.compiledFill = 0;
+  return -1;
+}
+
+}  // namespace
+
+bool compiledKeyStored(KeyCode key) {
+  if (key >= 1 && key <= 127) return true;
+  if (key > -15 || key < -132) return false;
+  for (const CodeRange& range : kUnnamedExtended) {
+    if (key <= range.high && key >= range.low) return false;
+  }
+  return true;
+}
+
+long numberAndMeasure() {
+  long offset = kCompiledHeaderSize;
+  std::int16_t position = 1;
+  for (PopupMenu* menu = menuData.menus; menu && menu->next; menu = menu->next) {
+    menu->number = position++;
+    offset = measureMenu(menu, offset);
+  }
+  position = 1;
+  for (Macro* macro = menuData.macros; macro && macro->next; macro = macro->next) {
+    macro->number = position++;
+    macro->imageOffset = static_cast<std::int16_t>(offset);
+    offset += keyBlockSize(macro->keys, macro->keyCount);
+  }
+  return offset;
+}
+
+void putCompiled(const void* bytes, int length) {
+  if (compiledFile.compiledFill > kCompiledPartLimit || length < 0 || length > kMaxBoxLine) {
+    showStatus(kTooLargeMessage, 1);
+    compiledFile.compiledOverflow = true;
+    alert();
+    return;
+  }
+  std::memcpy(compiledFile.compiledBuffer + compiledFile.compiledFill, bytes,
+              static_cast<std::size_t>(length));
+  compiledFile.compiledFill += length;
+}
+
+void writeCompiledOptions(const PopupMenu* menu) {
+  for (const MenuOption* option = menu->options; option && option->next; option = option->next) {
+    int keyOffset = keyOffsetIn(option);
+    put8(kTagOption);
+    put16(static_cast<std::uint16_t>(keyOffset));
+    if (ownsMouseState(option))
+      put16(static_cast<std::uint16_t>(keyOffset - kMouseStateBlockSize));
+    if (option->followTarget) put16(targetOffset(option->followTarget, option->followKind));
+    put16(kOffsetListEnd);
+    if (ownsMouseState(option)) {
+      put8(kTagMouseState);
+      putMouseSlots(option->mouseState);
+    }
+    putKeyBlock(option->keys, option->keyCount);
+  }
+}
+
+int writeCompiledFile(std::FILE* file) {
+  bool written = true;
+  compiledFile.compiledFill = 0;
+  putMouseSlots(menuData.mouseState);
+  written = flushPart(file) && written;
+  for (const PopupMenu* menu = menuData.menus; menu && menu->next; menu = menu->next) {
+    putMenuHead(menu);
+    putMenuLines(menu);
+    if (compiledFile.compiledOverflow) return abandon(file);
+    for (const MenuOption* option = menu->options; option && option->next; option = option->next)
+      put16(option->imageOffset);
+    put16(kOffsetListEnd);
+    if (menu->optionCount > 0) writeCompiledOptions(menu);
+    if (compiledFile.compiledOverflow) return abandon(file);
+    written = flushPart(file) && written;
+  }
+  for (const Macro* macro = menuData.macros; macro && macro->next; macro = macro->next)
+    putKeyBlock(macro->keys, macro->keyCount);
+  if (compiledFile.compiledOverflow) return abandon(file);
+  written = flushPart(file) && written;
+  written = closeWrittenFile(file) == 0 && written;
+  return written ? 0 : -1;
+}

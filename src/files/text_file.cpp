@@ -1,0 +1,456 @@
+#include "files/text_file.h"
+
+#include <algorithm>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "files/file_menu.h"
+#include "files/pending_file.h"
+#include "platform/platform.h"
+#include "ui/input.h"
+#include "ui/status.h"
+
+namespace {
+
+constexpr const char* kOpenErrorMessage = "File Open Error (~.KMT)";
+constexpr const char* kCannotOpenMessage = "Disk I/O Error ( Cannot Open ~.KMT File )";
+constexpr const char* kFileErrorMessage = "Disk I/O Error - File (~.KMT) Error";
+constexpr const char* kDiskIoMessage = "Disk I/O";
+constexpr const char* kTextExtension = ".KMT";
+
+// The records of the lists being read, by position, so that references
+// resolve in constant time.
+struct TextReaderState {
+  std::vector<PopupMenu*> menus;
+  std::vector<Macro*> macros;
+};
+
+TextReaderState reader;
+
+// ---------------------------------------------------------------- writing
+
+void appendFormat(std::string& out, const char* format, ...) {
+  char piece[64];
+  va_list arguments;
+  va_start(arguments, format);
+  int length = std::vsnprintf(piece, sizeof piece, format, arguments);
+  va_end(arguments);
+  if (length > 0) out.append(piece, static_cast<std::size_t>(std::min<int>(length, sizeof piece - 1)));
+}
+
+void appendTitle(std::string& out, const char* title) {
+  out += kTitleStart;
+  out.append(title, strnlen(title, kMaxTitle));
+  out += kTitleEnd;
+}
+
+int targetNumber(Target target, char kind) {
+  if (kind == kKindMacro) return static_cast<Macro*>(target)->number;
+  return static_cast<PopupMenu*>(target)->number;
+}
+
+void appendReference(std::string& out, Target target, char kind) {
+  if (!target) {
+    out += " X00 ";
+  } else if (target == kNoChange) {
+    out += " X01 ";
+  } else {
+    appendFormat(out, " X%c%d ", kind, targetNumber(target, kind));
+  }
+}
+
+void appendSlots(std::string& out, const MouseState& state) {
+  for (int slot = 0; slot < kSlotCount; ++slot)
+    appendReference(out, state.slots[slot], slot < 3 ? state.kinds[slot] : kKindMacro);
+}
+
+void appendKeys(std::string& out, const KeyCode* keys, int count) {
+  for (int i = 0; i < count; ++i) {
+    int key = keys[i];
+    if (key < -128) {
+      out += static_cast<char>(kKeyEscape);
+      out += static_cast<char>((key + 128) & 0xFF);
+    } else {
+      out += static_cast<char>(key & 0xFF);
+    }
+  }
+}
+
+void appendMacro(std::string& out, const Macro* macro) {
+  appendTitle(out, macro->title);
+  appendFormat(out, " %d ", macro->keyCount);
+  out += kLineBreak;
+  out += ' ';
+  out += kKeysMarker;
+  appendKeys(out, macro->keys, macro->keyCount);
+  out += kKeysMarker;
+}
+
+void appendOption(std::string& out, const MenuOption* option) {
+  appendTitle(out, option->title);
+  appendFormat(out, " %d ", option->keyCount);
+  out += kLineBreak;
+  if (option->keyCount > 0) {
+    out += ' ';
+    out += kKeysMarker;
+    appendKeys(out, option->keys, option->keyCount);
+    out += kKeysMarker;
+  }
+  out += kLineBreak;
+  Target follow = option->followTarget;
+  if (follow && follow != kNoChange) {
+    appendFormat(out, " X%c%d ", option->followKind, targetNumber(follow, option->followKind));
+  } else {
+    out += " U";
+  }
+  out += kLineBreak;
+  if (option->hasMouseState == 1) {
+    appendFormat(out, " R %d %d ", option->mouseState.xSensitivity,
+                 option->mouseState.ySensitivity);
+    appendSlots(out, option->mouseState);
+  } else {
+    out += " U";
+  }
+}
+
+void appendMenu(std::string& out, const PopupMenu* menu) {
+  appendTitle(out, menu->title);
+  appendFormat(out, " %d %d %d %d ", menu->video, menu->optionCount, menu->xLoc, menu->yLoc);
+  for (const MenuOption* option = menu->options; option && option->next; option = option->next)
+    appendOption(out, option);
+}
+
+// ---------------------------------------------------------------- reading
+
+struct Scanner {
+  const std::uint8_t* at;
+  const std::uint8_t* end;
+};
+
+bool isBlank(std::uint8_t c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+std::size_t remaining(const Scanner& in) { return static_cast<std::size_t>(in.end - in.at); }
+
+// "%d": blanks, an optional sign and at least one digit.
+bool scanNumber(Scanner& in, long& value) {
+  while (in.at < in.end && isBlank(*in.at)) ++in.at;
+  bool negative = false;
+  if (in.at < in.end && (*in.at == '-' || *in.at == '+')) negative = *in.at++ == '-';
+  if (in.at == in.end || *in.at < '0' || *in.at > '9') return false;
+  long number = 0;
+  while (in.at < in.end && *in.at >= '0' && *in.at <= '9') {
+    number = std::min(number * 10 + (*in.at++ - '0'), 1000000000L);
+  }
+  value = negative ? -number : number;
+  return true;
+}
+
+bool scanInRange(Scanner& in, std::int16_t& value, long low, long high) {
+  long number = 0;
+  if (!scanNumber(in, number) || number < low || number > high) return false;
+  value = static_cast<std::int16_t>(number);
+  return true;
+}
+
+// Skips to the next byte that is one of `stops` and takes it.
+bool skipPast(Scanner& in, const char* stops, char& found) {
+  while (in.at < in.end && !std::strchr(stops, static_cast<char>(*in.at))) ++in.at;
+  if (in.at == in.end) return false;
+  found = static_cast<char>(*in.at++);
+  return true;
+}
+
+bool skipPast(Scanner& in, char stop) {
+  const char stops[2] = {stop, '\0'};
+  char found = 0;
+  return skipPast(in, stops, found);
+}
+
+// "%*[^:]:%[^\t]": the title runs from the next colon to the next TAB.
+bool scanTitle(Scanner& in, char* title) {
+  if (!skipPast(in, kTitleColon)) return false;
+  const std::uint8_t* start = in.at;
+  while (in.at < in.end && *in.at != kTitleEnd) ++in.at;
+  std::size_t length = static_cast<std::size_t>(in.at - start);
+  if (length > static_cast<std::size_t>(kMaxTitle)) return false;
+  std::memcpy(title, start, length);
+  title[length] = '\0';
+  return true;
+}
+
+bool scanKeyCount(Scanner& in, std::int16_t& count) {
+  // Every key takes at least one byte, so a count beyond the rest of the file is damage.
+  long limit = std::min<long>(kMaxFileKeys, static_cast<long>(remaining(in)));
+  return scanInRange(in, count, 0, limit);
+}
+
+bool scanKey(Scanner& in, KeyCode& key) {
+  if (in.at == in.end) return false;
+  std::uint8_t byte = *in.at++;
+  if (byte != kKeyEscape) {
+    key = static_cast<std::int8_t>(byte);
+    return true;
+  }
+  if (in.at == in.end) return false;
+  key = static_cast<KeyCode>(static_cast<std::int8_t>(*in.at++) - 128);
+  return true;
+}
+
+// The keys after "%*[^S]%c"; the capacity is the next multiple of 24 above the count.
+bool scanKeys(Scanner& in, std::int16_t count, KeyCode*& keys, std::int16_t& capacity) {
+  if (!skipPast(in, kKeysMarker)) return false;
+  if (count == 0) return true;
+  capacity = static_cast<std::int16_t>((count / kKeyChunk) * kKeyChunk + kKeyChunk);
+  keys = new KeyCode[capacity]();
+  for (int i = 0; i < count; ++i) {
+    if (!scanKey(in, keys[i])) return false;
+  }
+  return true;
+}
+
+// "%*[^X]X%c%d".
+bool scanReference(Scanner& in, char& kind, long& number) {
+  if (!skipPast(in, kReferenceMarker) || in.at == in.end) return false;
+  kind = static_cast<char>(*in.at++);
+  return scanNumber(in, number);
+}
+
+// Move slots hold macros only; follow actions and the global state never hold NO CHANGE.
+Target slotValue(int slot, char kind, long number, bool noChangeAllowed) {
+  Target target = resolveRef(kind, number);
+  if (target == kNoChange && !noChangeAllowed) return nullptr;
+  if (slot >= 3 && target != kNoChange && kind == kKindMenu) return nullptr;
+  return target;
+}
+
+bool scanSlots(Scanner& in, MouseState& state, bool noChangeAllowed) {
+  for (int slot = 0; slot < kSlotCount; ++slot) {
+    char kind = 0;
+    long number = 0;
+    if (!scanReference(in, kind, number)) return false;
+    state.slots[slot] = slotValue(slot, kind, number, noChangeAllowed);
+    if (slot < 3) state.kinds[slot] = kind;
+  }
+  return true;
+}
+
+bool scanMacro(Scanner& in, Macro* macro) {
+  return scanTitle(in, macro->title) && scanKeyCount(in, macro->keyCount) &&
+         scanKeys(in, macro->keyCount, macro->keys, macro->keyCapacity);
+}
+
+bool scanFollowAction(Scanner& in, MenuOption* option) {
+  char marker = 0;
+  if (!skipPast(in, "X^U", marker)) return false;
+  if (marker != kReferenceMarker) return true;
+  if (in.at == in.end) return false;
+  option->followKind = static_cast<char>(*in.at++);
+  long number = 0;
+  if (!scanNumber(in, number)) return false;
+  option->followTarget = slotValue(0, option->followKind, number, false);
+  return true;
+}
+
+bool scanOwnMouseState(Scanner& in, MenuOption* option) {
+  char marker = 0;
+  if (!skipPast(in, "R^U", marker)) return false;
+  if (marker != kMouseStateMarker) {
+    option->hasMouseState = 255;
+    return true;
+  }
+  option->hasMouseState = 1;
+  MouseState& state = option->mouseState;
+  return scanInRange(in, state.xSensitivity, 0, 0x7FFF) &&
+         scanInRange(in, state.ySensitivity, 0, 0x7FFF) && scanSlots(in, state, true);
+}
+
+bool scanOption(Scanner& in, MenuOption* option) {
+  if (!scanTitle(in, option->title) || !scanKeyCount(in, option->keyCount)) return false;
+  if (option->keyCount > 0 && !scanKeys(in, option->keyCount, option->keys, option->keyCapacity))
+    return false;
+  return scanFollowAction(in, option) && scanOwnMouseState(in, option);
+}
+
+int titleLength(const char* title) { return static_cast<int>(strnlen(title, kMaxTitle)); }
+
+// A blank option list of `count` records and its end record.
+void buildOptionList(PopupMenu* menu, int count) {
+  menu->options = newOption();
+  for (int i = 0; i < count; ++i) insertOption(menu, menu->options, true);
+  menu->optionCount = static_cast<std::int16_t>(count);
+}
+
+bool scanMenu(Scanner& in, PopupMenu* menu, long& recordBudget) {
+  std::int16_t optionCount = 0;
+  if (!scanTitle(in, menu->title) || !scanInRange(in, menu->video, 0, 255) ||
+      !scanInRange(in, optionCount, 0, kMaxOptions) || optionCount > recordBudget ||
+      !scanInRange(in, menu->xLoc, 0, 79) || !scanInRange(in, menu->yLoc, 0, 24))
+    return false;
+  recordBudget -= optionCount;
+  releaseOption(menu->options);
+  buildOptionList(menu, optionCount);
+  int width = titleLength(menu->title);
+  for (MenuOption* option = menu->options; option->next; option = option->next) {
+    if (!scanOption(in, option)) return false;
+    width = std::max(width, titleLength(option->title));
+  }
+  menu->width = static_cast<std::int16_t>(width);
+  return true;
+}
+
+void rebuildMacroList(int count) {
+  for (Target& slot : menuData.mouseState.slots) slot = nullptr;
+  for (Macro* macro = menuData.macros; macro;) {
+    Macro* next = macro->next;
+    releaseMacro(macro);
+    macro = next;
+  }
+  menuData.macros = menuData.macroEnd = newBlankMacro();
+  menuData.currentMacro = nullptr;
+  menuData.macroCount = 0;
+  for (int i = 0; i < count; ++i) {
+    reader.macros.push_back(menuData.macroEnd);
+    appendNewMacro();
+  }
+  std::int16_t number = 1;
+  for (Macro* macro = menuData.macros; macro; macro = macro->next) macro->number = number++;
+}
+
+void rebuildMenuList(int count) {
+  for (PopupMenu* menu = menuData.menus; menu;) {
+    PopupMenu* next = menu->next;
+    releaseMenu(menu);
+    menu = next;
+  }
+  menuData.menus = menuData.menuEnd = newBlankMenu();
+  menuData.currentMenu = nullptr;
+  menuData.currentOption = nullptr;
+  menuData.menuCount = 0;
+  for (int i = 0; i < count; ++i) {
+    reader.menus.push_back(menuData.menuEnd);
+    appendNewMenu();
+  }
+  std::int16_t number = 1;
+  for (PopupMenu* menu = menuData.menus; menu; menu = menu->next) menu->number = number++;
+}
+
+int parseRecords(Scanner& in) {
+  std::int16_t menuCount = 0, macroCount = 0;
+  MouseState& global = menuData.mouseState;
+  if (!scanInRange(in, global.xSensitivity, 1, 0x7FFF) ||
+      !scanInRange(in, global.ySensitivity, 1, 0x7FFF) || !scanInRange(in, menuCount, 0, 0x7FFF) ||
+      !scanInRange(in, macroCount, 0, 0x7FFF))
+    return -1;
+  // Menus need macros: the first four macros are reserved and cannot be erased.
+  if (macroCount == 0) return -1;
+  // Every record starts with a title colon, so the colons bound the records.
+  long recordBudget = static_cast<long>(std::count(in.at, in.end, kTitleColon));
+  if (menuCount + macroCount > recordBudget) return -1;
+  recordBudget -= menuCount + macroCount;
+  rebuildMacroList(macroCount);
+  if (menuCount > 0) rebuildMenuList(menuCount);
+  if (!scanSlots(in, global, false)) return -1;
+  for (Macro* macro : reader.macros) {
+    if (!scanMacro(in, macro)) return -1;
+  }
+  for (PopupMenu* menu : reader.menus) {
+    if (!scanMenu(in, menu, recordBudget)) return -1;
+  }
+  return 0;
+}
+
+bool readWholeFile(std::FILE* file, std::vector<std::uint8_t>& bytes) {
+  std::uint8_t chunk[4096];
+  while (std::size_t got = std::fread(chunk, 1, sizeof chunk, file)) {
+    bytes.insert(bytes.end(), chunk, chunk + got);
+    if (bytes.size() > kMaxTextFileSize) return false;
+  }
+  return !std::ferror(file);
+}
+
+// NAME.KMU or NAME.KMT: the part before the first dot, with the text extension.
+void textFileName(const char* name, char* out, std::size_t size) {
+  std::size_t base = std::strcspn(name, ".");
+  std::snprintf(out, size, "%.*s%s", static_cast<int>(base), name, kTextExtension);
+}
+
+void failWith(const char* message) {
+  showStatus(message, 1);
+  alert();
+}
+
+}  // namespace
+
+std::string formatTextFile() {
+  std::string out;
+  const MouseState& global = menuData.mouseState;
+  appendFormat(out, " %d %d ", global.xSensitivity, global.ySensitivity);
+  appendFormat(out, " %d %d ", menuData.menuCount, menuData.macroCount);
+  appendSlots(out, global);
+  for (const Macro* macro = menuData.macros; macro && macro->next; macro = macro->next)
+    appendMacro(out, macro);
+  for (const PopupMenu* menu = menuData.menus; menu && menu->next; menu = menu->next)
+    appendMenu(out, menu);
+  return out;
+}
+
+Target resolveRef(char kind, long number) {
+  if ((kind == kKindNone && number == 1) || number == -1) return kNoChange;
+  if (kind == kKindNone || number == 0) return nullptr;
+  // A negative number stands for the first record.
+  std::size_t position = number < 0 ? 0 : static_cast<std::size_t>(number - 1);
+  if (kind == kKindMenu) {
+    if (!reader.menus.empty()) return position < reader.menus.size() ? reader.menus[position] : nullptr;
+    return position < static_cast<std::size_t>(menuData.menuCount) ? menuAt(static_cast<int>(position)) : nullptr;
+  }
+  if (kind == kKindMacro) {
+    if (!reader.macros.empty()) return position < reader.macros.size() ? reader.macros[position] : nullptr;
+    return position < static_cast<std::size_t>(menuData.macroCount) ? macroAt(static_cast<int>(position)) : nullptr;
+  }
+  return nullptr;
+}
+
+int parseTextFile(const std::uint8_t* data, std::size_t size) {
+  reader = TextReaderState{};
+  Scanner in{data, data + size};
+  int result = size > kMaxTextFileSize ? -1 : parseRecords(in);
+  reader = TextReaderState{};
+  return result;
+}
+
+int writeTextFile() {
+  char name[kTitleSize];
+  textFileName(fileMenu.saveName, name, sizeof name);
+  std::snprintf(fileMenu.saveName, sizeof fileMenu.saveName, "%s", name);
+  PendingFile& pending = fileMenu.pendingText;
+  if (openPendingFile(fileMenu.saveName, pending) != 0) {
+    failWith(kOpenErrorMessage);
+    return -1;
+  }
+  std::string bytes = formatTextFile();
+  bool written = std::fwrite(bytes.data(), 1, bytes.size(), pending.file) == bytes.size();
+  written = closeWrittenFile(pending.file) == 0 && written;
+  pending.file = nullptr;
+  return written ? 0 : -1;
+}
+
+int readTextFile(const char* name) {
+  char fileName[kTitleSize];
+  textFileName(name, fileName, sizeof fileName);
+  std::FILE* file = platform::dosOpen(fileName, "rb");
+  if (!file) {
+    failWith(kCannotOpenMessage);
+    return -1;
+  }
+  showStatus(kDiskIoMessage, 1);
+  std::vector<std::uint8_t> bytes;
+  bool read = readWholeFile(file, bytes);
+  std::fclose(file);
+  if (!read || parseTextFile(bytes.data(), bytes.size()) != 0) {
+    failWith(kFileErrorMessage);
+    return -1;
+  }
+  return 0;
+}

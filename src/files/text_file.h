@@ -1,0 +1,49 @@
+// The menu data text file (.KMT): the editor's own save format.  Numbers and
+// titles are text between fixed markers, key codes are raw bytes, and every
+// line break is LF CR.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "model/document.h"
+
+// Markers and literals of the format.
+constexpr char kLineBreak[] = "\n\r";
+constexpr char kTitleStart[] = "\n\r T :";
+constexpr char kTitleEnd = '\t';
+constexpr char kTitleColon = ':';
+constexpr char kKeysMarker = 'S';
+constexpr char kReferenceMarker = 'X';
+constexpr char kUnsetMarker = 'U';
+constexpr char kCaretMarker = '^';
+constexpr char kMouseStateMarker = 'R';
+constexpr char kKindNone = '0';
+constexpr std::uint8_t kKeyEscape = 0xFF;  // the key code below -128 follows
+
+// Bounds that no file the editor writes comes near; they keep a damaged file
+// from taking unbounded memory.
+constexpr std::size_t kMaxTextFileSize = 1 << 20;
+constexpr int kMaxFileKeys = 2048;
+
+// The whole document in the file's bytes; the numbers must be current
+// (numberAndMeasure).
+std::string formatTextFile();
+
+// Reads the bytes of a text file into the document that a reset left.  0, or
+// -1 for a file the editor cannot take; the document may then be partly built
+// and the caller installs the default document.
+int parseTextFile(const std::uint8_t* data, std::size_t size);
+
+// Writes BASE.KMT for the BASE.KMU in `saveName`, which it changes to BASE.KMT,
+// into the pending text file of the file menu.  0, or -1 (with its message).
+int writeTextFile();
+
+// Reads the text file of `name` (NAME.KMT) into the reset document.  0, or -1
+// (with its message).
+int readTextFile(const char* name);
+
+// A reference read from the file: kind character and number, resolved by
+// position against the lists being read.
+Target resolveRef(char kind, long number);
