@@ -29,7 +29,9 @@ int keyBlockSize(const KeyCode* keys, int count) {
   return size;
 }
 
-void put8(std::uint8_t value) { putCompiled(&value, 1); }
+void put8(std::uint8_t value) {
+  putCompiled(&value, 1);
+}
 
 void put16(std::uint16_t value) {
   const std::uint8_t bytes[2] = {static_cast<std::uint8_t>(value & 0xFF),
@@ -37,12 +39,15 @@ void put16(std::uint16_t value) {
   putCompiled(bytes, 2);
 }
 
-void put16(std::int16_t value) { put16(static_cast<std::uint16_t>(value)); }
+void put16(std::int16_t value) {
+  put16(static_cast<std::uint16_t>(value));
+}
 
 std::uint16_t targetOffset(Target target, char kind) {
   if (!target) return kCompiledEmpty;
   if (target == kNoChange) return kCompiledNoChange;
-  if (kind == kKindMacro) return static_cast<std::uint16_t>(static_cast<Macro*>(target)->imageOffset);
+  if (kind == kKindMacro)
+    return static_cast<std::uint16_t>(static_cast<Macro*>(target)->imageOffset);
   return static_cast<std::uint16_t>(static_cast<PopupMenu*>(target)->imageOffset);
 }
 
@@ -73,7 +78,9 @@ void putKeyBlock(const KeyCode* keys, int count) {
   put8(kKeysEnd);
 }
 
-bool ownsMouseState(const MenuOption* option) { return option->hasMouseState == 1; }
+bool ownsMouseState(const MenuOption* option) {
+  return option->hasMouseState == 1;
+}
 
 int keyOffsetIn(const MenuOption* option) {
   int offset = option->imageOffset + 5;
@@ -89,7 +96,9 @@ bool differsFromDefault(const MouseState& state) {
   return state.xSensitivity != 0 || state.ySensitivity != 0;
 }
 
-int titleLength(const char* title) { return static_cast<int>(strnlen(title, kMaxTitle)); }
+int titleLength(const char* title) {
+  return static_cast<int>(strnlen(title, kMaxTitle));
+}
 
 long measureMenu(PopupMenu* menu, long offset) {
   menu->imageOffset = static_cast<std::int16_t>(offset);
@@ -189,8 +198,7 @@ void writeCompiledOptions(const PopupMenu* menu) {
     int keyOffset = keyOffsetIn(option);
     put8(kTagOption);
     put16(static_cast<std::uint16_t>(keyOffset));
-    if (ownsMouseState(option))
-      put16(static_cast<std::uint16_t>(keyOffset - kMouseStateBlockSize));
+    if (ownsMouseState(option)) put16(static_cast<std::uint16_t>(keyOffset - kMouseStateBlockSize));
     if (option->followTarget) put16(targetOffset(option->followTarget, option->followKind));
     put16(kOffsetListEnd);
     if (ownsMouseState(option)) {

@@ -37,7 +37,8 @@ void appendFormat(std::string& out, const char* format, ...) {
   va_start(arguments, format);
   int length = std::vsnprintf(piece, sizeof piece, format, arguments);
   va_end(arguments);
-  if (length > 0) out.append(piece, static_cast<std::size_t>(std::min<int>(length, sizeof piece - 1)));
+  if (length > 0)
+    out.append(piece, static_cast<std::size_t>(std::min<int>(length, sizeof piece - 1)));
 }
 
 void appendTitle(std::string& out, const char* title) {
@@ -70,7 +71,7 @@ void appendKeys(std::string& out, const KeyCode* keys, int count) {
   for (int i = 0; i < count; ++i) {
     int key = keys[i];
     if (key < -128) {
-      out += static_cast<char>(kKeyEscape);
+      out += static_cast<char>(kKeyByteEscape);
       out += static_cast<char>((key + 128) & 0xFF);
     } else {
       out += static_cast<char>(key & 0xFF);
@@ -129,9 +130,13 @@ struct Scanner {
   const std::uint8_t* end;
 };
 
-bool isBlank(std::uint8_t c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+bool isBlank(std::uint8_t c) {
+  return c == ' ' || (c >= '\t' && c <= '\r');
+}
 
-std::size_t remaining(const Scanner& in) { return static_cast<std::size_t>(in.end - in.at); }
+std::size_t remaining(const Scanner& in) {
+  return static_cast<std::size_t>(in.end - in.at);
+}
 
 // "%d": blanks, an optional sign and at least one digit.
 bool scanNumber(Scanner& in, long& value) {
@@ -189,7 +194,7 @@ bool scanKeyCount(Scanner& in, std::int16_t& count) {
 bool scanKey(Scanner& in, KeyCode& key) {
   if (in.at == in.end) return false;
   std::uint8_t byte = *in.at++;
-  if (byte != kKeyEscape) {
+  if (byte != kKeyByteEscape) {
     key = static_cast<std::int8_t>(byte);
     return true;
   }
@@ -273,7 +278,9 @@ bool scanOption(Scanner& in, MenuOption* option) {
   return scanFollowAction(in, option) && scanOwnMouseState(in, option);
 }
 
-int titleLength(const char* title) { return static_cast<int>(strnlen(title, kMaxTitle)); }
+int titleLength(const char* title) {
+  return static_cast<int>(strnlen(title, kMaxTitle));
+}
 
 // A blank option list of `count` records and its end record.
 void buildOptionList(PopupMenu* menu, int count) {
@@ -402,12 +409,18 @@ Target resolveRef(char kind, long number) {
   // A negative number stands for the first record.
   std::size_t position = number < 0 ? 0 : static_cast<std::size_t>(number - 1);
   if (kind == kKindMenu) {
-    if (!reader.menus.empty()) return position < reader.menus.size() ? reader.menus[position] : nullptr;
-    return position < static_cast<std::size_t>(menuData.menuCount) ? menuAt(static_cast<int>(position)) : nullptr;
+    if (!reader.menus.empty())
+      return position < reader.menus.size() ? reader.menus[position] : nullptr;
+    return position < static_cast<std::size_t>(menuData.menuCount)
+               ? menuAt(static_cast<int>(position))
+               : nullptr;
   }
   if (kind == kKindMacro) {
-    if (!reader.macros.empty()) return position < reader.macros.size() ? reader.macros[position] : nullptr;
-    return position < static_cast<std::size_t>(menuData.macroCount) ? macroAt(static_cast<int>(position)) : nullptr;
+    if (!reader.macros.empty())
+      return position < reader.macros.size() ? reader.macros[position] : nullptr;
+    return position < static_cast<std::size_t>(menuData.macroCount)
+               ? macroAt(static_cast<int>(position))
+               : nullptr;
   }
   return nullptr;
 }

@@ -20,7 +20,7 @@ constexpr char kUnsetMarker = 'U';
 constexpr char kCaretMarker = '^';
 constexpr char kMouseStateMarker = 'R';
 constexpr char kKindNone = '0';
-constexpr std::uint8_t kKeyEscape = 0xFF;  // the key code below -128 follows
+constexpr std::uint8_t kKeyByteEscape = 0xFF;  // the key code below -128 follows
 
 // Bounds that no file the editor writes comes near; they keep a damaged file
 // from taking unbounded memory.

@@ -1,0 +1,504 @@
+// The two menu file formats on documents built with the model's operations:
+// the bytes written, the bytes read back, and the damage the reader refuses.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "files/compiled_file.h"
+#include "files/text_file.h"
+#include "menus/menu_box_line.h"
+#include "model/document.h"
+#include "support/scenario.h"
+#include "ui/screen.h"
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// The bytes of a hex dump: an address, then up to 16 bytes in two-digit hex.
+Bytes fromDump(const std::string& dump) {
+  Bytes bytes;
+  std::istringstream lines(dump);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.size() < 8) continue;
+    std::istringstream hex(line.substr(6, 47));
+    for (std::string token; hex >> token;) bytes.push_back(std::stoi(token, nullptr, 16));
+  }
+  return bytes;
+}
+
+Bytes asBytes(const std::string& text) {
+  return Bytes(text.begin(), text.end());
+}
+
+// Runs `body` inside the editor's thread with the display and a fresh default
+// document, as the editor has them after start-up.
+void withDocument(const std::function<void()>& body) {
+  Scenario ed([&] {
+    detectDisplay();
+    resetDocument();
+    body();
+  });
+}
+
+void setKeys(KeyCode*& keys, std::int16_t& count, std::int16_t& capacity,
+             const std::vector<KeyCode>& codes) {
+  delete[] keys;
+  keys = nullptr;
+  capacity = 0;
+  while (capacity < static_cast<int>(codes.size()) + 2) growKeys(keys, capacity, 0);
+  for (std::size_t i = 0; i < codes.size(); ++i) keys[i] = codes[i];
+  count = static_cast<std::int16_t>(codes.size());
+}
+
+Macro* addMacro(const char* title, const std::vector<KeyCode>& codes) {
+  Macro* macro = menuData.macroEnd;
+  std::strcpy(macro->title, title);
+  setKeys(macro->keys, macro->keyCount, macro->keyCapacity, codes);
+  appendNewMacro();
+  return macro;
+}
+
+PopupMenu* addMenu(const char* title) {
+  PopupMenu* menu = menuData.menuEnd;
+  std::strcpy(menu->title, title);
+  appendNewMenu();
+  return menu;
+}
+
+MenuOption* addOption(PopupMenu* menu, const char* title, const std::vector<KeyCode>& codes) {
+  MenuOption* end = menu->options;
+  while (end->next) end = end->next;
+  MenuOption* option = insertOption(menu, end, true);
+  std::strcpy(option->title, title);
+  setKeys(option->keys, option->keyCount, option->keyCapacity, codes);
+  return option;
+}
+
+// The document of the worked example: five macros, the menu Edit with Copy and Quit.
+void buildWorkedExample() {
+  Macro* save = addMacro("Save", {-60, -132});
+  PopupMenu* edit = addMenu("Edit");
+  addOption(edit, "Copy", {3});
+  MenuOption* quit = addOption(edit, "Quit", {-45});
+  quit->followTarget = save;
+  quit->followKind = kKindMacro;
+  MouseState& own = quit->mouseState;
+  own.xSensitivity = 4;
+  own.ySensitivity = 8;
+  own.slots[kSlotLeft] = edit;
+  own.kinds[0] = kKindMenu;
+  own.slots[kSlotRight] = nullptr;
+  own.slots[kSlotUp] = menuData.macros;
+  MouseState& global = menuData.mouseState;
+  global.slots[kSlotLeft] = edit;
+  global.kinds[0] = kKindMenu;
+  global.slots[kSlotMiddle] = menuData.macros->next;
+  global.kinds[1] = kKindMacro;
+}
+
+Bytes compiledBytes() {
+  numberAndMeasure();
+  compiledFile.compiledOverflow = false;
+  char* buffer = nullptr;
+  std::size_t size = 0;
+  EXPECT_EQ(writeCompiledFile(open_memstream(&buffer, &size)), 0);
+  Bytes bytes(buffer, buffer + size);
+  std::free(buffer);
+  return bytes;
+}
+
+Bytes textBytes() {
+  numberAndMeasure();
+  return asBytes(formatTextFile());
+}
+
+int parse(const Bytes& bytes) {
+  resetDocument();
+  return parseTextFile(bytes.data(), bytes.size());
+}
+
+int parse(const std::string& text) {
+  return parse(asBytes(text));
+}
+
+const char kWorkedExampleText[] = R"(
+0000  20 35 20 31 30 20 20 31 20 35 20 20 58 31 31 20
+0010  20 58 32 32 20 20 58 30 30 20 20 58 32 31 20 20
+0020  58 32 32 20 20 58 32 33 20 20 58 32 34 20 0A 0D
+0030  20 54 20 3A 55 70 09 20 31 20 0A 0D 20 53 B8 53
+0040  0A 0D 20 54 20 3A 44 6F 77 6E 09 20 31 20 0A 0D
+0050  20 53 B0 53 0A 0D 20 54 20 3A 4C 65 66 74 09 20
+0060  31 20 0A 0D 20 53 B5 53 0A 0D 20 54 20 3A 52 69
+0070  67 68 74 09 20 31 20 0A 0D 20 53 B3 53 0A 0D 20
+0080  54 20 3A 53 61 76 65 09 20 32 20 0A 0D 20 53 C4
+0090  FF FC 53 0A 0D 20 54 20 3A 45 64 69 74 09 20 37
+00A0  20 32 20 33 30 20 31 32 20 0A 0D 20 54 20 3A 43
+00B0  6F 70 79 09 20 31 20 0A 0D 20 53 03 53 0A 0D 20
+00C0  55 0A 0D 20 55 0A 0D 20 54 20 3A 51 75 69 74 09
+00D0  20 31 20 0A 0D 20 53 D3 53 0A 0D 20 58 32 35 20
+00E0  0A 0D 20 52 20 34 20 38 20 20 58 31 31 20 20 58
+00F0  30 31 20 20 58 30 30 20 20 58 32 31 20 20 58 30
+0100  31 20 20 58 30 31 20 20 58 30 31 20
+)";
+
+const char kWorkedExampleCompiled[] = R"(
+0000  12 00 7A 00 00 00 76 00 7A 00 7E 00 82 00 05 00
+0010  0A 00 02 1E 0C 08 06 07 C9 CD CD CD CD CD CD BB
+0020  BA 20 45 64 69 74 20 BA C7 C4 C4 C4 C4 C4 C4 B6
+0030  BA 20 43 6F 70 79 20 BA BA 20 51 75 69 74 20 BA
+0040  C8 CD CD CD CD CD CD BC 4E 00 56 00 FF FF 04 53
+0050  00 FF FF 08 03 FF 04 72 00 5F 00 86 00 FF FF 06
+0060  12 00 FF FF 00 00 76 00 FF FF FF FF FF FF 04 00
+0070  08 00 08 00 2D FF 08 00 48 FF 08 00 50 FF 08 00
+0080  4B FF 08 00 4D FF 08 00 3C 00 84 FF
+)";
+
+const char kDefaultCompiled[] = R"(
+0000  00 00 00 00 00 00 12 00 16 00 1A 00 1E 00 05 00
+0010  0A 00 08 00 48 FF 08 00 50 FF 08 00 4B FF 08 00
+0020  4D FF
+)";
+
+const std::string kDefaultText =
+    " 5 10  0 4  X00  X00  X00  X21  X22  X23  X24 "
+    "\n\r T :Up\t 1 \n\r S\xB8S\n\r T :Down\t 1 \n\r S\xB0S"
+    "\n\r T :Left\t 1 \n\r S\xB5S\n\r T :Right\t 1 \n\r S\xB3S";
+
+TEST(MenuFiles, DefaultDocumentGivesTheKnownFilesAndReadsBack) {
+  withDocument([] {
+    EXPECT_EQ(compiledBytes(), fromDump(kDefaultCompiled));
+    Bytes text = textBytes();
+    EXPECT_EQ(text, asBytes(kDefaultText));
+    ASSERT_EQ(parse(text), 0);
+    EXPECT_EQ(menuData.menuCount, 0);
+    EXPECT_EQ(menuData.menus, menuData.menuEnd);
+    EXPECT_EQ(menuData.macroCount, 4);
+    EXPECT_EQ(menuData.mouseState.slots[kSlotUp], menuData.macros);
+    EXPECT_EQ(textBytes(), text);
+    EXPECT_EQ(compiledBytes(), fromDump(kDefaultCompiled));
+  });
+}
+
+TEST(MenuFiles, WorkedExampleGivesTheKnownFilesAndReadsBackToTheSameBytes) {
+  withDocument([] {
+    buildWorkedExample();
+    Bytes text = textBytes();
+    ASSERT_EQ(text.size(), 268u);
+    EXPECT_EQ(text, fromDump(kWorkedExampleText));
+    Bytes compiled = compiledBytes();
+    ASSERT_EQ(compiled.size(), 140u);
+    EXPECT_EQ(compiled, fromDump(kWorkedExampleCompiled));
+
+    ASSERT_EQ(parse(text), 0);
+    PopupMenu* edit = menuData.menus;
+    ASSERT_EQ(menuData.menuCount, 1);
+    EXPECT_STREQ(edit->title, "Edit");
+    EXPECT_EQ(edit->width, 4);
+    EXPECT_EQ(edit->xLoc, 30);
+    EXPECT_EQ(edit->yLoc, 12);
+    MenuOption* quit = edit->options->next;
+    EXPECT_STREQ(quit->title, "Quit");
+    EXPECT_EQ(edit->options->hasMouseState, 255);
+    EXPECT_EQ(quit->hasMouseState, 1);
+    EXPECT_EQ(quit->followTarget, macroAt(4));
+    EXPECT_EQ(quit->mouseState.slots[kSlotLeft], edit);
+    EXPECT_EQ(quit->mouseState.slots[kSlotMiddle], kNoChange);
+    EXPECT_EQ(quit->mouseState.slots[kSlotRight], nullptr);
+    EXPECT_EQ(quit->mouseState.slots[kSlotDown], kNoChange);
+    EXPECT_EQ(macroAt(4)->keyCapacity, 24);
+    EXPECT_EQ(macroAt(4)->keys[1], -132);
+    EXPECT_EQ(textBytes(), text);
+    EXPECT_EQ(compiledBytes(), compiled);
+  });
+}
+
+TEST(MenuFiles, EveryKeyCodeFromMinus256To127ComesBackUnchanged) {
+  withDocument([] {
+    std::vector<KeyCode> codes;
+    for (int code = -256; code <= 127; ++code)
+      if (code != -1) codes.push_back(static_cast<KeyCode>(code));
+    addMacro("All", codes);
+    PopupMenu* menu = addMenu("M");
+    addOption(menu, "O", codes);
+    ASSERT_EQ(parse(textBytes()), 0);
+    Macro* all = macroAt(4);
+    ASSERT_EQ(all->keyCount, static_cast<int>(codes.size()));
+    EXPECT_EQ(all->keyCapacity, (all->keyCount / 24 + 1) * 24);
+    EXPECT_EQ(std::vector<KeyCode>(all->keys, all->keys + all->keyCount), codes);
+    MenuOption* option = menuData.menus->options;
+    EXPECT_EQ(std::vector<KeyCode>(option->keys, option->keys + option->keyCount), codes);
+  });
+}
+
+TEST(MenuFiles, KeyBytesInTheTextFile) {
+  withDocument([] {
+    for (Macro* macro = menuData.macros; macro->next; macro = macro->next) macro->title[0] = 'x';
+    addMacro("K", {-72, -132, 3, -128, -129, -256, 127});
+    std::string text(reinterpret_cast<const char*>(textBytes().data()), textBytes().size());
+    EXPECT_NE(text.find(" 7 \n\r S\xB8\xFF\xFC\x03\x80\xFF\xFF\xFF\x80\x7FS"), std::string::npos);
+  });
+}
+
+TEST(MenuFiles, TitlesAndKeysHoldingMarkersReadBackUnchanged) {
+  withDocument([] {
+    const std::vector<KeyCode> markerKeys = {'\t', '\n', '\r', 'S', 'X', 'U', 'R', '^', ':', ' '};
+    addMacro("a:b S:X U R ^", markerKeys);
+    addMacro("", {});
+    PopupMenu* menu = addMenu(": T :X1 S");
+    addOption(menu, "::", markerKeys);
+    addOption(menu, " U R X ", {});
+    addMenu("Empty");
+    ASSERT_EQ(parse(textBytes()), 0);
+    EXPECT_STREQ(macroAt(4)->title, "a:b S:X U R ^");
+    EXPECT_EQ(std::vector<KeyCode>(macroAt(4)->keys, macroAt(4)->keys + macroAt(4)->keyCount),
+              markerKeys);
+    EXPECT_STREQ(macroAt(5)->title, "");
+    EXPECT_EQ(macroAt(5)->keys, nullptr);
+    EXPECT_STREQ(menuAt(0)->title, ": T :X1 S");
+    EXPECT_STREQ(menuAt(0)->options->title, "::");
+    EXPECT_STREQ(menuAt(0)->options->next->title, " U R X ");
+    EXPECT_EQ(menuAt(0)->options->next->keyCount, 0);
+    EXPECT_EQ(menuAt(0)->width, 9);
+    EXPECT_STREQ(menuAt(1)->title, "Empty");
+    EXPECT_EQ(menuAt(1)->optionCount, 0);
+    EXPECT_EQ(menuAt(1)->options->next, nullptr);
+    EXPECT_EQ(menuAt(1)->width, 5);
+  });
+}
+
+TEST(MenuFiles, WithoutKeysAMacroKeepsItsMarkersAndAnOptionHasNone) {
+  withDocument([] {
+    addMacro("None", {});
+    addOption(addMenu("M"), "O", {});
+    std::string text(reinterpret_cast<const char*>(textBytes().data()), textBytes().size());
+    EXPECT_NE(text.find("\n\r T :None\t 0 \n\r SS"), std::string::npos);
+    EXPECT_NE(text.find("\n\r T :O\t 0 \n\r\n\r U\n\r U"), std::string::npos);
+  });
+}
+
+// A header and the four reserved macros, to which a test adds its own records.
+std::string handWritten(int menus, int macros, const std::string& slots,
+                        const std::string& records) {
+  std::string text = " 5 10  " + std::to_string(menus) + " " + std::to_string(macros) + " " + slots;
+  return text + records;
+}
+
+std::string macroRecord(const std::string& title) {
+  return "\n\r T :" + title + "\t 1 \n\r SaS";
+}
+
+TEST(MenuFiles, ReferencesResolveByPositionIncludingForwardOnes) {
+  withDocument([] {
+    std::string macros;
+    for (int i = 1; i <= 10; ++i) macros += macroRecord("M" + std::to_string(i));
+    std::string menus =
+        "\n\r T :First\t 7 1 30 12 \n\r T :Go\t 0 \n\r\n\r X13 \n\r U"
+        "\n\r T :Second\t 7 0 30 12 \n\r T :Third\t 7 1 30 12 "
+        "\n\r T :Back\t 0 \n\r\n\r X21 \n\r R 0 0  X210  X01  X13  X210  X01  X01  X01 ";
+    ASSERT_EQ(parse(handWritten(3, 10, " X210  X13  X00  X21  X22  X23  X24 ", macros + menus)), 0);
+    MouseState& global = menuData.mouseState;
+    EXPECT_STREQ(targetTitle(global.slots[kSlotLeft]), "M10");
+    EXPECT_EQ(global.kinds[0], '2');
+    EXPECT_STREQ(targetTitle(global.slots[kSlotMiddle]), "Third");
+    EXPECT_EQ(global.kinds[1], '1');
+    EXPECT_STREQ(targetTitle(menuAt(0)->options->followTarget), "Third");
+    MenuOption* back = menuAt(2)->options;
+    EXPECT_STREQ(targetTitle(back->followTarget), "M1");
+    EXPECT_STREQ(targetTitle(back->mouseState.slots[kSlotLeft]), "M10");
+    EXPECT_EQ(back->mouseState.slots[kSlotMiddle], kNoChange);
+    EXPECT_STREQ(targetTitle(back->mouseState.slots[kSlotRight]), "Third");
+    EXPECT_STREQ(targetTitle(back->mouseState.slots[kSlotUp]), "M10");
+  });
+}
+
+TEST(MenuFiles, ResolveRefCases) {
+  withDocument([] {
+    ASSERT_EQ(parse(handWritten(1, 4, kDefaultText.substr(12, 35),
+                                kDefaultText.substr(47) + "\n\r T :Menu\t 7 0 30 12 ")),
+              0);
+    struct Case {
+      char kind;
+      long number;
+      Target expected;
+    } cases[] = {
+        {'0', 0, nullptr},    {'0', 1, kNoChange},  {'0', 7, nullptr},   {'1', -1, kNoChange},
+        {'2', -1, kNoChange}, {'1', 0, nullptr},    {'1', 1, menuAt(0)}, {'1', 2, nullptr},
+        {'1', -5, menuAt(0)}, {'2', 4, macroAt(3)}, {'2', 5, nullptr},   {'2', 100000, nullptr},
+        {'3', 1, nullptr},    {'X', 2, nullptr},
+    };
+    for (const Case& c : cases)
+      EXPECT_EQ(resolveRef(c.kind, c.number), c.expected) << c.kind << c.number;
+  });
+}
+
+TEST(MenuFiles, ReaderAcceptsMoreThanTheWriterWrites) {
+  withDocument([] {
+    // Any white space between numbers, no T before the colon, carets for U, no S
+    // after keys, an unknown kind and a menu in a move slot (both EMPTY).
+    std::string text =
+        "\t5\n10\r\n1 4 X11X02X9 5 X13 X22 X23 X24"
+        ":Up\t1 S\xB8:Down\t1 S\xB0:Left\t1 S\xB5:Right\t 1 S\xB3"
+        ":Menu\t7 2 1 2:A\t0^^:B\t1S\x41 X24 R 3 4 X01 X01 X01 X11 X01 X01 X01";
+    ASSERT_EQ(parse(text), 0);
+    MouseState& global = menuData.mouseState;
+    EXPECT_EQ(global.slots[kSlotLeft], menuAt(0));
+    EXPECT_EQ(global.slots[kSlotMiddle], nullptr);
+    EXPECT_EQ(global.slots[kSlotRight], nullptr);
+    EXPECT_EQ(global.slots[kSlotUp], nullptr);
+    EXPECT_EQ(global.slots[kSlotDown], macroAt(1));
+    MenuOption* a = menuAt(0)->options;
+    EXPECT_EQ(a->followTarget, nullptr);
+    EXPECT_EQ(a->hasMouseState, 255);
+    MenuOption* b = a->next;
+    EXPECT_EQ(b->keys[0], 'A');
+    EXPECT_EQ(b->followTarget, macroAt(3));
+    EXPECT_EQ(b->hasMouseState, 1);
+    EXPECT_EQ(b->mouseState.xSensitivity, 3);
+    EXPECT_EQ(b->mouseState.slots[kSlotUp], nullptr);
+    EXPECT_EQ(b->mouseState.slots[kSlotLeft], kNoChange);
+  });
+}
+
+TEST(MenuFiles, DamagedFilesAreRefused) {
+  std::string defaults = kDefaultText;
+  std::string slots = defaults.substr(12, 35);
+  std::string macros = defaults.substr(47);
+  std::string option = "\n\r T :O\t 0 \n\r\n\r U\n\r U";
+  std::string options21;
+  for (int i = 0; i < 21; ++i) options21 += option;
+  const std::pair<const char*, std::string> cases[] = {
+      {"empty file", ""},
+      {"header only", " 5 10  0 4 "},
+      {"no colon after the header", " 5 10  0 4 " + slots},
+      {"no menus and no macros", " 5 10  0 0 " + slots},
+      {"menus without macros", handWritten(1, 0, slots, "\n\r T :M\t 7 0 30 12 ")},
+      {"more records than the file holds", handWritten(0, 5, slots, macros)},
+      {"a count beyond 16 bits", handWritten(0, 70000, slots, macros)},
+      {"a negative count", handWritten(-1, 4, slots, macros)},
+      {"a title over 25 characters",
+       handWritten(0, 4, slots,
+                   macros.substr(0, 47) + "\n\r T :" + std::string(26, 'a') + "\t 0 SS")},
+      {"a key count beyond the file",
+       handWritten(0, 4, slots, "\n\r T :Up\t 99 \n\r S\xB8S" + macros.substr(18))},
+      {"the file ends inside the keys", std::string(kDefaultText, 0, kDefaultText.size() - 2)},
+      {"the file ends after an escape",
+       handWritten(0, 4, slots, macros.substr(0, macros.size() - 2) + "\xFF")},
+      {"21 options", handWritten(1, 4, slots, macros + "\n\r T :M\t 7 21 30 12 " + options21)},
+      {"the file ends inside an option",
+       handWritten(1, 4, slots, macros + "\n\r T :M\t 7 1 30 12 \n\r T :O\t 0 ")},
+      {"an option missing", handWritten(1, 4, slots, macros + "\n\r T :M\t 7 2 30 12 " + option)},
+      {"a global sensitivity of 0", " 0 10 " + defaults.substr(6)},
+      {"a menu outside the screen", handWritten(1, 4, slots, macros + "\n\r T :M\t 7 0 80 12 ")},
+      {"a number missing", handWritten(1, 4, slots, macros + "\n\r T :M\t 7 0 30 ")},
+      {"a slot missing", handWritten(0, 4, " X00  X00  X00  X21  X22  X23 ", macros)},
+  };
+  withDocument([&] {
+    for (const auto& [what, text] : cases) EXPECT_EQ(parse(text), -1) << what;
+  });
+}
+
+TEST(MenuFiles, SavesRenumberAfterAnErase) {
+  withDocument([] {
+    PopupMenu* first = addMenu("A");
+    PopupMenu* second = addMenu("B");
+    PopupMenu* third = addMenu("C");
+    addOption(first, "to C", {})->followTarget = third;
+    first->options->followKind = kKindMenu;
+    menuData.mouseState.slots[kSlotLeft] = third;
+    menuData.mouseState.kinds[0] = kKindMenu;
+    Bytes before = compiledBytes();
+    clearReferencesTo(second);
+    unlinkMenu(second);
+    releaseMenu(second);
+    std::string text(reinterpret_cast<const char*>(textBytes().data()), textBytes().size());
+    EXPECT_EQ(third->number, 2);
+    EXPECT_EQ(text.substr(0, 17), " 5 10  2 4  X12  ");
+    EXPECT_NE(text.find("\n\r X12 "), std::string::npos);
+    Bytes after = compiledBytes();
+    int thirdOffset = third->imageOffset;
+    EXPECT_EQ(after[0] | after[1] << 8, thirdOffset);
+    EXPECT_EQ(after[thirdOffset], kTagMenu);
+    EXPECT_LT(thirdOffset, before[0] | before[1] << 8) << "the later block moved up";
+  });
+}
+
+TEST(MenuFiles, MouseStateOnceSavedStaysSaved) {
+  withDocument([] {
+    MenuOption* option = addOption(addMenu("M"), "O", {});
+    EXPECT_EQ(compiledBytes().size(), 18u + 4 * 1 + 24 + 1 * 7 + 7 + 16);
+    option->mouseState.xSensitivity = 3;
+    numberAndMeasure();
+    EXPECT_EQ(option->hasMouseState, 1);
+    option->mouseState.xSensitivity = 0;
+    Bytes compiled = compiledBytes();
+    EXPECT_EQ(option->hasMouseState, 1);
+    int at = option->imageOffset;
+    EXPECT_EQ(compiled[at + 3] | compiled[at + 4] << 8, at + 7) << "state offset";
+    EXPECT_EQ(compiled[at + 7], kTagMouseState);
+    std::string text(reinterpret_cast<const char*>(textBytes().data()), textBytes().size());
+    EXPECT_NE(text.find(" R 0 0  X01  X01  X01  X01  X01  X01  X01 "), std::string::npos);
+  });
+}
+
+TEST(MenuFiles, CompiledKeyBlocksLeaveOutCodesWithoutAKeyImage) {
+  withDocument([] {
+    for (Macro* macro = menuData.macros; macro->next; macro = macro->next) macro->keyCount = 0;
+    addMacro("K", {'a', 0, 255, 128, -1, -14, -15, -26, -74, -132, -133, -256, 127, 1});
+    Bytes compiled = compiledBytes();
+    Bytes expected = {0x08, 'a', 0x00, 15, 0x00, 132, 127, 1, 0xFF};
+    ASSERT_GE(compiled.size(), expected.size());
+    EXPECT_EQ(Bytes(compiled.end() - expected.size(), compiled.end()), expected);
+    EXPECT_EQ(static_cast<long>(compiled.size()), numberAndMeasure());
+  });
+}
+
+TEST(MenuFiles, APartOverTheLimitIsRefusedPieceByPiece) {
+  int result = 0;
+  bool overflow = false;
+  Scenario ed([&] {
+    detectDisplay();
+    resetDocument();
+    PopupMenu* menu = addMenu("Big");
+    std::vector<KeyCode> keys(2000, -59);
+    addOption(menu, "One", keys);
+    addOption(menu, "Two", {'a', 'b', 'c'});
+    numberAndMeasure();
+    compiledFile.compiledOverflow = false;
+    char* buffer = nullptr;
+    std::size_t size = 0;
+    result = writeCompiledFile(open_memstream(&buffer, &size));
+    std::free(buffer);
+    overflow = compiledFile.compiledOverflow;
+  });
+  EXPECT_EQ(result, -1);
+  EXPECT_TRUE(overflow);
+  // 60 bytes of menu block and option head, then 1971 keys of 2 bytes pass 4000: the
+  // last 29 keys, One's end byte, and Two's tag, 2 words, key tag, 3 keys and end are refused.
+  ASSERT_EQ(ed.alerts().size(), 29u + 1 + 1 + 2 + 1 + 3 + 1);
+  for (const std::string& message : ed.alerts())
+    EXPECT_EQ(message, "MENU DATA TOO LARGE (>4K), CANNOT SAVE");
+}
+
+TEST(MenuBoxLine, LinesOfABox) {
+  EXPECT_EQ(std::string(formatBoxLine(4, nullptr, kBoxTopBorder)),
+            "\xC9\xCD\xCD\xCD\xCD\xCD\xCD\xBB");
+  EXPECT_EQ(std::string(formatBoxLine(4, "Edit", kBoxTextLine)), "\xBA Edit \xBA");
+  EXPECT_EQ(std::string(formatBoxLine(4, nullptr, kBoxSeparator)),
+            "\xC7\xC4\xC4\xC4\xC4\xC4\xC4\xB6");
+  EXPECT_EQ(std::string(formatBoxLine(4, nullptr, kBoxBottomBorder)),
+            "\xC8\xCD\xCD\xCD\xCD\xCD\xCD\xBC");
+  EXPECT_EQ(std::string(formatBoxLine(5, "ab", kBoxTextLine)), "\xBA  ab   \xBA")
+      << "extra blank right";
+  EXPECT_EQ(std::string(formatBoxLine(6, "ab", kBoxTextLine)), "\xBA   ab   \xBA");
+  EXPECT_EQ(std::string(formatBoxLine(0, "", kBoxTextLine)), "\xBA  \xBA");
+  EXPECT_EQ(std::string(formatBoxLine(25, std::string(25, 'x').c_str(), kBoxTextLine)).size(), 29u);
+}
+
+}  // namespace
