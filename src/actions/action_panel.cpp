@@ -1,10 +1,226 @@
 #include "actions/action_panel.h"
 
+#include <cstdio>
+
+#include "actions/action_selector.h"
+#include "ui/fields.h"
+#include "ui/input.h"
+#include "ui/mouse.h"
+#include "ui/screen.h"
 #include "ui/status.h"
 
-void paintActionPanel(MouseState, ActionForm) {}
-void showActionSlots(MouseState, ActionForm) {}
-void trackActionPanel(MouseState&, ActionForm) { clearHighlight(); }
+namespace {
+
+constexpr int kLeft = 49, kTop = 4, kBottom = 22;
+constexpr int kPanelTitleColumn = 56, kPanelTitleLength = 18;
+constexpr int kResetZoneFirst = 54, kResetZoneLast = 75;
+constexpr int kLabelColumn = 52, kColonColumn = 63;
+constexpr int kSlotColumn = 67, kSlotWidth = 10;
+constexpr int kSensitivityRow = 20, kSensitivityWidth = 5;
+constexpr std::int16_t kMaxSensitivity = 32767;
+
+// Row 4: 0xDA, four 0xC4, 0xDD, blank, the title, blank, 0xDE, three 0xC4, 0xBF.
+constexpr char kTopBorder[] = "\xDA\xC4\xC4\xC4\xC4\xDD Pre-Defined Action \xDE\xC4\xC4\xC4\xBF";
+constexpr char kOptionTitle[] = "Modify Mouse State";
+constexpr char kSideBorder[] = "\xB3";
+constexpr char kBottomLeft[] = "\xC0", kBottomRight[] = "\xD9";
+constexpr char kHorizontal[] = "\xC4";
+
+// The "Init. Value" box: 15 columns by 3 rows.
+constexpr int kResetBoxColumn = 60, kResetBoxRow = 5, kResetSaveWidth = 15, kResetSaveHeight = 7;
+constexpr const char* kResetBox[] = {
+    "\xC9\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xBB",
+    "\xBA Init. Value \xBA",
+    "\xC8\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xBC",
+};
+constexpr int kResetItemColumn = 62, kResetItemLength = 11;
+
+struct SlotRow {
+  int row;
+  const char* label;
+  int slot;
+  ActionRefKind refKind;
+  const char* message;
+};
+
+// Display order: left, right, middle, then the moves; the slot order of the
+// mouse state (left, middle, right) is the one the files use.
+constexpr SlotRow kSlotRows[] = {
+    {6, "Lt_Btn", kSlotLeft, ActionRefKind::ButtonSlot, "Set Action when Left Button Press"},
+    {8, "Rt_Btn", kSlotRight, ActionRefKind::ButtonSlot, "Set Action when Right Button Press"},
+    {10, "Mid_Btn", kSlotMiddle, ActionRefKind::ButtonSlot, "Set Action when Middle Button Press"},
+    {12, "Up_Active", kSlotUp, ActionRefKind::MoveSlot, "Set Action when Mouse Move Up"},
+    {14, "Dn_Active", kSlotDown, ActionRefKind::MoveSlot, "Set Action when Mouse Move Down"},
+    {16, "Lt_Active", kSlotLeftMove, ActionRefKind::MoveSlot, "Set Action when Mouse Move Left"},
+    {18, "Rt_Active", kSlotRightMove, ActionRefKind::MoveSlot, "Set Action when Mouse Move Right"},
+};
+constexpr char kSensitivityLabel[] = "Sens. : X-        Y-";
+
+struct SensitivityField {
+  int firstColumn, lastColumn;  // the pointer zone
+  int valueColumn;
+  std::int16_t MouseState::*value;
+  const char* label;
+  const char* message;
+};
+
+constexpr SensitivityField kSensitivities[] = {
+    {60, 68, 63, &MouseState::xSensitivity, "X_SEN", "X Movement Sensitivity (Pixel/Mickey)"},
+    {70, 78, 73, &MouseState::ySensitivity, "Y_SEN", "Y Movement Sensitivity (Pixel/Mickey)"},
+};
+constexpr int kSensitivityFieldColumn = 67, kSensitivityFieldRow = 21;
+
+// NO CHANGE and a sensitivity of 0 cannot be entered in the global form, but a
+// loaded file may hold them; the global form shows them as the option form
+// does, so that the user sees what the file says.
+std::uint8_t slotNameMode(Target target, ActionForm form) {
+  return (form == ActionForm::Option || target == kNoChange) ? 2 : 1;
+}
+
+void showSensitivity(int column, std::int16_t value) {
+  char text[8] = " NULL";
+  if (value != 0) std::snprintf(text, sizeof text, "%5d", value);
+  text[kSensitivityWidth] = '\0';
+  putText(column, kSensitivityRow, text, 1, palette.attrListItem);
+}
+
+void paintFrame(ActionForm form) {
+  putText(kLeft, kTop, kTopBorder, 1, palette.attrPanel);
+  if (form == ActionForm::Option)
+    putText(kPanelTitleColumn, kTop, kOptionTitle, 1, palette.attrPanel);
+  for (int row = kTop + 1; row < kBottom; ++row) {
+    putText(kLeft, row, kSideBorder, 1, palette.attrPanel);
+    putText(kLeft + 1, row, " ", 29, palette.attrPanel);
+    putText(kLeft + 30, row, kSideBorder, 1, palette.attrPanel);
+  }
+  putText(kLeft, kBottom, kBottomLeft, 1, palette.attrPanel);
+  putText(kLeft + 1, kBottom, kHorizontal, 29, palette.attrPanel);
+  putText(kLeft + 30, kBottom, kBottomRight, 1, palette.attrPanel);
+  for (const SlotRow& slot : kSlotRows) {
+    putText(kColonColumn, slot.row, ":", 1, palette.attrPanel);
+    putText(kLabelColumn, slot.row, slot.label, 1, palette.attrPanel);
+  }
+  putText(kColonColumn, kSensitivityRow, ":", 1, palette.attrPanel);
+  putText(kLabelColumn, kSensitivityRow, kSensitivityLabel, 1, palette.attrPanel);
+}
+
+// Returns true when the user confirmed the reset.
+bool runResetDialog() {
+  mouseHide();
+  clearHighlight();
+  invertRun(kPanelTitleColumn, kTop, kPanelTitleLength);  // stays lit while the box is open
+  Cell saved[kResetSaveWidth * kResetSaveHeight];
+  saveArea(kResetBoxColumn, kResetBoxRow, kResetSaveWidth, kResetSaveHeight, saved);
+  for (int i = 0; i < 3; ++i)
+    putText(kResetBoxColumn, kResetBoxRow + i, kResetBox[i], 1, palette.attrCommandBox);
+  confinePointer(kResetItemColumn - 1, kResetBoxRow + 1, kResetItemColumn + kResetItemLength,
+                 kResetBoxRow + 1, kResetItemColumn - 1, kResetBoxRow + 1);
+  highlight(kResetItemColumn, kResetBoxRow + 1, kResetItemLength, "Are You Sure ? (L_Btn/Yes)",
+            nullptr);
+  ringBell();
+  bool confirmed = false;
+  for (;;) {
+    pollMouse();
+    if (mouse.rightButton == ButtonState::Click) break;
+    if (mouse.leftButton == ButtonState::Click) {
+      resetGlobalActions();
+      confirmed = true;
+      break;
+    }
+  }
+  confinePointer(0, 0, 79, 24, kPanelTitleColumn + 1, kTop);
+  restoreArea(kResetBoxColumn, kResetBoxRow, kResetSaveWidth, kResetSaveHeight, saved);
+  invertRun(kPanelTitleColumn, kTop, kPanelTitleLength);
+  mouseShow();
+  return confirmed;
+}
+
+bool trackResetRow(ActionForm form, int column) {
+  if (form != ActionForm::Global || column < kResetZoneFirst || column > kResetZoneLast) {
+    clearHighlight();
+    return false;
+  }
+  highlight(kPanelTitleColumn, kTop, kPanelTitleLength, "Reset as Initial Action", nullptr);
+  return mouse.leftButton == ButtonState::Click && runResetDialog();
+}
+
+bool trackSlotRow(MouseState& state, ActionForm form, const SlotRow& slot) {
+  Target target = state.slots[slot.slot];
+  const char* detail = (target && target != kNoChange) ? targetTitle(target) : nullptr;
+  highlight(kSlotColumn, slot.row, kSlotWidth, slot.message, detail);
+  if (mouse.leftButton != ButtonState::Click) return false;
+  char* kind = slot.refKind == ActionRefKind::ButtonSlot ? &state.kinds[slot.slot] : nullptr;
+  ActionChoice choice = chooseAction(kSlotColumn, slot.row, slot.refKind, form, kind);
+  if (!choice.chosen) return false;
+  state.slots[slot.slot] = choice.target;
+  return true;
+}
+
+bool trackSensitivityRow(MouseState& state, ActionForm form, int column) {
+  for (const SensitivityField& field : kSensitivities) {
+    if (column < field.firstColumn || column > field.lastColumn) continue;
+    highlight(field.valueColumn, kSensitivityRow, kSensitivityWidth, field.message, nullptr);
+    if (mouse.leftButton != ButtonState::Click) return false;
+    FieldSave saved;
+    std::int16_t value = -1;
+    std::int16_t minimum = form == ActionForm::Global ? 1 : 0;
+    numberField(kSensitivityFieldColumn, kSensitivityFieldRow, field.label, value, kMaxSensitivity,
+                minimum, saved);
+    if (value == -1) return false;
+    state.*field.value = value;
+    return true;
+  }
+  clearHighlight();
+  return false;
+}
+
+}  // namespace
+
+void paintActionPanel(MouseState state, ActionForm form) {
+  mouseHide();
+  paintFrame(form);
+  showActionSlots(state, form);
+  mouseShow();
+}
+
+void showActionSlots(MouseState state, ActionForm form) {
+  mouseHide();
+  for (const SlotRow& slot : kSlotRows) {
+    Target target = state.slots[slot.slot];
+    showName(kSlotColumn, slot.row, target, kSlotWidth, slotNameMode(target, form));
+  }
+  showSensitivity(kSensitivities[0].valueColumn, state.xSensitivity);
+  showSensitivity(kSensitivities[1].valueColumn, state.ySensitivity);
+  mouseShow();
+}
+
+void trackActionPanel(MouseState& state, ActionForm form) {
+  int column = mouse.pointerColumn, row = mouse.pointerRow;
+  bool changed = false;
+  if (row == kTop) {
+    changed = trackResetRow(form, column);
+  } else if (row == kSensitivityRow) {
+    changed = trackSensitivityRow(state, form, column);
+  } else {
+    const SlotRow* hit = nullptr;
+    for (const SlotRow& slot : kSlotRows)
+      if (slot.row == row) hit = &slot;
+    if (hit) {
+      changed = trackSlotRow(state, form, *hit);
+    } else {
+      clearHighlight();
+    }
+  }
+  if (changed) showActionSlots(state, form);
+}
+
 void noteTargetChange(Target target, TargetChange what) {
+  if (!target || target == kNoChange) return;
+  bool shown = false;
+  for (Target slot : menuData.mouseState.slots)
+    if (slot == target) shown = true;
+  // Every reference goes, not only the global ones: follow actions and
+  // options' own slots must never point at a released record.
   if (what == TargetChange::Erased) clearReferencesTo(target);
+  if (shown) showActionSlots(menuData.mouseState, ActionForm::Global);
 }
