@@ -47,7 +47,9 @@ struct AttributeDialogState {
 
 AttributeDialogState dialog;
 
-void formatValue(char (&text)[8], int value) { std::snprintf(text, sizeof text, "%4d", value); }
+void formatValue(char (&text)[8], int value) {
+  std::snprintf(text, sizeof text, "%4d", value);
+}
 
 // Asks for a new value of the row's field; true when one was stored.
 bool editRow(int x, int y, int index) {
@@ -56,8 +58,7 @@ bool editRow(int x, int y, int index) {
   // Further left when the dialog stands far right, so the field's box stays on the screen.
   if (column > kLastFieldColumn) column = kLastFieldColumn;
   std::int16_t result = -1;
-  numberField(column, y + index + 2, row.label, result, row.maximum, row.minimum,
-              dialog.fieldSave);
+  numberField(column, y + index + 2, row.label, result, row.maximum, row.minimum, dialog.fieldSave);
   if (result == -1) return false;
   menuData.currentMenu->*row.value = result;
   if (index != kVideoRow) clampMenuLocation();

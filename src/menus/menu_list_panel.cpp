@@ -27,7 +27,7 @@ constexpr char kTopBorder[] =
 constexpr char kRightArrow[] = "\x1A";
 constexpr int kRightArrowColumn = 43;
 
-constexpr int kSlotCount = 12, kSlotsPerColumn = 3, kSlotWidth = 10;
+constexpr int kPanelSlots = 12, kSlotsPerColumn = 3, kSlotWidth = 10;
 constexpr int kSlotColumnPitch = 11, kFirstSlotRow = 6, kSlotRowPitch = 2;
 
 constexpr int kLeftScrollFirst = 2, kLeftScrollLast = 4;
@@ -36,12 +36,20 @@ constexpr int kAddFirst = 16, kAddLast = 30;
 constexpr int kAddHighlightColumn = 17, kAddHighlightLength = 13;
 constexpr int kAddPopupColumn = 20, kAddPopupRow = 5;
 
-int slotColumn(int slot) { return 2 + kSlotColumnPitch * (slot / kSlotsPerColumn); }
-int slotRow(int slot) { return kFirstSlotRow + kSlotRowPitch * (slot % kSlotsPerColumn); }
+int slotColumn(int slot) {
+  return 2 + kSlotColumnPitch * (slot / kSlotsPerColumn);
+}
+int slotRow(int slot) {
+  return kFirstSlotRow + kSlotRowPitch * (slot % kSlotsPerColumn);
+}
 
-bool within(int value, int first, int last) { return value >= first && value <= last; }
+bool within(int value, int first, int last) {
+  return value >= first && value <= last;
+}
 
-void boundaryMessage() { showError("End of Menu List Boundary"); }
+void boundaryMessage() {
+  showError("End of Menu List Boundary");
+}
 
 void scrollLeft() {
   if (menuListPanel.firstVisible < menuData.menuCount - kSlotsPerColumn) {
@@ -102,7 +110,7 @@ void leaveSlot() {
 void trackEntryRow(bool picker) {
   int column = mouse.pointerColumn, row = mouse.pointerRow;
   int k = column <= kSlotColumnPitch ? 0 : (column - 1) / kSlotColumnPitch;
-  if (column == kSlotColumnPitch * k + 1 || k >= kSlotCount / kSlotsPerColumn) return leaveSlot();
+  if (column == kSlotColumnPitch * k + 1 || k >= kPanelSlots / kSlotsPerColumn) return leaveSlot();
   int position = menuListPanel.firstVisible + kSlotsPerColumn * k + (row - kFirstSlotRow) / 2;
   PopupMenu* menu = position < menuData.menuCount ? menuAt(position) : nullptr;
   if (!menu) return leaveSlot();
@@ -138,7 +146,7 @@ void paintMenuListPanel() {
 void refreshMenuList() {
   mouseHide();
   PopupMenu* menu = menuAt(menuListPanel.firstVisible);
-  for (int slot = 0; slot < kSlotCount; ++slot) {
+  for (int slot = 0; slot < kPanelSlots; ++slot) {
     showName(slotColumn(slot), slotRow(slot), menu, kSlotWidth, 0);
     if (menu) menu = menu->next == menuData.menuEnd ? nullptr : menu->next;
   }

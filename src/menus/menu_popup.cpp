@@ -22,8 +22,11 @@ constexpr const char* kAddBox[] = {
     "\xC8\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xBC",
 };
 constexpr const char* kCommandBox[] = {
-    "\xC9\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xBB", "\xBA Rename \xBA", "\xBA Erase  \xBA",
-    "\xBA Attr.  \xBA",                         "\xC8\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xBC",
+    "\xC9\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xBB",
+    "\xBA Rename \xBA",
+    "\xBA Erase  \xBA",
+    "\xBA Attr.  \xBA",
+    "\xC8\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xBC",
 };
 constexpr int kAddBoxWidth = 16, kCommandBoxWidth = 10;
 constexpr int kAddBoxRows = 3, kCommandBoxRows = 5;
@@ -51,7 +54,9 @@ struct MenuPopupState {
 
 MenuPopupState popup;
 
-bool clicked(ButtonState state) { return state == ButtonState::Click; }
+bool clicked(ButtonState state) {
+  return state == ButtonState::Click;
+}
 
 void drawBox() {
   const char* const* lines = popup.form == MenuPopupForm::Add ? kAddBox : kCommandBox;
@@ -74,7 +79,9 @@ void highlightItem(Item item, int row) {
 
 // The typed title goes into the blank end record's title, which must be
 // blank again once the title has been used or refused.
-char* typedTitle() { return menuData.menuEnd->title; }
+char* typedTitle() {
+  return menuData.menuEnd->title;
+}
 
 void askTitle() {
   std::memset(typedTitle(), 0, kTitleSize);

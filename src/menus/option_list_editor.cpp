@@ -1,0 +1,121 @@
+#include "menus/option_list_editor.h"
+
+#include "menus/menu_attributes.h"
+#include "menus/menu_box_line.h"
+#include "menus/menu_list_panel.h"
+#include "menus/menu_popup.h"
+#include "menus/option_command_box.h"
+#include "shell/shell.h"
+#include "ui/input.h"
+#include "ui/mouse.h"
+#include "ui/status.h"
+
+OptionListEditor optionListEditor;
+
+namespace {
+
+constexpr int kLastRow = 24;
+constexpr int kSlotWidth = 10, kSlotPartLeftOfBox = 5;
+constexpr char kEditorStatus[] = "Modify Menu Entry";
+
+void drawLine(int x, int row, const char* text, int kind, std::uint16_t attribute) {
+  putText(x, row, formatMenuBoxLine(text, kind), 1, attribute);
+}
+
+MenuOption* optionAt(int position) {
+  MenuOption* option = menuData.currentMenu->options;
+  for (int i = 0; option && option->next && i < position; ++i) option = option->next;
+  return option;
+}
+
+// The panel slot that opened the editor, (x - 5, y - 1): inverted while the
+// editor is open; inverting again shows it normally.
+void invertSlot(int x, int y) {
+  invertRun(x - kSlotPartLeftOfBox, y - 1, optionListEditor.slotHighlight);
+}
+
+void confine(int x, int restingRow) {
+  const PopupMenu* menu = menuData.currentMenu;
+  int top = optionListEditor.top;
+  int lastRow = top + (menu->optionCount > 0 ? menu->optionCount + 2 : 3);
+  confinePointer(x + 1, top + 1, x + menu->width + 3, lastRow, x + 1, restingRow);
+}
+
+// Shows the changed menu: its slot with the possibly new title and the box
+// with its new size and place.
+void redraw(int x, int y) {
+  OptionListEditor& editor = optionListEditor;
+  restoreArea(x, editor.top, editor.savedWidth, editor.savedHeight, editor.saved);
+  showName(x - kSlotPartLeftOfBox, y - 1, menuData.currentMenu, kSlotWidth, 0);
+  drawMenuBox(x, y);
+  invertSlot(x, y);
+}
+
+}  // namespace
+
+void drawMenuBox(int x, int y) {
+  recomputeMenuBox();
+  const PopupMenu* menu = menuData.currentMenu;
+  OptionListEditor& editor = optionListEditor;
+  int n = menu->optionCount;
+  bool movedUp = y + n + 4 > kLastRow;
+  editor.top = static_cast<std::int16_t>(movedUp ? 20 - n : y);
+  editor.slotHighlight = static_cast<std::int16_t>(movedUp ? kSlotPartLeftOfBox : kSlotWidth);
+  editor.savedWidth = static_cast<std::int16_t>(menu->width + 4);
+  editor.savedHeight = static_cast<std::int16_t>(n + 5);
+  saveArea(x, editor.top, editor.savedWidth, editor.savedHeight, editor.saved);
+  auto attribute = static_cast<std::uint16_t>(menu->video & 0xFF);
+  int row = editor.top;
+  drawLine(x, row++, nullptr, kBoxTopBorder, attribute);
+  drawLine(x, row++, menu->title, kBoxTextLine, attribute);
+  drawLine(x, row++, nullptr, kBoxSeparator, attribute);
+  if (n == 0) drawLine(x, row++, "", kBoxTextLine, attribute);
+  for (const MenuOption* option = menu->options; option && option->next; option = option->next)
+    drawLine(x, row++, option->title, kBoxTextLine, attribute);
+  drawLine(x, row, nullptr, kBoxBottomBorder, attribute);
+}
+
+void editMenuOptions(int x, int y) {
+  mouseHide();
+  drawMenuBox(x, y);
+  invertSlot(x, y);
+  int restingRow = optionListEditor.top + 1;
+  bool confineAgain = true;
+  for (;;) {
+    if (confineAgain) confine(x, restingRow);
+    confineAgain = false;
+    pollMouse();
+    if (mouse.rightButton == ButtonState::Click) break;
+    shell.changeFlag = 0;
+    PopupMenu* menu = menuData.currentMenu;
+    int width = menu->width, top = optionListEditor.top, row = mouse.pointerRow;
+    bool click = mouse.leftButton == ButtonState::Click;
+    bool titleClicked = false;
+    if (row <= top + 2) {
+      highlight(x + 2, top + 1, width, kEditorStatus, menu->title);
+      if (click) {
+        if (openMenuPopup(x + width + 2, top + 2, MenuPopupForm::Command)) break;
+        titleClicked = confineAgain = true;
+      }
+    } else {
+      highlight(x + 2, row, width, kEditorStatus, menu->title);
+      if (click) {
+        restingRow = row;
+        menuData.currentOption = optionAt(row - top - 3);
+        editOptionCommands(
+            x + width + 2, row + 1,
+            menu->optionCount == 0 ? OptionBoxForm::FirstOption : OptionBoxForm::Full);
+        confineAgain = true;
+      }
+    }
+    if (shell.changeFlag) redraw(x, y);
+    if (titleClicked) restingRow = optionListEditor.top + 1;
+  }
+  clearHighlight();
+  invertSlot(x, y);
+  OptionListEditor& editor = optionListEditor;
+  restoreArea(x, editor.top, editor.savedWidth, editor.savedHeight, editor.saved);
+  confinePointer(0, 0, 79, 24, shell.returnColumn, shell.returnRow);
+  if (shell.changeFlag) refreshMenuList();
+  mouseShow();
+}

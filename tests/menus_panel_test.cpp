@@ -1,0 +1,258 @@
+// The menu list panel: frame, slots, scrolling, the Add zone, picker mode.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "menus/menu_list_panel.h"
+#include "menus_scenes.h"
+#include "model/document.h"
+#include "shell/shell.h"
+#include "ui/input.h"
+#include "ui/mouse.h"
+#include "ui/screen.h"
+#include "ui/status.h"
+
+namespace {
+
+using namespace menus_test;
+
+std::string slotText(const Scenario& ed, int slot) {
+  return ed.textAt(2 + 11 * (slot / 3), 6 + 2 * (slot % 3), 10);
+}
+
+TEST(MenuListPanel, PaintsItsFrameAndBlankSlots) {
+  Scenario ed;
+  EXPECT_EQ(ed.textAt(0, 4, 47), "\xDA\xC4 \x1B " + repeat('\xC4', 11) + "\xDD Menu   List \xDE" +
+                                     repeat('\xC4', 11) + " \x1A \xC4\xBF");
+  for (int row = 5; row <= 11; ++row)
+    EXPECT_EQ(ed.textAt(0, row, 47), "\xB3" + repeat(' ', 45) + "\xB3") << row;
+  EXPECT_EQ(ed.textAt(0, 12, 47), frame('\xC0', '\xC4', 45, '\xD9'));
+  for (int column : {0, 3, 20, 43, 46}) EXPECT_EQ(ed.attrAt(column, 4), kPanel) << column;
+  EXPECT_EQ(ed.attrAt(1, 8), kPanel);
+  for (int slot = 0; slot < 12; ++slot) {
+    EXPECT_EQ(slotText(ed, slot), repeat(' ', 10)) << slot;
+    EXPECT_EQ(ed.attrAt(2 + 11 * (slot / 3), 6 + 2 * (slot % 3)), kListItem) << slot;
+  }
+}
+
+TEST(MenuListPanel, WithoutMenusSlotsAreInertAndBothScrollsHitTheBoundary) {
+  Scenario ed;
+  ed.moveTo(20, 4);
+  EXPECT_EQ(ed.statusMessage(), "Add a New Menu Entry");
+  ed.clickAt(5, 8);
+  EXPECT_EQ(ed.statusMessage(), "");
+  EXPECT_EQ(ed.attrAt(17, 4), kPanel) << "the Add zone's highlight is gone";
+  EXPECT_EQ(ed.attrAt(5, 8), kListItem);
+  EXPECT_EQ(menuData.menuCount, 0);
+  ed.clickAt(3, 4).clickAt(43, 4);
+  ASSERT_EQ(ed.alerts().size(), 2u);
+  EXPECT_EQ(ed.alerts()[0], "End of Menu List Boundary");
+  EXPECT_EQ(ed.alerts()[1], "End of Menu List Boundary");
+  EXPECT_EQ(ed.statusMessage(), "Scrolling Menu List to Right") << "the zone's text is back";
+  EXPECT_EQ(menuListPanel.firstVisible, 0);
+}
+
+TEST(MenuListPanel, AddingTheFirstMenuFillsSlotZero) {
+  Scenario ed;
+  ed.moveTo(kRestColumn, kRestRow);
+  Screen before = snapshot();
+  ed.clickAt(24, 4);
+  // The pop-up is open: its box at (20, 5), the panel title inverted.
+  EXPECT_EQ(ed.textAt(20, 5, 16), frame('\xC9', '\xCD', 14, '\xBB'));
+  EXPECT_EQ(ed.textAt(20, 6, 16), "\xBA Add New Menu \xBA");
+  EXPECT_EQ(ed.textAt(20, 7, 16), frame('\xC8', '\xCD', 14, '\xBC'));
+  EXPECT_EQ(ed.attrAt(20, 6), kCommandBox);
+  EXPECT_EQ(ed.attrAt(17, 4), kPanel ^ kInvert);
+  EXPECT_EQ(ed.attrAt(29, 4), kPanel ^ kInvert);
+  EXPECT_EQ(ed.attrAt(22, 6), kCommandBox ^ kInvert);
+  EXPECT_EQ(ed.statusMessage(), "Add a New Menu");
+  EXPECT_EQ(ed.pointerColumn(), 21);
+  EXPECT_EQ(ed.pointerRow(), 6);
+  ed.click().type("Edit").key(keys::Enter);
+  ASSERT_EQ(menuData.menuCount, 1);
+  PopupMenu* menu = menuData.menus;
+  EXPECT_STREQ(menu->title, "Edit");
+  EXPECT_EQ(menu->xLoc, 30);
+  EXPECT_EQ(menu->yLoc, 12);
+  EXPECT_EQ(menu->video, 7);
+  EXPECT_EQ(menu->width, 4);
+  EXPECT_EQ(menu->optionCount, 0);
+  EXPECT_EQ(menu->next, menuData.menuEnd);
+  EXPECT_STREQ(menuData.menuEnd->title, "");
+  EXPECT_EQ(slotText(ed, 0), "Edit      ");
+  EXPECT_EQ(ed.pointerColumn(), 24) << "the pointer is back on the click";
+  EXPECT_EQ(ed.pointerRow(), 4);
+  ed.moveTo(kRestColumn, kRestRow);
+  auto changed = differences(before, snapshot());
+  for (auto [column, row] : changed) {
+    EXPECT_EQ(row, 6) << column;
+    EXPECT_TRUE(column >= 2 && column <= 5) << column;
+  }
+  EXPECT_TRUE(ed.pointerShown());
+}
+
+TEST(MenuListPanel, CancelledAddLeavesTheScreenAsItWas) {
+  Scenario ed;
+  addMenu(ed, "Edit");
+  ed.moveTo(kRestColumn, kRestRow);
+  Screen before = snapshot();
+  // A right click in the field, then an empty Enter: nothing is added and the
+  // pop-up stays open; a right click closes it.
+  ed.clickAt(20, 4).click().rightClick();
+  EXPECT_EQ(ed.textAt(20, 6, 16), "\xBA Add New Menu \xBA");
+  ed.click().key(keys::Enter);
+  EXPECT_EQ(ed.textAt(20, 6, 16), "\xBA Add New Menu \xBA");
+  ed.rightClick();
+  EXPECT_EQ(menuData.menuCount, 1);
+  ed.moveTo(kRestColumn, kRestRow);
+  EXPECT_TRUE(differences(before, snapshot()).empty());
+  EXPECT_TRUE(ed.pointerShown());
+}
+
+TEST(MenuListPanel, DuplicateTitlesAreRefusedButCaseCounts) {
+  Scenario ed;
+  addMenu(ed, "Edit");
+  ed.clickAt(20, 4).click().type("Edit").key(keys::Enter);
+  ASSERT_EQ(ed.alerts().size(), 1u);
+  EXPECT_EQ(ed.alerts()[0], "Menu Title Duplicated");
+  EXPECT_EQ(menuData.menuCount, 1);
+  EXPECT_STREQ(menuData.menuEnd->title, "");
+  EXPECT_EQ(ed.textAt(20, 6, 16), "\xBA Add New Menu \xBA") << "the pop-up stays open";
+  ed.click().type("EDIT").key(keys::Enter);
+  EXPECT_EQ(menuData.menuCount, 2);
+  EXPECT_EQ(slotText(ed, 1), "EDIT      ");
+}
+
+TEST(MenuListPanel, LongTitlesShowTenCharactersAndTheWholeTitleWhileHovered) {
+  Scenario ed;
+  addMenu(ed, "A Rather Long Menu Title");
+  EXPECT_EQ(slotText(ed, 0), "A Rather L");
+  ed.moveTo(5, 6);
+  EXPECT_EQ(ed.statusMessage(), "Menu List ( Press L_Btn for Editing )");
+  EXPECT_EQ(ed.statusDetail(), "A Rather Long Menu Title");
+  EXPECT_EQ(ed.attrAt(2, 6), kListItem ^ kInvert);
+  EXPECT_EQ(ed.attrAt(11, 6), kListItem ^ kInvert);
+  EXPECT_EQ(ed.attrAt(12, 6), kPanel);
+  EXPECT_EQ(menuData.currentMenu, menuData.menus);
+}
+
+TEST(MenuListPanel, GapColumnsAndRowsBetweenEntriesDoNothing) {
+  Scenario ed;
+  addMenus(ed, 12);
+  for (auto [column, row] : {std::pair{12, 6}, {23, 8}, {34, 10}, {45, 6}, {1, 6}, {20, 7}}) {
+    ed.moveTo(kRestColumn, kRestRow);
+    Screen before = snapshot();
+    ed.clickAt(column, row);
+    EXPECT_EQ(ed.statusMessage(), "") << column << "," << row;
+    EXPECT_EQ(menuListPanel.hoverValid, 0);
+    EXPECT_TRUE(differences(before, snapshot()).empty()) << column << "," << row;
+  }
+  // Hovering the slot just right of a gap takes the next slot column.
+  ed.moveTo(13, 8);
+  EXPECT_STREQ(menuData.currentMenu->title, "Menu5");
+  ed.moveTo(44, 10);
+  EXPECT_STREQ(menuData.currentMenu->title, "Menu12");
+}
+
+TEST(MenuListPanel, ScrollsByWholeSlotColumns) {
+  struct Case {
+    int menus;
+    int scrolls;  // successful scrolls to the left before the boundary
+    const char* firstShown;
+    int firstBlankSlot;
+  };
+  for (Case c : {Case{4, 1, "Menu4     ", 1}, Case{12, 3, "Menu10    ", 3}}) {
+    Scenario ed;
+    addMenus(ed, c.menus);
+    for (int i = 0; i < c.scrolls; ++i) ed.clickAt(3, 4);
+    EXPECT_TRUE(ed.alerts().empty()) << c.menus;
+    EXPECT_EQ(menuListPanel.firstVisible, 3 * c.scrolls);
+    EXPECT_EQ(slotText(ed, 0), c.firstShown);
+    for (int slot = c.firstBlankSlot; slot < 12; ++slot)
+      EXPECT_EQ(slotText(ed, slot), repeat(' ', 10)) << c.menus << " " << slot;
+    ed.clickAt(3, 4);
+    ASSERT_EQ(ed.alerts().size(), 1u) << c.menus;
+    EXPECT_EQ(ed.alerts()[0], "End of Menu List Boundary");
+    EXPECT_EQ(menuListPanel.firstVisible, 3 * c.scrolls);
+  }
+}
+
+TEST(MenuListPanel, TheThirteenthMenuScrollsIntoView) {
+  Scenario ed;
+  addMenus(ed, 12);
+  EXPECT_EQ(menuListPanel.firstVisible, 0);
+  addMenu(ed, "Menu13");
+  EXPECT_EQ(menuListPanel.firstVisible, 3);
+  EXPECT_EQ(slotText(ed, 0), "Menu4     ");
+  EXPECT_EQ(slotText(ed, 9), "Menu13    ");
+  EXPECT_EQ(slotText(ed, 10), repeat(' ', 10));
+  ed.moveTo(40, 6);
+  EXPECT_STREQ(menuData.currentMenu->title, "Menu13");
+  // Right brings earlier menus back, once; then the boundary.
+  ed.moveTo(43, 4);
+  EXPECT_EQ(ed.statusMessage(), "Scrolling Menu List to Right");
+  ed.click();
+  EXPECT_EQ(menuListPanel.firstVisible, 0);
+  EXPECT_EQ(slotText(ed, 0), "Menu1     ");
+  EXPECT_TRUE(ed.alerts().empty());
+  ed.click();
+  EXPECT_EQ(ed.alerts().size(), 1u);
+  // Left: 0, 3, 6, 9, 12 (menu 13 alone in the first slot column).
+  for (int i = 0; i < 4; ++i) ed.clickAt(2, 4);
+  EXPECT_EQ(menuListPanel.firstVisible, 12);
+  EXPECT_EQ(slotText(ed, 0), "Menu13    ");
+  EXPECT_EQ(slotText(ed, 1), repeat(' ', 10));
+  EXPECT_EQ(ed.alerts().size(), 1u);
+  ed.clickAt(4, 4);
+  EXPECT_EQ(ed.alerts().size(), 2u);
+}
+
+// Picker mode, as the action selector uses it: the panel tracked alone.
+void pickerProgram() {
+  shell.monochrome = static_cast<std::uint8_t>(detectDisplay());
+  mouseRegs = MouseRegisters{0, 0, 0, 0};
+  mouseCall();
+  mouseRegs = MouseRegisters{10, 0, 0x77FF, 0x7700};
+  mouseCall();
+  buildDefaults();
+  for (const char* title : {"One", "Two", "Three", "Four"}) {
+    std::strcpy(menuData.menuEnd->title, title);
+    appendNewMenu();
+  }
+  paintStatusLine();
+  paintMenuListPanel();
+  mouseShow();
+  confinePointer(1, 4, 45, 11, 20, 5);
+  for (;;) {
+    pollMouse();
+    trackMenuListPanel(true);
+  }
+}
+
+TEST(MenuListPanel, PickerModeSelectsWithoutOpeningAnEditor) {
+  Scenario ed(pickerProgram);
+  ed.moveTo(20, 4);
+  EXPECT_EQ(ed.statusMessage(), "") << "the Add zone is inert";
+  EXPECT_EQ(ed.attrAt(17, 4), kPanel);
+  ed.moveTo(14, 6);
+  EXPECT_EQ(ed.statusMessage(), "Select Menu Entry ( L_Btn/Yes )");
+  EXPECT_EQ(ed.statusDetail(), "Four");
+  EXPECT_EQ(menuListPanel.hoverValid, 1);
+  Screen hovered = snapshot();
+  ed.click();
+  EXPECT_TRUE(differences(hovered, snapshot()).empty()) << "no editor opened";
+  EXPECT_STREQ(menuData.currentMenu->title, "Four");
+  for (auto [column, row] : {std::pair{12, 6}, {14, 7}, {25, 6}}) {
+    ed.moveTo(column, row);
+    EXPECT_EQ(menuListPanel.hoverValid, 0) << column << "," << row;
+  }
+  ed.clickAt(3, 4);
+  EXPECT_EQ(menuListPanel.firstVisible, 3);
+  EXPECT_EQ(slotText(ed, 0), "Four      ");
+  ed.moveTo(5, 6);
+  EXPECT_EQ(menuListPanel.hoverValid, 1);
+  ed.moveTo(3, 4);
+  EXPECT_EQ(menuListPanel.hoverValid, 0);
+}
+
+}  // namespace
