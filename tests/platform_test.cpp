@@ -1,11 +1,12 @@
 // The machine the editor stands on: mouse driver, drives and files.
+#include "platform/platform.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 
-#include "platform/platform.h"
 #include "support/scenario.h"
 
 namespace {

@@ -1,7 +1,8 @@
+#include "shell/shell.h"
+
 #include <gtest/gtest.h>
 
 #include "model/document.h"
-#include "shell/shell.h"
 #include "support/scenario.h"
 
 namespace {

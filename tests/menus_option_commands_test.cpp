@@ -1,0 +1,183 @@
+// The option command box: adding above and after, the 20-option limit,
+// duplicate titles, renaming and erasing an option.
+#include <gtest/gtest.h>
+
+#include "menus_scenes.h"
+#include "model/document.h"
+
+namespace {
+
+using namespace menus_test;
+
+using Titles = std::vector<std::string>;
+
+// Rows of the full command box's items, counted from its top.
+constexpr int kAddAbove = 1, kAddAfter = 2, kModify = 3, kRename = 4, kErase = 5;
+
+// The menu "Edit" in slot 0 with the given options, its editor open.
+struct EditingEdit {
+  Scenario ed;
+  explicit EditingEdit(const Titles& options) {
+    addMenu(ed, "Edit");
+    if (!options.empty()) giveOptions(menuData.menus, options);
+    ed.clickAt(2, 6);
+  }
+  PopupMenu* menu() const { return menuData.menus; }
+  EditorBox box() const { return EditorBox(0, menu()); }
+  // Opens the command box on option `index` and clicks the item.
+  Scenario& command(int index, int item) {
+    EditorBox b = box();
+    ed.clickAt(b.x + 1, b.optionRow(index));
+    return ed.clickAt(b.popupX() + 4, commandBoxTop(b.optionRow(index), true) + item);
+  }
+};
+
+TEST(OptionCommandBox, TheFirstOptionBecomesTheOnlyOption) {
+  EditingEdit e({});
+  e.ed.clickAt(8, 10).click().type("Copy").key(keys::Enter);
+  ASSERT_EQ(e.menu()->optionCount, 1);
+  MenuOption* option = e.menu()->options;
+  EXPECT_STREQ(option->title, "Copy");
+  EXPECT_EQ(option->prev, nullptr);
+  ASSERT_NE(option->next, nullptr);
+  EXPECT_EQ(option->next->next, nullptr) << "the blank end record closes the list";
+  EXPECT_EQ(option->keys, nullptr);
+  EXPECT_EQ(option->keyCount, 0);
+  EXPECT_EQ(option->followTarget, nullptr);
+  EXPECT_EQ(option->hasMouseState, 0);
+  for (Target slot : option->mouseState.slots) EXPECT_EQ(slot, kNoChange);
+  EXPECT_EQ(option->mouseState.xSensitivity, 0);
+  EXPECT_EQ(option->mouseState.ySensitivity, 0);
+  // The box now shows it; the pointer rests on its line.
+  EXPECT_EQ(e.ed.textAt(7, 10, 8), "\xBA Copy \xBA");
+  EXPECT_EQ(e.ed.textAt(7, 11, 8), frame('\xC8', '\xCD', 6, '\xBC'));
+  EXPECT_EQ(e.ed.pointerRow(), 10);
+  // Its line offers the full form now.
+  e.ed.clickAt(8, 10);
+  const char* expected[] = {"\xC9\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xBB",
+                            "\xBA Add \x18  \xBA",
+                            "\xBA Add \x19  \xBA",
+                            "\xBA Modify \xBA",
+                            "\xBA Rename \xBA",
+                            "\xBA Erase  \xBA",
+                            "\xC8\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xBC"};
+  for (int i = 0; i < 7; ++i) EXPECT_EQ(e.ed.textAt(13, 11 + i, 10), expected[i]) << i;
+  struct Item {
+    int row;
+    const char* status;
+  };
+  for (Item item : {Item{12, "Add New Option Above this One"},
+                    {13, "Add New Option After this One"},
+                    {14, "Modify Option Data"},
+                    {15, "Redefine Option Title"},
+                    {16, "Erase this Option Entry"}}) {
+    e.ed.moveTo(18, item.row);
+    EXPECT_EQ(e.ed.statusMessage(), item.status);
+    EXPECT_EQ(e.ed.statusDetail(), "Copy");
+    EXPECT_EQ(e.ed.attrAt(15, item.row), kCommandBox ^ kInvert);
+    EXPECT_EQ(e.ed.attrAt(21, item.row), kCommandBox);
+  }
+  e.ed.moveTo(0, 0);
+  EXPECT_EQ(e.ed.pointerColumn(), 14);
+  EXPECT_EQ(e.ed.pointerRow(), 12);
+}
+
+TEST(OptionCommandBox, AddsAboveTheFirstAndAfterTheLast) {
+  EditingEdit e({"Copy"});
+  e.command(0, kAddAbove).type("Cut").key(keys::Enter);
+  EXPECT_EQ(optionTitles(e.menu()), (Titles{"Cut", "Copy"}));
+  EXPECT_STREQ(e.menu()->options->title, "Cut");
+  EXPECT_EQ(e.menu()->options->prev, nullptr);
+  e.command(1, kAddAfter).type("Paste").key(keys::Enter);
+  e.command(1, kAddAfter).type("Delete").key(keys::Enter);
+  EXPECT_EQ(optionTitles(e.menu()), (Titles{"Cut", "Copy", "Delete", "Paste"}));
+  EXPECT_EQ(e.menu()->optionCount, 4);
+  MenuOption* last = e.menu()->options->next->next->next;
+  ASSERT_NE(last->next, nullptr);
+  EXPECT_EQ(last->next->next, nullptr);
+  EXPECT_EQ(last->next->prev, last);
+  EditorBox box = e.box();
+  for (int i = 0; i < 4; ++i)
+    EXPECT_EQ(e.ed.textAt(box.x + 2, box.optionRow(i), 6),
+              (Titles{" Cut  ", " Copy ", "Delete", "Paste "}[i]))
+        << i;
+}
+
+TEST(OptionCommandBox, TwentyOptionsAtMost) {
+  Titles nineteen;
+  for (int i = 1; i <= 19; ++i) nineteen.push_back("Opt" + std::to_string(i));
+  EditingEdit e(nineteen);
+  e.command(0, kAddAfter).type("Twenty").key(keys::Enter);
+  EXPECT_EQ(e.menu()->optionCount, 20);
+  EXPECT_TRUE(e.ed.alerts().empty());
+  EditorBox box = e.box();
+  EXPECT_EQ(box.top, 0);
+  EXPECT_EQ(e.ed.textAt(box.x, 23, box.width + 4), frame('\xC8', '\xCD', box.width + 2, '\xBC'));
+  e.command(0, kAddAbove);
+  ASSERT_EQ(e.ed.alerts().size(), 1u);
+  EXPECT_EQ(e.ed.alerts()[0], "Option Entry > 19, Too Many !");
+  EXPECT_EQ(e.menu()->optionCount, 20);
+  EXPECT_EQ(e.ed.textAt(box.popupX(), 5, 10), "\xBA Add \x18  \xBA") << "the box stays open";
+  e.ed.type("X").key(keys::Enter);
+  EXPECT_EQ(e.menu()->optionCount, 20) << "no field was opened";
+}
+
+TEST(OptionCommandBox, DuplicateTitlesAreAskedAbout) {
+  EditingEdit e({"Copy"});
+  e.command(0, kAddAfter).type("Copy").key(keys::Enter);
+  ASSERT_EQ(e.ed.alerts().size(), 1u);
+  EXPECT_EQ(e.ed.alerts()[0], "Title Duplicated, Do You Want? (L_B/Yes)");
+  EXPECT_EQ(e.ed.statusMessage(), "Title Duplicated, Do You Want? (L_B/Yes)");
+  e.ed.rightClick();
+  EXPECT_EQ(optionTitles(e.menu()), (Titles{"Copy"}));
+  EXPECT_EQ(e.ed.textAt(13, 12, 10), "\xBA Add \x18  \xBA") << "the box stays open";
+  EXPECT_EQ(e.ed.statusMessage(), "Add New Option After this One");
+  e.ed.clickAt(18, 13).type("Copy").key(keys::Enter).click();
+  EXPECT_EQ(optionTitles(e.menu()), (Titles{"Copy", "Copy"}));
+  // Case matters, and the menu's own title is no option title.
+  e.command(1, kAddAfter).type("copy").key(keys::Enter);
+  e.command(2, kAddAfter).type("Edit").key(keys::Enter);
+  EXPECT_EQ(e.ed.alerts().size(), 2u);
+  EXPECT_EQ(optionTitles(e.menu()), (Titles{"Copy", "Copy", "copy", "Edit"}));
+}
+
+TEST(OptionCommandBox, RenamesTheOption) {
+  EditingEdit e({"Copy", "Cut"});
+  e.command(1, kRename).type("Paste").key(keys::Enter);
+  EXPECT_EQ(optionTitles(e.menu()), (Titles{"Copy", "Paste"}));
+  // An empty title and a refused duplicate leave it, with the box open.
+  EditorBox box = e.box();
+  int top = commandBoxTop(box.optionRow(1), true);
+  e.command(1, kRename).key(keys::Enter);
+  e.ed.clickAt(box.popupX() + 4, top + kRename).type("Copy").key(keys::Enter).rightClick();
+  EXPECT_EQ(optionTitles(e.menu()), (Titles{"Copy", "Paste"}));
+  EXPECT_EQ(e.ed.textAt(box.popupX(), top + kRename, 10), "\xBA Rename \xBA");
+}
+
+TEST(OptionCommandBox, ErasesAfterTheQuestion) {
+  EditingEdit e({"Cut", "Copy", "Paste"});
+  int bells = e.ed.bells();
+  e.command(1, kErase);
+  EXPECT_EQ(e.ed.statusMessage(), "Are You Sure ? (L_Btn/Yes)");
+  EXPECT_EQ(e.ed.bells(), bells + 1);
+  EXPECT_TRUE(e.ed.alerts().empty()) << "the bell without the pause";
+  e.ed.rightClick();
+  EXPECT_EQ(optionTitles(e.menu()), (Titles{"Cut", "Copy", "Paste"}));
+  EXPECT_EQ(e.ed.statusMessage(), "Erase this Option Entry") << "the box stays open";
+  e.ed.click().click();
+  EXPECT_EQ(optionTitles(e.menu()), (Titles{"Cut", "Paste"}));
+  EXPECT_EQ(e.menu()->optionCount, 2);
+  EditorBox box = e.box();
+  EXPECT_EQ(e.ed.textAt(box.x, box.optionRow(1), 9), "\xBA Paste \xBA");
+  EXPECT_EQ(e.ed.textAt(box.x, box.optionRow(2), 9), frame('\xC8', '\xCD', 7, '\xBC'));
+  // The first option, then the last.
+  e.command(0, kErase).click();
+  EXPECT_EQ(optionTitles(e.menu()), (Titles{"Paste"}));
+  EXPECT_EQ(e.menu()->options->prev, nullptr);
+  e.command(0, kErase).click();
+  EXPECT_EQ(e.menu()->optionCount, 0);
+  EXPECT_EQ(e.menu()->options->next, nullptr);
+  EXPECT_EQ(e.ed.textAt(7, 10, 8), "\xBA      \xBA");
+}
+
+}  // namespace
