@@ -1,7 +1,274 @@
 #include "files/file_menu.h"
 
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+
+#include "files/compiled_file.h"
+#include "files/file_selector.h"
+#include "files/status_keeping.h"
+#include "files/text_file.h"
+#include "model/document.h"
 #include "shell/shell.h"
+#include "ui/input.h"
+#include "ui/mouse.h"
+#include "ui/status.h"
 
 FileMenuState fileMenu;
 
-void openFileMenu() {}
+namespace {
+
+constexpr int kFileWordColumn = 57, kFileWordRow = 1, kFileWordLength = 4;
+constexpr int kBoxColumn = 59, kBoxRow = 2, kBoxSaveWidth = 11, kBoxSaveHeight = 7;
+constexpr int kCommandColumn = 61, kCommandWidth = 5;
+constexpr int kFileNameColumn = 64, kFileNameRow = 1, kFileNameWidth = 15;
+constexpr int kNameFieldColumn = 62, kNameFieldRow = 5;
+constexpr int kMaxBaseName = 8;
+
+// The box, CP437 double lines, at column 59 from row 2.
+constexpr const char* kBoxLines[] = {
+    "\xC9\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xBB",
+    "\xBA Load  \xBA",
+    "\xBA Save  \xBA",
+    "\xBA Abort \xBA",
+    "\xBA Quit  \xBA",
+    "\xC8\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xBC",
+};
+
+enum Command { kLoad = 3, kSave = 4, kAbort = 5, kQuit = 6 };
+
+const char* commandText(int row) {
+  switch (row) {
+    case kLoad:
+      return "Load Menu Data from Disk";
+    case kSave:
+      return "Save Menu Data to Disk";
+    case kAbort:
+      return "Abort Current Menu Data";
+    default:
+      return "Exit Menu Editor";
+  }
+}
+
+constexpr char kSaveFailed[] = "Disk I/O Error, Abort Save";
+
+void fail(const char* message) {
+  showStatus(message, 1);
+  alert();
+}
+
+bool confirmed() {
+  for (;;) {
+    pollMouse();
+    if (mouse.rightButton == ButtonState::Click) return false;
+    if (mouse.leftButton == ButtonState::Click) return true;
+  }
+}
+
+// The status areas keep what the last command showed.
+void confineToBox() {
+  confineKeepingStatus(60, 3, 68, 6, 60, 3);
+}
+
+// Characters DOS takes in a file name (the drive, colon and dot aside).
+bool isNameCharacter(char c) {
+  unsigned char u = static_cast<unsigned char>(c);
+  return u > ' ' && u < 127 && !std::strchr("\"*+,./:;<=>?[\\]|", c);
+}
+
+bool allNameCharacters(const char* text, std::size_t length) {
+  for (std::size_t i = 0; i < length; ++i) {
+    if (!isNameCharacter(text[i])) return false;
+  }
+  return true;
+}
+
+// Splits the upper-cased typed name into drive (-1 when none) and base name.
+// Returns 0, or -1 after the refusal's message.
+int takeTypedName(int& drive, char* base) {
+  const char* name = fileMenu.saveName;
+  drive = -1;
+  if (name[0] != '\0' && name[1] == ':') {
+    if (!std::isupper(static_cast<unsigned char>(name[0]))) {
+      fail("Invalid File Name");
+      return -1;
+    }
+    drive = name[0] - 'A';
+    name += 2;
+  }
+  const char* dot = std::strchr(name, '.');
+  std::size_t baseLength = dot ? static_cast<std::size_t>(dot - name) : std::strlen(name);
+  if (baseLength > kMaxBaseName) {
+    fail("File Name Too Long (>8)");
+    return -1;
+  }
+  const char* extension = dot ? dot + 1 : "";
+  if (baseLength == 0 || !allNameCharacters(name, baseLength) ||
+      !allNameCharacters(extension, std::strlen(extension))) {
+    fail("Invalid File Name");
+    return -1;
+  }
+  std::memcpy(base, name, baseLength);
+  base[baseLength] = '\0';
+  return 0;
+}
+
+// The drive typed before the colon, or else the current one, becomes the system's.
+int selectSaveDrive(int drive) {
+  if (drive < 0) drive = shell.currentDrive;
+  if (selectDrive(drive) != 0) {
+    fail("Change Disk Error");
+    return -1;
+  }
+  shell.currentDrive = static_cast<std::uint8_t>(drive);
+  return 0;
+}
+
+void discardSave() {
+  discardPendingFile(fileMenu.pendingCompiled);
+  discardPendingFile(fileMenu.pendingText);
+}
+
+int writeBothFiles() {
+  if (askSaveName() == -1) return -1;
+  int written = writeCompiledFile(fileMenu.pendingCompiled.file);
+  fileMenu.pendingCompiled.file = nullptr;  // closed by the writer
+  if (written == -1 || writeTextFile() == -1) return -1;
+  if (commitPendingFile(fileMenu.pendingCompiled) == -1) return -1;
+  return commitPendingFile(fileMenu.pendingText);
+}
+
+void setShownFileName(const char* name) {
+  std::snprintf(fileMenu.shownFileName, sizeof fileMenu.shownFileName, "%c:%.12s",
+                'A' + shell.currentDrive, name);
+  drawShownFileName();
+}
+
+// Runs the command of `row`; true when the box closes.
+bool runCommand(int row) {
+  switch (row) {
+    case kLoad:
+      clearHighlight();
+      invertRun(kCommandColumn, kLoad, kCommandWidth);
+      loadDocument();
+      if (shell.documentReplaced == 1) {
+        mouseShow();
+        return true;
+      }
+      invertRun(kCommandColumn, kLoad, kCommandWidth);
+      confineToBox();
+      return false;
+    case kSave:
+      clearHighlight();
+      invertRun(kCommandColumn, kSave, kCommandWidth);
+      saveDocument();
+      invertRun(kCommandColumn, kSave, kCommandWidth);
+      return false;
+    case kAbort:
+      showStatus("Are You Sure ? (L_Btn/YES)", 1);
+      ringBell();
+      if (!confirmed()) return false;
+      resetDocument();
+      shell.documentReplaced = 1;
+      mouseShow();
+      return true;
+    default:
+      showStatus("Are You Sure ? ( L_Btn/Yes )", 1);
+      if (!confirmed()) return false;
+      shell.running = 0;
+      return true;
+  }
+}
+
+}  // namespace
+
+void drawShownFileName() {
+  char shown[kFileNameWidth + 1];
+  std::snprintf(shown, sizeof shown, "%-15s", fileMenu.shownFileName);
+  putText(kFileNameColumn, kFileNameRow, shown, 1, palette.attrFileName);
+}
+
+void openFileMenu() {
+  mouseHide();
+  invertRun(kFileWordColumn, kFileWordRow, kFileWordLength);
+  saveArea(kBoxColumn, kBoxRow, kBoxSaveWidth, kBoxSaveHeight, shell.fileMenuSaveArea);
+  int row = kBoxRow;
+  for (const char* line : kBoxLines) putText(kBoxColumn, row++, line, 1, palette.attrCommandBox);
+  confineToBox();
+  // After a command the row is only highlighted again once the pointer comes to
+  // it anew, so that the command's last message stays readable.
+  int shownRow = -1;
+  for (;;) {
+    pollMouse();
+    if (mouse.rightButton == ButtonState::Click) {
+      mouseShow();
+      return;
+    }
+    int command = mouse.pointerRow;
+    if (command < kLoad || command > kQuit) continue;
+    bool click = mouse.leftButton == ButtonState::Click;
+    if (command != shownRow || click) {
+      highlight(kCommandColumn, command, kCommandWidth, commandText(command), nullptr);
+      shownRow = command;
+    }
+    if (click && runCommand(command)) return;
+  }
+}
+
+int saveDocument() {
+  compiledFile.compiledOverflow = false;
+  if (numberAndMeasure() > kCompiledFileLimit) {
+    fail("MENU DATA TOO LARGE (>64K), CANNOT SAVE");
+    fail(kSaveFailed);
+    return -1;
+  }
+  if (writeBothFiles() == -1) {
+    discardSave();
+    fail(kSaveFailed);
+    return -1;
+  }
+  if (fileMenu.shownFileName[0] == '\0') setShownFileName(fileMenu.saveName);
+  return 0;
+}
+
+int askSaveName() {
+  showStatus("Keyin Menu Data File Name (~.KMT)", 1);
+  std::snprintf(fileMenu.saveName, sizeof fileMenu.saveName, "%s", fileMenu.shownFileName);
+  textField(kNameFieldColumn, kNameFieldRow, "File", fileMenu.saveName, 1, fileMenu.nameFieldSave);
+  if (fileMenu.saveName[0] == '\0') return -1;
+  for (char* c = fileMenu.saveName; *c; ++c)
+    *c = static_cast<char>(std::toupper(static_cast<unsigned char>(*c)));
+  int drive = -1;
+  char base[kMaxBaseName + 1];
+  if (takeTypedName(drive, base) == -1 || selectSaveDrive(drive) == -1) return -1;
+  std::snprintf(fileMenu.saveName, sizeof fileMenu.saveName, "%s.KMT", base);
+  showStatus(fileMenu.saveName, 2);
+  std::snprintf(fileMenu.saveName, sizeof fileMenu.saveName, "%s.KMU", base);
+  showStatus("Are You Sure ? ( L_Btn/YES )", 1);
+  if (!confirmed()) return -1;
+  if (openPendingFile(fileMenu.saveName, fileMenu.pendingCompiled) == -1) {
+    fail("File Open Error (~.KMU)");
+    return -1;
+  }
+  showStatus("Disk I/O", 1);
+  return 0;
+}
+
+int loadDocument() {
+  showStatus("Get Menu Data Files", 1);
+  if (selectMenuFile() == -1) {
+    freeFileList();
+    return -1;
+  }
+  resetDocument();
+  char chosen[sizeof fileSelector.chosenFile->name];
+  std::snprintf(chosen, sizeof chosen, "%s", fileSelector.chosenFile->name);
+  if (readTextFile(chosen) == -1) {
+    resetDocument();
+  } else {
+    setShownFileName(chosen);
+  }
+  freeFileList();
+  shell.documentReplaced = 1;
+  return 0;
+}

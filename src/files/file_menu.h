@@ -3,6 +3,7 @@
 #pragma once
 
 #include "files/pending_file.h"
+#include "ui/fields.h"
 #include "ui/screen.h"
 
 struct FileMenuState {
@@ -11,8 +12,24 @@ struct FileMenuState {
   // The two files of the save under way, moved over the old ones together.
   PendingFile pendingCompiled;
   PendingFile pendingText;
+  FieldSave nameFieldSave;
 };
 
 extern FileMenuState fileMenu;
 
 void openFileMenu();
+
+// Numbers the document, asks for the name and writes BASE.KMU and BASE.KMT.
+// 0 when both files were written; -1 otherwise, with both old files intact.
+int saveDocument();
+
+// Takes the typed name; on success `saveName` holds BASE.KMU and the pending
+// compiled file is open for writing.  -1 otherwise.
+int askSaveName();
+
+// Lets the user choose a .KMT file and reads it into a new document.  -1 when
+// the selector was left without a choice.
+int loadDocument();
+
+// Draws `shownFileName` in the title bar, blanking what a longer name left.
+void drawShownFileName();

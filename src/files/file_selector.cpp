@@ -1,0 +1,328 @@
+#include "files/file_selector.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "files/status_keeping.h"
+#include "shell/shell.h"
+#include "ui/input.h"
+#include "ui/mouse.h"
+#include "ui/status.h"
+
+FileSelectorState fileSelector;
+
+namespace {
+
+constexpr char kMenuFilePattern[] = "*.KMT";
+constexpr int kOrdinaryFiles = 0;
+
+// The window's top row and bottom line, CP437, from column 62.
+constexpr char kSelectorTop[] = "\xD6\xC4\x18\xC4\xC4\xC4 ?: \xC4\xC4\xC4\x19\xC4\xB7";
+constexpr char kSelectorBottom[] =
+    "\xD3\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xBD";
+constexpr char kSelectorSide = '\xBA';
+constexpr int kSelectorRightColumn = 77;
+constexpr int kDriveLetterColumn = 69;
+constexpr int kNameColumn = 64, kNameWidth = 12;
+constexpr int kUpArrowColumn = 64, kDownArrowColumn = 75;
+constexpr int kDriveZoneFirst = 68, kDriveZoneLast = 71;
+constexpr int kFirstFileRow = kSelectorRow + 1;
+
+constexpr char kDriveBoxTop[] = "\xD6\xC4\xC4\xC4\xC4\xB7";
+constexpr char kDriveBoxBottom[] = "\xD3\xC4\xC4\xC4\xC4\xBD";
+constexpr int kDriveCount = 6;  // A: to F:
+
+void newBlankEntryAfter(FileEntry* last) {
+  FileEntry* blank = new FileEntry{};
+  blank->prev = last;
+  if (last)
+    last->next = blank;
+  else
+    fileSelector.fileList = blank;
+}
+
+FileEntry* blankEntry() {
+  FileEntry* entry = fileSelector.fileList;
+  while (entry && entry->next) entry = entry->next;
+  return entry;
+}
+
+void closeSelector() {
+  restoreArea(kSelectorColumn, kSelectorRow, kSelectorSaveWidth, kSelectorSaveHeight,
+              fileSelector.selectorSaveArea);
+}
+
+void drawTopRow() {
+  putText(kSelectorColumn, kSelectorRow, kSelectorTop, 1, palette.attrCommandBox);
+}
+
+// Asks the user to confirm with a left click; false for a right click.
+bool confirmed() {
+  for (;;) {
+    pollMouse();
+    if (mouse.rightButton == ButtonState::Click) return false;
+    if (mouse.leftButton == ButtonState::Click) return true;
+  }
+}
+
+void noMoreFile() {
+  showStatus("No More File", 1);
+  ringBell();
+}
+
+// A poll on a file row; returns true when the user chose the file.
+bool trackFileRow() {
+  mouseHide();
+  int row = mouse.pointerRow;
+  FileEntry* entry = fileSelector.firstShownFile;
+  for (int i = kFirstFileRow; i < row && entry && entry->next; ++i) entry = entry->next;
+  if (!entry || !entry->next) {
+    mouseShow();
+    return false;
+  }
+  highlight(kNameColumn, row, kNameWidth, "L_Btn - Select Menu File", entry->name);
+  if (mouse.leftButton == ButtonState::Click) {
+    showStatus("L_Btn/Loading, R_Btn/Abort", 1);
+    ringBell();
+    if (confirmed()) {
+      fileSelector.chosenFile = entry;
+      clearHighlight();
+      return true;
+    }
+  }
+  mouseShow();
+  return false;
+}
+
+void scrollTowardsTheEnd() {
+  if (fileSelector.fileCount <= kShownFiles) return;
+  if (fileSelector.fileCount - fileSelector.firstShownIndex > kShownFiles) {
+    fileSelector.firstShownFile = fileSelector.firstShownFile->next;
+    ++fileSelector.firstShownIndex;
+    showFileList(1);
+  } else {
+    noMoreFile();
+  }
+}
+
+void scrollTowardsTheStart() {
+  FileEntry* first = fileSelector.firstShownFile;
+  if (first && first->prev) {
+    fileSelector.firstShownFile = first->prev;
+    --fileSelector.firstShownIndex;
+    showFileList(1);
+  } else {
+    noMoreFile();
+  }
+}
+
+// The drive zone was clicked; false when the selector has to close.
+bool changeDrive() {
+  std::uint8_t remembered = shell.currentDrive;
+  if (chooseDrive() == -1) shell.currentDrive = remembered;
+  clearHighlight();
+  mouse.pointerColumn = kSelectorColumn + 1;
+  mouse.pointerRow = kSelectorRow;
+  if (shell.currentDrive == remembered) {
+    showFileList(0);
+    mouseShow();
+    return true;
+  }
+  closeSelector();
+  if (scanMenuFiles() == -1) {
+    // The scan may have left the system on the new drive: later relative names must
+    // go to the drive the editor shows.
+    shell.currentDrive = remembered;
+    selectDrive(remembered);
+    return false;
+  }
+  drawTopRow();
+  mouse.pointerColumn = kSelectorColumn + 1;
+  mouse.pointerRow = kSelectorRow;
+  showFileList(1);
+  mouseShow();
+  return true;
+}
+
+// A poll on the top row; false when the selector has to close.
+bool trackTopRow() {
+  mouseShow();
+  int column = mouse.pointerColumn;
+  bool click = mouse.leftButton == ButtonState::Click;
+  if (column == kUpArrowColumn) {
+    showStatus("Scrolling File List", 1);
+    if (click) scrollTowardsTheEnd();
+  } else if (column == kDownArrowColumn) {
+    showStatus("Scrolling File List", 1);
+    if (click) scrollTowardsTheStart();
+  } else if (column >= kDriveZoneFirst && column <= kDriveZoneLast) {
+    showStatus("Change Device", 1);
+    if (click) return changeDrive();
+  } else {
+    clearHighlight();
+  }
+  return true;
+}
+
+// The zones of the window: each file row, and the parts of the top row.
+int zoneOf(int column, int row) {
+  if (row > kSelectorRow) return row;
+  if (column == kUpArrowColumn) return 1;
+  if (column == kDownArrowColumn) return 2;
+  if (column >= kDriveZoneFirst && column <= kDriveZoneLast) return 3;
+  return 0;
+}
+
+void drawFileRow(int row, const char* name) {
+  char line[kNameWidth + 5];
+  std::snprintf(line, sizeof line, "%c %12s %c", kSelectorSide, name, kSelectorSide);
+  putText(kSelectorColumn, row, line, 1, palette.attrCommandBox);
+}
+
+void drawDriveBox() {
+  std::uint16_t attribute = palette.attrDialog;
+  putText(kDriveBoxColumn, kDriveBoxRow, kDriveBoxTop, 1, attribute);
+  for (int drive = 0; drive < kDriveCount; ++drive) {
+    char line[8];
+    std::snprintf(line, sizeof line, "%c %c: %c", kSelectorSide, 'A' + drive, kSelectorSide);
+    putText(kDriveBoxColumn, kDriveBoxRow + 1 + drive, line, 1, attribute);
+  }
+  putText(kDriveBoxColumn, kDriveBoxRow + 1 + kDriveCount, kDriveBoxBottom, 1, attribute);
+}
+
+}  // namespace
+
+int selectDrive(int drive) {
+  platform::dosSelectDrive(drive);
+  return platform::dosGetDrive() == drive ? 0 : -1;
+}
+
+int getDrive() {
+  return platform::dosGetDrive();
+}
+
+int findFirst(platform::FindData& transferArea, const char* pattern, int /*attributes*/) {
+  // The platform's search sees ordinary files only, which is what attributes 0 ask for.
+  return platform::dosFindFirst(pattern, transferArea);
+}
+
+int findNext(platform::FindData& transferArea) {
+  return platform::dosFindNext(transferArea);
+}
+
+void freeFileList() {
+  for (FileEntry* entry = fileSelector.fileList; entry;) {
+    FileEntry* next = entry->next;
+    delete entry;
+    entry = next;
+  }
+  fileSelector.fileList = fileSelector.firstShownFile = fileSelector.chosenFile = nullptr;
+  fileSelector.fileCount = 0;
+  fileSelector.firstShownIndex = 0;
+}
+
+int scanMenuFiles() {
+  freeFileList();
+  newBlankEntryAfter(nullptr);
+  fileSelector.firstShownFile = fileSelector.fileList;
+  if (selectDrive(shell.currentDrive) != 0) {
+    char message[16];
+    std::snprintf(message, sizeof message, "Disk %c: Error", 'A' + shell.currentDrive);
+    showStatus(message, 1);
+    alert();
+    return -1;
+  }
+  platform::FindData transferArea;
+  if (findFirst(transferArea, kMenuFilePattern, kOrdinaryFiles) != 0) {
+    showStatus("Menu Data File (~.KMT) not Exist", 1);
+    alert();
+    return -1;
+  }
+  std::vector<std::string> names;
+  do {
+    names.emplace_back(transferArea.name);
+  } while (findNext(transferArea) == 0 && names.size() < 0x7FFF);
+  std::sort(names.begin(), names.end());
+  for (const std::string& name : names) {
+    FileEntry* entry = blankEntry();
+    std::snprintf(entry->name, sizeof entry->name, "%s", name.c_str());
+    newBlankEntryAfter(entry);
+  }
+  fileSelector.fileCount = static_cast<std::int16_t>(names.size());
+  fileSelector.firstShownFile = fileSelector.fileList;
+  return 0;
+}
+
+void showFileList(std::uint8_t redraw) {
+  if (redraw == 1) {
+    char letter[2] = {static_cast<char>('A' + shell.currentDrive), '\0'};
+    putText(kDriveLetterColumn, kSelectorRow, letter, 1, palette.attrCommandBox);
+    int row = kFirstFileRow;
+    for (FileEntry* entry = fileSelector.firstShownFile;
+         entry && entry->next && row < kFirstFileRow + kShownFiles; entry = entry->next)
+      drawFileRow(row++, entry->name);
+    putText(kSelectorColumn, row, kSelectorBottom, 1, palette.attrCommandBox);
+  }
+  int rows = std::min<int>(fileSelector.fileCount, kShownFiles);
+  confineKeepingStatus(kSelectorColumn + 1, kSelectorRow, kSelectorRightColumn - 1,
+                       kSelectorRow + rows, mouse.pointerColumn, mouse.pointerRow);
+}
+
+int selectMenuFile() {
+  scanMenuFiles();
+  saveArea(kSelectorColumn, kSelectorRow, kSelectorSaveWidth, kSelectorSaveHeight,
+           fileSelector.selectorSaveArea);
+  drawTopRow();
+  mouse.pointerColumn = kSelectorColumn + 1;
+  mouse.pointerRow = kSelectorRow;
+  showFileList(1);
+  // A zone's texts are written when the pointer enters it or clicks there, so
+  // that the message of a click stays readable until the pointer moves on.
+  int shownZone = zoneOf(mouse.pointerColumn, mouse.pointerRow);
+  for (;;) {
+    pollMouse();
+    if (mouse.rightButton == ButtonState::Click) {
+      clearHighlight();
+      closeSelector();
+      return -1;
+    }
+    int zone = zoneOf(mouse.pointerColumn, mouse.pointerRow);
+    if (zone == shownZone && mouse.leftButton != ButtonState::Click) continue;
+    shownZone = zone;
+    if (mouse.pointerRow > kSelectorRow) {
+      if (trackFileRow()) {
+        closeSelector();
+        return 0;
+      }
+    } else if (!trackTopRow()) {
+      return -1;
+    }
+  }
+}
+
+int chooseDrive() {
+  mouseHide();
+  saveArea(kDriveBoxColumn, kDriveBoxRow, kDriveBoxSaveWidth, kDriveBoxSaveHeight,
+           fileSelector.driveBoxSaveArea);
+  drawDriveBox();
+  confinePointer(kDriveBoxColumn + 1, kDriveBoxRow + 1, kDriveBoxColumn + 4,
+                 kDriveBoxRow + kDriveCount, kDriveBoxColumn + 1, kDriveBoxRow + 1);
+  for (;;) {
+    pollMouse();
+    if (mouse.leftButton == ButtonState::Click || mouse.rightButton == ButtonState::Click) break;
+    int drive = mouse.pointerRow - (kDriveBoxRow + 1);
+    if (drive < 0 || drive >= kDriveCount) continue;
+    shell.currentDrive = static_cast<std::uint8_t>(drive);
+    char message[12];
+    std::snprintf(message, sizeof message, "Device %c:", 'A' + drive);
+    highlight(kDriveBoxColumn + 2, mouse.pointerRow, 2, message, nullptr);
+  }
+  bool cancelled = mouse.rightButton == ButtonState::Click;
+  clearHighlight();
+  restoreArea(kDriveBoxColumn, kDriveBoxRow, kDriveBoxSaveWidth, kDriveBoxSaveHeight,
+              fileSelector.driveBoxSaveArea);
+  return cancelled ? -1 : 0;
+}

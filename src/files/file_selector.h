@@ -1,0 +1,52 @@
+// The file selector "Get Menu Data Files": the .KMT files of the current
+// drive, ten at a time, with a drive box to change the drive; and the DOS
+// services for drives and directory searches that the file Parts use.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/platform.h"
+#include "ui/screen.h"
+
+struct FileEntry {
+  char name[13];  // NAME.EXT and a NUL
+  FileEntry* next;
+  FileEntry* prev;
+};
+
+constexpr int kSelectorColumn = 62, kSelectorRow = 4;
+constexpr int kSelectorSaveWidth = 17, kSelectorSaveHeight = 12;
+constexpr int kDriveBoxColumn = 71, kDriveBoxRow = 4;
+constexpr int kDriveBoxSaveWidth = 7, kDriveBoxSaveHeight = 8;
+constexpr int kShownFiles = 10;
+
+struct FileSelectorState {
+  FileEntry* fileList;  // sorted; ends with one blank entry
+  std::int16_t fileCount;
+  FileEntry* firstShownFile;
+  std::int16_t firstShownIndex;
+  FileEntry* chosenFile;
+  Cell selectorSaveArea[kSelectorSaveWidth * kSelectorSaveHeight];
+  Cell driveBoxSaveArea[kDriveBoxSaveWidth * kDriveBoxSaveHeight];
+};
+
+extern FileSelectorState fileSelector;
+
+// Returns 0 with `chosenFile` set, or -1 when the user left without a choice
+// (or a drive change found no files).
+int selectMenuFile();
+// Rebuilds `fileList` for the current drive; -1 on failure.
+int scanMenuFiles();
+// With redraw 1 draws the drive letter and the visible files; always confines
+// the pointer to the window.
+void showFileList(std::uint8_t redraw);
+// 0 when left with a left click, -1 with a right click; the current drive is
+// then the one last pointed at.
+int chooseDrive();
+void freeFileList();
+
+// DOS services.  selectDrive checks that the drive really became current.
+int selectDrive(int drive);
+int getDrive();
+int findFirst(platform::FindData& transferArea, const char* pattern, int attributes);
+int findNext(platform::FindData& transferArea);

@@ -1,0 +1,441 @@
+// The file menu, the save and load flows and the file selector, driven
+// through the whole editor as a user would.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "files/file_menu.h"
+#include "files_known_files.h"
+#include "model/document.h"
+#include "shell/shell.h"
+#include "support/scenario.h"
+
+namespace {
+
+constexpr int kLoadRow = 3, kSaveRow = 4, kAbortRow = 5, kQuitRow = 6;
+
+Scenario& openFileMenu(Scenario& ed) {
+  return ed.clickAt(57, 1);
+}
+
+Scenario& command(Scenario& ed, int row) {
+  return openFileMenu(ed).clickAt(61, row);
+}
+
+// The box stays open after a save; a right click closes it.
+Scenario& closeBox(Scenario& ed) {
+  return ed.rightClick();
+}
+
+// Save with the name typed after clearing what the field offers, confirmed.
+Scenario& saveAs(Scenario& ed, const std::string& name) {
+  command(ed, kSaveRow);
+  for (int i = 0; i < 15; ++i) ed.key(keys::Backspace);
+  return ed.type(name).key(keys::Enter).click();
+}
+
+std::vector<std::string> filesOn(const Scenario& ed, char letter = 'C') {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(ed.drive(letter)))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::string titleBarName(const Scenario& ed) {
+  return ed.textAt(64, 1, 15);
+}
+
+bool alerted(const Scenario& ed, const std::string& message) {
+  const auto& alerts = ed.alerts();
+  return std::find(alerts.begin(), alerts.end(), message) != alerts.end();
+}
+
+TEST(FileMenu, BoxShowsTheCommandsWithTheirTexts) {
+  Scenario ed;
+  openFileMenu(ed);
+  EXPECT_EQ(ed.textAt(59, 2, 9), "\xC9\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xBB");
+  EXPECT_EQ(ed.textAt(59, 3, 9), "\xBA Load  \xBA");
+  EXPECT_EQ(ed.textAt(59, 6, 9), "\xBA Quit  \xBA");
+  EXPECT_EQ(ed.textAt(59, 7, 9), "\xC8\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xBC");
+  EXPECT_NE(ed.attrAt(57, 1), 0x0B) << "File stays inverted while the box is open";
+  const std::pair<int, const char*> texts[] = {{kLoadRow, "Load Menu Data from Disk"},
+                                               {kSaveRow, "Save Menu Data to Disk"},
+                                               {kAbortRow, "Abort Current Menu Data"},
+                                               {kQuitRow, "Exit Menu Editor"}};
+  for (auto [row, text] : texts) {
+    ed.moveTo(64, row);
+    EXPECT_EQ(ed.statusMessage(), text);
+    EXPECT_EQ(ed.attrAt(61, row), ed.attrAt(60, row) ^ 0x77) << row;
+  }
+  ed.moveTo(64, 12);
+  EXPECT_EQ(ed.pointerRow(), 6) << "confined to the box";
+  ed.rightClick().moveTo(20, 23);
+  EXPECT_EQ(ed.textAt(59, 3, 9), std::string(9, ' '));
+  EXPECT_EQ(ed.attrAt(57, 1), 0x0B);
+  EXPECT_TRUE(ed.pointerShown());
+}
+
+TEST(SaveFlow, NewDocumentWithOnlyEnterFails) {
+  Scenario ed;
+  command(ed, kSaveRow).key(keys::Enter);
+  EXPECT_EQ(ed.statusMessage(), "Disk I/O Error, Abort Save");
+  EXPECT_TRUE(alerted(ed, "Disk I/O Error, Abort Save"));
+  EXPECT_TRUE(filesOn(ed).empty());
+  EXPECT_EQ(ed.textAt(59, 4, 9), "\xBA Save  \xBA") << "the box stays open";
+}
+
+TEST(SaveFlow, TypedNameDropsItsExtensionAndWritesBothFiles) {
+  Scenario ed;
+  command(ed, kSaveRow).type("test.xyz").key(keys::Enter);
+  EXPECT_EQ(ed.statusMessage(), "Are You Sure ? ( L_Btn/YES )");
+  EXPECT_EQ(ed.statusDetail(), "TEST.KMT");
+  EXPECT_TRUE(filesOn(ed).empty()) << "nothing before the answer";
+  ed.click();
+  EXPECT_EQ(filesOn(ed), (std::vector<std::string>{"TEST.KMT", "TEST.KMU"}));
+  EXPECT_EQ(ed.fileBytes("TEST.KMU"), fromDump(kDefaultCompiled));
+  EXPECT_EQ(ed.fileBytes("TEST.KMT"), Bytes(kDefaultText.begin(), kDefaultText.end()));
+  EXPECT_EQ(titleBarName(ed), "C:TEST.KMT     ");
+  EXPECT_STREQ(fileMenu.shownFileName, "C:TEST.KMT");
+  // The question comes again when the files exist; a right click writes nothing.
+  menuData.mouseState.xSensitivity = 7;
+  closeBox(ed);
+  command(ed, kSaveRow);
+  EXPECT_EQ(ed.textAt(63, 6, 10), "C:TEST.KMT") << "the field offers the shown name";
+  ed.key(keys::Enter);
+  EXPECT_EQ(ed.statusMessage(), "Are You Sure ? ( L_Btn/YES )");
+  ed.rightClick();
+  EXPECT_EQ(ed.statusMessage(), "Disk I/O Error, Abort Save");
+  EXPECT_EQ(ed.fileBytes("TEST.KMU"), fromDump(kDefaultCompiled));
+}
+
+TEST(SaveFlow, RefusedNames) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"abcdefghi", "File Name Too Long (>8)"},
+      {"c:abcdefghi.kmt", "File Name Too Long (>8)"},
+      {"a.b.c", "Invalid File Name"},
+      {"dir/name", "Invalid File Name"},
+      {"dir\\name", "Invalid File Name"},
+      {":name", "Invalid File Name"},
+      {"1:name", "Invalid File Name"},
+      {"na:me", "Invalid File Name"},
+      {"c:", "Invalid File Name"},
+      {".kmt", "Invalid File Name"},
+      {"a*b", "Invalid File Name"},
+      {"a b", "Invalid File Name"},
+      {"g:name", "Change Disk Error"},
+      {"d:name", "Change Disk Error"},  // a drive without a directory
+  };
+  for (auto [typed, message] : cases) {
+    Scenario ed;
+    command(ed, kSaveRow).type(typed).key(keys::Enter);
+    ASSERT_EQ(ed.alerts().size(), 2u) << typed;
+    EXPECT_EQ(ed.alerts()[0], message) << typed;
+    EXPECT_EQ(ed.alerts()[1], "Disk I/O Error, Abort Save") << typed;
+    EXPECT_TRUE(filesOn(ed).empty()) << typed;
+    EXPECT_EQ(shell.currentDrive, 2) << typed;
+  }
+}
+
+TEST(SaveFlow, DriveLetterSelectsTheDrive) {
+  Scenario ed(ScenarioOptions{.extraDrives = "B"});
+  saveAs(ed, "b:abcdefgh");
+  EXPECT_EQ(filesOn(ed, 'B'), (std::vector<std::string>{"ABCDEFGH.KMT", "ABCDEFGH.KMU"}));
+  EXPECT_TRUE(filesOn(ed, 'C').empty());
+  EXPECT_EQ(shell.currentDrive, 1);
+  EXPECT_EQ(platform::dosGetDrive(), 1);
+  EXPECT_EQ(titleBarName(ed), "B:ABCDEFGH.KMT ");
+  // Another name while one is shown: written, but the shown name stays.
+  closeBox(ed);
+  saveAs(ed, "other");
+  EXPECT_TRUE(ed.fileExists("OTHER.KMU", 'B'));
+  EXPECT_TRUE(ed.fileExists("OTHER.KMT", 'B'));
+  EXPECT_STREQ(fileMenu.shownFileName, "B:ABCDEFGH.KMT");
+}
+
+TEST(SaveFlow, SavingOverAnExistingFileKeepsItsName) {
+  Scenario ed;
+  ed.writeFile("menus.kmt", "old");
+  saveAs(ed, "menus");
+  EXPECT_EQ(filesOn(ed), (std::vector<std::string>{"MENUS.KMU", "menus.kmt"}));
+  EXPECT_EQ(ed.fileBytes("menus.kmt"), Bytes(kDefaultText.begin(), kDefaultText.end()));
+}
+
+// A process file-size limit that makes writes fail as on a full disk.
+struct FileSizeLimit {
+  explicit FileSizeLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &saved);
+    signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = saved;
+    limit.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &saved);
+    signal(SIGXFSZ, SIG_DFL);
+  }
+  rlimit saved;
+};
+
+TEST(SaveFlow, AFailingDiskLeavesTheOldFilesUntouched) {
+  for (rlim_t limit : {rlim_t{20}, rlim_t{64}}) {  // the compiled file fails, then the text file
+    Scenario ed;
+    ed.writeFile("TEST.KMU", "old compiled");
+    ed.writeFile("TEST.KMT", "old text");
+    {
+      FileSizeLimit full(limit);
+      saveAs(ed, "test");
+    }
+    EXPECT_EQ(ed.statusMessage(), "Disk I/O Error, Abort Save") << limit;
+    EXPECT_EQ(ed.fileBytes("TEST.KMU"),
+              Bytes({'o', 'l', 'd', ' ', 'c', 'o', 'm', 'p', 'i', 'l', 'e', 'd'}));
+    EXPECT_EQ(ed.fileBytes("TEST.KMT"), Bytes({'o', 'l', 'd', ' ', 't', 'e', 'x', 't'}));
+    EXPECT_EQ(filesOn(ed), (std::vector<std::string>{"TEST.KMT", "TEST.KMU"})) << "no temporaries";
+    EXPECT_STREQ(fileMenu.shownFileName, "") << "a failed save shows no name";
+  }
+}
+
+void addBigMenus(int menus, int keysPerOption) {
+  for (int m = 0; m < menus; ++m) {
+    PopupMenu* menu = menuData.menuEnd;
+    std::snprintf(menu->title, sizeof menu->title, "Menu%d", m);
+    appendNewMenu();
+    for (int o = 0; o < 20; ++o) {
+      MenuOption* option = insertOption(menu, menu->options, true);
+      std::snprintf(option->title, sizeof option->title, "Option%d", o);
+      while (option->keyCapacity < keysPerOption) growKeys(option->keys, option->keyCapacity, 0);
+      for (int k = 0; k < keysPerOption; ++k) option->keys[k] = -59;
+      option->keyCount = static_cast<std::int16_t>(keysPerOption);
+    }
+  }
+}
+
+TEST(SaveFlow, TooLargeDocumentsWriteNothing) {
+  {
+    Scenario ed;  // each menu under 4K, all of them over 64K: refused before the name
+    ed.writeFile("TEST.KMU", "old");
+    addBigMenus(25, 80);
+    command(ed, kSaveRow);
+    EXPECT_EQ(ed.alerts(), (std::vector<std::string>{"MENU DATA TOO LARGE (>64K), CANNOT SAVE",
+                                                     "Disk I/O Error, Abort Save"}));
+    EXPECT_EQ(ed.fileBytes("TEST.KMU"), Bytes({'o', 'l', 'd'}));
+  }
+  {
+    Scenario ed;  // one menu over 4K
+    ed.writeFile("TEST.KMU", "old");
+    addBigMenus(1, 120);
+    saveAs(ed, "test");
+    EXPECT_TRUE(alerted(ed, "MENU DATA TOO LARGE (>4K), CANNOT SAVE"));
+    EXPECT_EQ(ed.alerts().back(), "Disk I/O Error, Abort Save");
+    EXPECT_EQ(ed.fileBytes("TEST.KMU"), Bytes({'o', 'l', 'd'}));
+    EXPECT_EQ(filesOn(ed), (std::vector<std::string>{"TEST.KMU"}));
+  }
+}
+
+// ---------------------------------------------------------------- load
+
+Scenario& openSelector(Scenario& ed) {
+  return command(ed, kLoadRow);
+}
+
+std::string shownFile(const Scenario& ed, int index) {
+  return ed.textAt(64, 5 + index, 12);
+}
+
+TEST(LoadFlow, LoadsTheChosenFileAndSavesItBackUnchanged) {
+  Scenario ed;
+  Bytes text = fromDump(kWorkedExampleText);
+  ed.writeFile("MENUS.KMT", std::string(text.begin(), text.end()));
+  ed.writeFile("A.KMT", kDefaultText);
+  openSelector(ed);
+  EXPECT_EQ(ed.textAt(62, 4, 16), "\xD6\xC4\x18\xC4\xC4\xC4 C: \xC4\xC4\xC4\x19\xC4\xB7");
+  EXPECT_EQ(ed.textAt(62, 5, 16), "\xBA        A.KMT \xBA");
+  EXPECT_EQ(ed.textAt(62, 6, 16), "\xBA    MENUS.KMT \xBA");
+  EXPECT_EQ(ed.textAt(62, 7, 16), "\xD3" + std::string(14, '\xC4') + "\xBD");
+  ed.moveTo(66, 6);
+  EXPECT_EQ(ed.statusMessage(), "L_Btn - Select Menu File");
+  EXPECT_EQ(ed.statusDetail(), "MENUS.KMT");
+  int bells = ed.bells();
+  ed.click();
+  EXPECT_EQ(ed.statusMessage(), "L_Btn/Loading, R_Btn/Abort");
+  EXPECT_EQ(ed.bells(), bells + 1);
+  ed.rightClick();
+  EXPECT_EQ(menuData.menuCount, 0) << "a right click goes back to the list";
+  EXPECT_EQ(ed.textAt(62, 6, 16), "\xBA    MENUS.KMT \xBA");
+  ed.moveTo(66, 6).click().click();
+  EXPECT_EQ(menuData.menuCount, 1);
+  EXPECT_STREQ(menuData.menus->title, "Edit");
+  EXPECT_EQ(menuData.macroCount, 5);
+  EXPECT_EQ(shell.documentReplaced, 1);
+  EXPECT_EQ(titleBarName(ed), "C:MENUS.KMT    ");
+  EXPECT_EQ(ed.textAt(59, 3, 9), std::string(9, ' ')) << "the box closed";
+  // The field starts with C:MENUS.KMT; Enter writes MENUS.KMU and MENUS.KMT.
+  command(ed, kSaveRow).key(keys::Enter).click();
+  EXPECT_EQ(ed.fileBytes("MENUS.KMU"), fromDump(kWorkedExampleCompiled));
+  EXPECT_EQ(ed.fileBytes("MENUS.KMT"), text);
+}
+
+TEST(LoadFlow, AFileThatCannotBeReadGivesTheDefaultDocument) {
+  Scenario ed;
+  ed.writeFile("GOOD.KMT", fromDump(kWorkedExampleText));
+  ed.writeFile("BAD.KMT", " 5 10  1 4  X00 ");
+  openSelector(ed).moveTo(66, 6).click().click();  // GOOD
+  ASSERT_EQ(menuData.menuCount, 1);
+  openSelector(ed).moveTo(66, 5).click().click();  // BAD
+  EXPECT_EQ(ed.alerts(), std::vector<std::string>{"Disk I/O Error - File (~.KMT) Error"});
+  EXPECT_EQ(menuData.menuCount, 0);
+  EXPECT_EQ(menuData.macroCount, 4);
+  EXPECT_STREQ(menuData.macros->title, "Up");
+  EXPECT_STREQ(fileMenu.shownFileName, "");
+  EXPECT_EQ(titleBarName(ed), "C:GOOD.KMT     ") << "the title bar keeps the last name drawn";
+  EXPECT_EQ(ed.textAt(59, 3, 9), std::string(9, ' '));
+}
+
+TEST(LoadFlow, ElevenFilesScrollOneAtATime) {
+  Scenario ed;
+  for (int i = 11; i >= 1; --i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "F%02d.KMT", i);
+    ed.writeFile(name, kDefaultText);
+  }
+  openSelector(ed);
+  EXPECT_EQ(shownFile(ed, 0), "     F01.KMT");
+  EXPECT_EQ(shownFile(ed, 9), "     F10.KMT");
+  ed.clickAt(64, 4);
+  EXPECT_EQ(shownFile(ed, 0), "     F02.KMT");
+  EXPECT_EQ(shownFile(ed, 9), "     F11.KMT");
+  int bells = ed.bells();
+  ed.clickAt(64, 4);
+  EXPECT_EQ(ed.statusMessage(), "No More File");
+  EXPECT_EQ(ed.bells(), bells + 1);
+  EXPECT_EQ(shownFile(ed, 0), "     F02.KMT");
+  ed.clickAt(75, 4);
+  EXPECT_EQ(shownFile(ed, 0), "     F01.KMT");
+  ed.moveTo(70, 4).clickAt(75, 4);
+  EXPECT_EQ(ed.statusMessage(), "No More File");
+  ed.moveTo(66, 20);
+  EXPECT_EQ(ed.pointerRow(), 14);
+  ed.rightClick();
+  EXPECT_EQ(ed.textAt(68, 5, 10), std::string(10, ' ')) << "the screen under it is back";
+  EXPECT_EQ(menuData.menuCount, 0);
+}
+
+TEST(LoadFlow, TenFilesOrFewerDoNotScroll) {
+  Scenario ed;
+  ed.writeFile("ONE.KMT", kDefaultText);
+  ed.writeFile("TWO.KMT", kDefaultText);
+  openSelector(ed);
+  int bells = ed.bells();
+  ed.moveTo(64, 4);
+  EXPECT_EQ(ed.statusMessage(), "Scrolling File List");
+  ed.click();
+  EXPECT_EQ(ed.statusMessage(), "Scrolling File List");
+  EXPECT_EQ(ed.bells(), bells);
+  EXPECT_EQ(shownFile(ed, 0), "     ONE.KMT");
+  ed.moveTo(66, 9);
+  EXPECT_EQ(ed.pointerRow(), 6);
+}
+
+TEST(LoadFlow, EmptyDriveOpensAnEmptyListOnTheTopRow) {
+  Scenario ed;
+  openSelector(ed);
+  EXPECT_EQ(ed.alerts(), (std::vector<std::string>{"Menu Data File (~.KMT) not Exist"}));
+  EXPECT_EQ(ed.textAt(62, 5, 16), "\xD3" + std::string(14, '\xC4') + "\xBD");
+  ed.moveTo(66, 10);
+  EXPECT_EQ(ed.pointerRow(), 4);
+  ed.rightClick();
+  EXPECT_EQ(ed.textAt(59, 3, 9), "\xBA Load  \xBA") << "the box stays open";
+}
+
+TEST(LoadFlow, DriveBox) {
+  Scenario ed(ScenarioOptions{.extraDrives = "D"});
+  ed.writeFile("ONC.KMT", kDefaultText);
+  ed.writeFile("OND.KMT", kDefaultText, 'D');
+  openSelector(ed).moveTo(69, 4);
+  EXPECT_EQ(ed.statusMessage(), "Change Device");
+  ed.click();
+  EXPECT_EQ(ed.textAt(71, 4, 6), "\xD6\xC4\xC4\xC4\xC4\xB7");
+  EXPECT_EQ(ed.textAt(71, 5, 6), "\xBA A: \xBA");
+  EXPECT_EQ(ed.textAt(71, 10, 6), "\xBA F: \xBA");
+  EXPECT_EQ(ed.textAt(71, 11, 6), "\xD3\xC4\xC4\xC4\xC4\xBD");
+  ed.moveTo(73, 8);
+  EXPECT_EQ(ed.statusMessage(), "Device D:");
+  EXPECT_EQ(shell.currentDrive, 3);
+  ed.rightClick();
+  EXPECT_EQ(shell.currentDrive, 2) << "a right click keeps the drive";
+  EXPECT_EQ(ed.textAt(71, 5, 6), "C.KMT ") << "the box is gone";
+  EXPECT_EQ(shownFile(ed, 0), "     ONC.KMT");
+  // The drive already current: the box closes without a rescan.
+  ed.clickAt(69, 4).moveTo(73, 7).click();
+  EXPECT_EQ(ed.textAt(69, 4, 1), "C");
+  EXPECT_EQ(ed.alerts().size(), 0u);
+  // Drive D: its files are listed, and it stays current after the load.
+  ed.clickAt(69, 4).moveTo(73, 8).click();
+  EXPECT_EQ(ed.textAt(69, 4, 1), "D");
+  EXPECT_EQ(shownFile(ed, 0), "     OND.KMT");
+  ed.moveTo(66, 5).click().click();
+  EXPECT_EQ(titleBarName(ed), "D:OND.KMT      ");
+  EXPECT_EQ(shell.currentDrive, 3);
+}
+
+TEST(LoadFlow, ADriveWithoutFilesAbandonsTheLoad) {
+  Scenario ed(ScenarioOptions{.extraDrives = "E"});
+  ed.writeFile("ONC.KMT", kDefaultText);
+  for (int row : {9 /* E: no files */, 10 /* F: no directory */}) {
+    openSelector(ed).clickAt(69, 4).moveTo(73, row).click();
+    EXPECT_EQ(ed.statusMessage(), row == 9 ? "Menu Data File (~.KMT) not Exist" : "Disk F: Error");
+    EXPECT_EQ(shell.currentDrive, 2);
+    EXPECT_EQ(platform::dosGetDrive(), 2) << "later saves go to the drive shown";
+    EXPECT_EQ(ed.textAt(68, 4, 10), std::string(10, ' ')) << "the window closed";
+    EXPECT_EQ(ed.textAt(59, 3, 9), "\xBA Load  \xBA") << "the box stays open";
+    closeBox(ed);
+  }
+  saveAs(ed, "here");
+  EXPECT_TRUE(ed.fileExists("HERE.KMU", 'C'));
+}
+
+// ---------------------------------------------------------------- abort, quit
+
+TEST(FileMenu, AbortAsksWithTheBellAndResetsTheDocument) {
+  Scenario ed;
+  Bytes text = fromDump(kWorkedExampleText);
+  ed.writeFile("MENUS.KMT", std::string(text.begin(), text.end()));
+  openSelector(ed).moveTo(66, 5).click().click();
+  ASSERT_EQ(menuData.menuCount, 1);
+  int bells = ed.bells();
+  command(ed, kAbortRow);
+  EXPECT_EQ(ed.statusMessage(), "Are You Sure ? (L_Btn/YES)");
+  EXPECT_EQ(ed.bells(), bells + 1);
+  ed.rightClick();
+  EXPECT_EQ(menuData.menuCount, 1);
+  EXPECT_EQ(ed.textAt(59, 5, 9), "\xBA Abort \xBA") << "back in the box";
+  ed.clickAt(61, kAbortRow).click();
+  EXPECT_EQ(menuData.menuCount, 0);
+  EXPECT_EQ(shell.documentReplaced, 1);
+  EXPECT_STREQ(fileMenu.shownFileName, "");
+  EXPECT_EQ(titleBarName(ed), "C:MENUS.KMT    ") << "not redrawn by the reset";
+  // The next save offers an empty name and draws the new one over the old.
+  saveAs(ed, "ab");
+  EXPECT_EQ(titleBarName(ed), "C:AB.KMT       ");
+}
+
+TEST(FileMenu, QuitAsksOnceAndEnds) {
+  Scenario ed;
+  menuData.mouseState.xSensitivity = 9;  // unsaved changes do not matter
+  int bells = ed.bells();
+  command(ed, kQuitRow);
+  EXPECT_EQ(ed.statusMessage(), "Are You Sure ? ( L_Btn/Yes )");
+  EXPECT_EQ(ed.bells(), bells);
+  ed.rightClick();
+  EXPECT_FALSE(ed.ended());
+  ed.clickAt(61, kQuitRow).click();
+  EXPECT_TRUE(ed.ended());
+}
+
+}  // namespace
