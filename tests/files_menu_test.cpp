@@ -304,6 +304,7 @@ TEST(LoadFlow, ElevenFilesScrollOneAtATime) {
     std::snprintf(name, sizeof name, "F%02d.KMT", i);
     ed.writeFile(name, kDefaultText);
   }
+  const std::string under = ed.textAt(68, 5, 10);
   openSelector(ed);
   EXPECT_EQ(shownFile(ed, 0), "     F01.KMT");
   EXPECT_EQ(shownFile(ed, 9), "     F10.KMT");
@@ -322,7 +323,7 @@ TEST(LoadFlow, ElevenFilesScrollOneAtATime) {
   ed.moveTo(66, 20);
   EXPECT_EQ(ed.pointerRow(), 14);
   ed.rightClick();
-  EXPECT_EQ(ed.textAt(68, 5, 10), std::string(10, ' ')) << "the screen under it is back";
+  EXPECT_EQ(ed.textAt(68, 5, 10), under) << "the screen under it is back";
   EXPECT_EQ(menuData.menuCount, 0);
 }
 
@@ -387,12 +388,13 @@ TEST(LoadFlow, DriveBox) {
 TEST(LoadFlow, ADriveWithoutFilesAbandonsTheLoad) {
   Scenario ed(ScenarioOptions{.extraDrives = "E"});
   ed.writeFile("ONC.KMT", kDefaultText);
+  const std::string under = ed.textAt(68, 4, 10);
   for (int row : {9 /* E: no files */, 10 /* F: no directory */}) {
     openSelector(ed).clickAt(69, 4).moveTo(73, row).click();
     EXPECT_EQ(ed.statusMessage(), row == 9 ? "Menu Data File (~.KMT) not Exist" : "Disk F: Error");
     EXPECT_EQ(shell.currentDrive, 2);
     EXPECT_EQ(platform::dosGetDrive(), 2) << "later saves go to the drive shown";
-    EXPECT_EQ(ed.textAt(68, 4, 10), std::string(10, ' ')) << "the window closed";
+    EXPECT_EQ(ed.textAt(68, 4, 10), under) << "the window closed";
     EXPECT_EQ(ed.textAt(59, 3, 9), "\xBA Load  \xBA") << "the box stays open";
     closeBox(ed);
   }
