@@ -1,0 +1,166 @@
+// The menu pop-up's command form: Rename and Erase of a menu, opened from the
+// title line of its option list editor.
+#include <gtest/gtest.h>
+
+#include "menus/menu_list_panel.h"
+#include "menus_scenes.h"
+#include "model/document.h"
+
+namespace {
+
+using namespace menus_test;
+
+constexpr int kRename = 1, kErase = 2, kAttributes = 3;  // item rows below the pop-up's top
+
+// Opens the editor of the menu in `slot` and its pop-up from the title line.
+EditorBox openPopup(Scenario& ed, int slot) {
+  EditorBox box(slot, menuAt(menuListPanel.firstVisible + slot));
+  ed.clickAt(box.slotColumn, box.slotRow).clickAt(box.x + 2, box.titleRow());
+  return box;
+}
+
+std::string slotText(const Scenario& ed, int slot) {
+  return ed.textAt(2 + 11 * (slot / 3), 6 + 2 * (slot % 3), 10);
+}
+
+TEST(MenuPopup, ShowsItsThreeItemsForTheMenu) {
+  Scenario ed;
+  addMenu(ed, "Edit");
+  ed.moveTo(kRestColumn, kRestRow);
+  Screen before = snapshot();
+  EditorBox box = openPopup(ed, 0);
+  int x = box.popupX(), y = box.top + 2;
+  const char* lines[] = {"\xC9\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xBB", "\xBA Rename \xBA",
+                         "\xBA Erase  \xBA", "\xBA Attr.  \xBA",
+                         "\xC8\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xBC"};
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(ed.textAt(x, y + i, 10), lines[i]) << i;
+  EXPECT_EQ(ed.attrAt(x, y + 1), kCommandBox);
+  for (int column = box.x + 2; column < box.x + 6; ++column)
+    EXPECT_EQ(ed.attrAt(column, box.titleRow()), 0x07 ^ kInvert) << "the title line stays inverted";
+  struct Item {
+    int row;
+    const char* status;
+  };
+  for (Item item : {Item{kRename, "Redefine Pop_Up Menu's Title"},
+                    {kErase, "Erase this Pop_Up Menu"},
+                    {kAttributes, "Modify Pop_Up Menu Attribute"}}) {
+    ed.moveTo(x + 5, y + item.row);
+    EXPECT_EQ(ed.statusMessage(), item.status);
+    EXPECT_EQ(ed.statusDetail(), "Edit");
+    EXPECT_EQ(ed.attrAt(x + 2, y + item.row), kCommandBox ^ kInvert);
+    EXPECT_EQ(ed.attrAt(x + 7, y + item.row), kCommandBox ^ kInvert);
+    EXPECT_EQ(ed.attrAt(x + 8, y + item.row), kCommandBox);
+  }
+  ed.moveTo(79, 0);
+  EXPECT_EQ(ed.pointerColumn(), x + 8);
+  EXPECT_EQ(ed.pointerRow(), y + 1);
+  // Closed: the box is gone and, off the title line, the line shows normally.
+  ed.rightClick().moveTo(box.x + 1, box.optionRow(0));
+  EXPECT_EQ(ed.attrAt(box.x + 2, box.titleRow()), 0x07);
+  EXPECT_EQ(ed.textAt(x, y + 1, 10), " \xBA" + repeat(' ', 8))
+      << "the box's blank line and the panel";
+  ed.rightClick().moveTo(kRestColumn, kRestRow);
+  EXPECT_TRUE(differences(before, snapshot()).empty());
+  EXPECT_TRUE(ed.pointerShown());
+}
+
+TEST(MenuPopup, RenamesAMenuToAFreeTitleOnly) {
+  Scenario ed;
+  addMenu(ed, "Edit");
+  addMenu(ed, "Files");
+  EditorBox box = openPopup(ed, 0);
+  int x = box.popupX(), y = box.top + 2;
+  // Its own title and another menu's title are refused; the pop-up stays open.
+  for (const char* taken : {"Edit", "Files"}) {
+    ed.clickAt(x + 3, y + kRename).type(taken).key(keys::Enter);
+    EXPECT_EQ(ed.alerts().back(), "Menu Title Duplicated") << taken;
+    EXPECT_EQ(ed.textAt(x, y + kRename, 10), "\xBA Rename \xBA");
+  }
+  EXPECT_EQ(ed.alerts().size(), 2u);
+  EXPECT_STREQ(menuData.menus->title, "Edit");
+  // A right click at the erase question, then Rename proceeds normally.
+  ed.clickAt(x + 3, y + kErase).rightClick();
+  ed.clickAt(x + 3, y + kRename).type("Window").key(keys::Enter);
+  EXPECT_STREQ(menuData.menus->title, "Window");
+  EXPECT_STREQ(menuData.menuEnd->title, "");
+  EXPECT_EQ(menuData.menuCount, 2);
+  // The editor shows the new title in the wider box and in the slot.
+  EXPECT_EQ(ed.textAt(box.x, box.titleRow(), 10), "\xBA Window \xBA");
+  EXPECT_EQ(slotText(ed, 0), "Window    ");
+  EXPECT_EQ(ed.attrAt(2, 6), kListItem ^ kInvert);
+  EXPECT_EQ(ed.pointerRow(), box.titleRow());
+  ed.rightClick();
+  EXPECT_EQ(slotText(ed, 0), "Window    ");
+}
+
+TEST(MenuPopup, EraseAsksFirstAndTheEditorClosesAfterIt) {
+  Scenario ed;
+  addMenus(ed, 3);
+  PopupMenu* second = menuData.menus->next;
+  EditorBox box = openPopup(ed, 0);
+  int x = box.popupX(), y = box.top + 2;
+  int bells = ed.bells();
+  ed.clickAt(x + 3, y + kErase);
+  EXPECT_EQ(ed.statusMessage(), "Are You Sure ? (L_Btn/Yes)");
+  EXPECT_EQ(ed.bells(), bells + 1);
+  EXPECT_TRUE(ed.alerts().empty());
+  ed.rightClick();
+  EXPECT_EQ(menuData.menuCount, 3);
+  EXPECT_EQ(ed.textAt(x, y + kErase, 10), "\xBA Erase  \xBA") << "the pop-up stays open";
+  ed.click().click();
+  EXPECT_EQ(menuData.menuCount, 2);
+  EXPECT_EQ(menuData.menus, second);
+  EXPECT_EQ(second->prev, nullptr);
+  EXPECT_EQ(menuData.currentMenu, second) << "now under the pointer";
+  EXPECT_EQ(slotText(ed, 0), "Menu2     ");
+  EXPECT_EQ(slotText(ed, 1), "Menu3     ");
+  EXPECT_EQ(slotText(ed, 2), repeat(' ', 10));
+  EXPECT_EQ(ed.pointerColumn(), 2) << "back on the slot that was clicked";
+  EXPECT_EQ(ed.textAt(box.x, box.top, 8), repeat(' ', 8)) << "the box is gone";
+  EXPECT_TRUE(ed.pointerShown());
+  // The last menu: the blank end record's prev is the menu before it.
+  box = openPopup(ed, 1);
+  ed.clickAt(box.popupX() + 3, box.top + 2 + kErase).click();
+  EXPECT_EQ(menuData.menuCount, 1);
+  EXPECT_EQ(menuData.menuEnd->prev, second);
+  EXPECT_EQ(second->next, menuData.menuEnd);
+  EXPECT_EQ(slotText(ed, 1), repeat(' ', 10));
+}
+
+TEST(MenuPopup, ErasingAMenuClearsEveryReferenceToIt) {
+  Scenario ed;
+  addMenu(ed, "Main");
+  addMenu(ed, "Sub");
+  PopupMenu* main = menuData.menus;
+  PopupMenu* sub = main->next;
+  giveOptions(main, {"Go", "Other"});
+  giveOptions(sub, {"Back"});
+  MenuOption* go = main->options;
+  MenuOption* other = go->next;
+  go->followTarget = sub;
+  go->followKind = kKindMenu;
+  other->mouseState.slots[kSlotLeft] = sub;
+  other->mouseState.kinds[0] = kKindMenu;
+  other->followTarget = main;
+  other->followKind = kKindMenu;
+  sub->options->followTarget = main;
+  menuData.mouseState.slots[kSlotLeft] = sub;
+  menuData.mouseState.kinds[0] = kKindMenu;
+  menuData.mouseState.slots[kSlotRight] = main;
+  EditorBox box = openPopup(ed, 1);
+  ed.clickAt(box.popupX() + 3, box.top + 2 + kErase).click();
+  ASSERT_EQ(menuData.menuCount, 1);
+  EXPECT_EQ(go->followTarget, nullptr);
+  EXPECT_EQ(other->mouseState.slots[kSlotLeft], nullptr);
+  EXPECT_EQ(menuData.mouseState.slots[kSlotLeft], nullptr);
+  // References to the menu that stays are kept.
+  EXPECT_EQ(other->followTarget, main);
+  EXPECT_EQ(menuData.mouseState.slots[kSlotRight], main);
+  for (int slot = kSlotMiddle; slot < kSlotCount; ++slot)
+    EXPECT_EQ(other->mouseState.slots[slot], kNoChange) << slot;
+  // The remaining menu opens and draws without reading the released one.
+  ed.clickAt(2, 6);
+  EXPECT_EQ(ed.textAt(7, 10, 9), "\xBA  Go   \xBA");
+}
+
+}  // namespace
