@@ -1,0 +1,231 @@
+#include "macros/key_sequence_editor.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "macros/key_layout.h"
+#include "macros/key_names.h"
+#include "ui/input.h"
+#include "ui/mouse.h"
+#include "ui/screen.h"
+#include "ui/status.h"
+
+namespace {
+
+constexpr int kWindowColumn = 2, kWindowRow = 4, kWindowWidth = 76, kWindowHeight = 18;
+
+// The window's frame, row by row (CP437 single-line box, the title between
+// half blocks).
+constexpr char kWindowTop[] =
+    "\xDA\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4"
+    "\xC4\xC4\xC4\xC4\xC4\xC4"  // 28 x C4
+    "\xDD Define Macro \xDE"
+    "\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4"  // 13 x C4
+    " [ LR_Btn/Exit ] \xBF";
+constexpr char kWindowSide[] = "\xB3";
+constexpr char kWindowBlank[] = " ";
+constexpr char kWindowBottomLeft[] = "\xC0";
+constexpr char kWindowBottomLine[] = "\xC4";
+constexpr char kWindowBottomRight[] = "\xD9";
+static_assert(sizeof kWindowTop - 1 == kWindowWidth);
+
+constexpr char kHelp[] = "L_Btn/Ins, R_Btn/Del";
+constexpr char kTooLong[] = "Macro Key Too Long";
+
+// Once the end reaches this column of the last row, the sequence may grow
+// no further.
+constexpr int kLengthLimitColumn = 71;
+
+enum class Mode { Replace, Insert };
+
+struct Sequence {
+  KeyCode*& keys;
+  std::int16_t& keyCapacity;
+  std::int16_t& keyCount;
+};
+
+void drawWindow() {
+  putText(kWindowColumn, kWindowRow, kWindowTop, 1, palette.attrMacroWindow);
+  int lastColumn = kWindowColumn + kWindowWidth - 1;
+  for (int row = kLayoutFirstRow; row <= kLayoutLastRow; ++row) {
+    putText(kWindowColumn, row, kWindowSide, 1, palette.attrMacroWindow);
+    putText(kLayoutFirstColumn, row, kWindowBlank, kWindowWidth - 2, palette.attrMacroWindow);
+    putText(lastColumn, row, kWindowSide, 1, palette.attrMacroWindow);
+  }
+  int bottom = kWindowRow + kWindowHeight - 1;
+  putText(kWindowColumn, bottom, kWindowBottomLeft, 1, palette.attrMacroWindow);
+  putText(kLayoutFirstColumn, bottom, kWindowBottomLine, kWindowWidth - 2, palette.attrMacroWindow);
+  putText(lastColumn, bottom, kWindowBottomRight, 1, palette.attrMacroWindow);
+}
+
+bool isOneCell(KeyCode key) {
+  return key >= 32 && key <= 126;
+}
+
+bool cursorMoved() {
+  return keyLayout.cursorColumn != keyLayout.keyColumn || keyLayout.cursorRow != keyLayout.keyRow;
+}
+
+void locateCursorKey(Sequence& s) {
+  if (cursorMoved()) layoutKeys(s.keys, s.keyCount, LayoutStart::CursorRow, 0, LayoutPass::Locate);
+}
+
+// The sequence as it would be after storing `key` at the cursor.
+std::vector<KeyCode> afterStore(const Sequence& s, KeyCode key, Mode mode) {
+  std::vector<KeyCode> keys(s.keys, s.keys + s.keyCount);
+  auto at = keys.begin() + keyLayout.cursorIndex;
+  if (mode == Mode::Insert) {
+    keys.insert(at, key);
+  } else if (at == keys.end()) {
+    keys.push_back(key);
+  } else {
+    *at = key;
+  }
+  return keys;
+}
+
+// The window holds rows 5 to 20 only: near the end of the last row nothing
+// may be added, and no change may push a sequence that fits out of it (an
+// insertion can re-wrap rows further than its own width).
+bool tooLong(const Sequence& s, KeyCode key, Mode mode) {
+  const KeyLayout& l = keyLayout;
+  bool appending = l.cursorIndex == s.keyCount;
+  if (l.endRow >= kLayoutLastRow && l.endColumn >= kLengthLimitColumn) {
+    if (mode == Mode::Insert || appending) return true;
+    if (!isOneCell(key) && isOneCell(s.keys[l.cursorIndex])) return true;
+  }
+  if (l.overflow || !keyImage(key)) return false;
+  std::vector<KeyCode> changed = afterStore(s, key, mode);
+  return !keysFitWindow(changed.data(), static_cast<int>(changed.size()));
+}
+
+// Keeps two zero entries beyond the keys in use; false when no memory is left
+// for a larger array (the sequence then stays as it was).
+bool makeRoom(Sequence& s) {
+  if (s.keys && s.keyCount < s.keyCapacity - 2) return true;
+  return growKeys(s.keys, s.keyCapacity, s.keyCount) == 0;
+}
+
+void storeKey(Sequence& s, KeyCode key, Mode mode) {
+  if (tooLong(s, key, mode)) {
+    showStatus(kTooLong, 1);
+    alert();
+    showStatus(kHelp, 1);
+    return;
+  }
+  if (!makeRoom(s)) {
+    ringBell();
+    return;
+  }
+  KeyLayout& l = keyLayout;
+  KeyCode restore = 0;
+  KeyCode* at = s.keys + l.cursorIndex;
+  if (mode == Mode::Insert) {
+    std::memmove(at + 1, at,
+                 sizeof(KeyCode) * static_cast<std::size_t>(s.keyCount - l.cursorIndex));
+    ++s.keyCount;
+  } else if (l.cursorIndex == s.keyCount) {
+    ++s.keyCount;
+  } else {
+    restore = *at;
+  }
+  *at = key;
+  ++l.cursorIndex;
+  layoutKeys(s.keys, s.keyCount, LayoutStart::AfterStore, restore, LayoutPass::Draw);
+}
+
+void deleteKey(Sequence& s) {
+  locateCursorKey(s);
+  KeyLayout& l = keyLayout;
+  if (l.cursorIndex < 0 || l.cursorIndex >= s.keyCount) return;
+  KeyCode* at = s.keys + l.cursorIndex;
+  std::memmove(at, at + 1,
+               sizeof(KeyCode) * static_cast<std::size_t>(s.keyCount - l.cursorIndex - 1));
+  s.keys[--s.keyCount] = 0;
+  layoutKeys(s.keys, s.keyCount, LayoutStart::CursorRow, 0, LayoutPass::Draw);
+}
+
+// Moves the text cursor by whole cells within the laid-out sequence.
+void moveTextCursor(int dx, int dy) {
+  KeyLayout& l = keyLayout;
+  int column = l.cursorColumn + dx;
+  int row;
+  if (column > l.endColumn) {
+    if (l.cursorRow == l.endRow) {
+      column = l.endColumn;
+      row = l.cursorRow;
+    } else {
+      row = std::min(l.cursorRow + dy, l.endRow - 1);
+    }
+  } else {
+    row = l.cursorRow + dy;
+  }
+  row = std::clamp(row, kLayoutFirstRow, static_cast<int>(l.endRow));
+  column = std::max(column, kLayoutFirstColumn);
+  if (column >= l.rowEnd[row]) column = l.rowEnd[row] - 1;
+  column = std::min(column, kLayoutLastColumn);
+  mouse.motionX = mouse.motionY = 0;
+  l.cursorColumn = static_cast<std::int16_t>(column);
+  l.cursorRow = static_cast<std::int16_t>(row);
+  setCursor(column, row);
+}
+
+void switchMode(Mode& mode) {
+  mode = mode == Mode::Insert ? Mode::Replace : Mode::Insert;
+  showStatus(mode == Mode::Insert ? "INSERT" : "REPLACE", 2);
+}
+
+void openWindow(Cell* saved, Sequence& s) {
+  mouseRegs.ax = 11;  // reading the motion counters clears them
+  mouseCall();
+  clearHighlight();
+  saveArea(kWindowColumn, kWindowRow, kWindowWidth, kWindowHeight, saved);
+  drawWindow();
+  showStatus(kHelp, 1);
+  showStatus("Replace", 2);
+  showCursor();
+  setCursor(kLayoutFirstColumn, kLayoutFirstRow);
+  resetKeyLayout();
+  keyLayout.cursorIndex = s.keyCount;
+  mouse.motionX = mouse.motionY = 0;
+  if (s.keyCount > 0) layoutKeys(s.keys, s.keyCount, LayoutStart::Full, 0, LayoutPass::Draw);
+}
+
+void closeWindow(const Cell* saved) {
+  hideCursor();
+  restoreArea(kWindowColumn, kWindowRow, kWindowWidth, kWindowHeight, saved);
+  // The releases of the closing gesture must not act as clicks underneath.
+  do {
+    pollMouse();
+  } while (mouse.leftButton != ButtonState::Up || mouse.rightButton != ButtonState::Up);
+}
+
+}  // namespace
+
+void editKeySequence(KeyCode*& keys, std::int16_t& keyCapacity, std::int16_t& keyCount) {
+  Sequence s{keys, keyCapacity, keyCount};
+  std::vector<Cell> saved(kWindowWidth * kWindowHeight);
+  openWindow(saved.data(), s);
+  Mode mode = Mode::Replace;
+  for (;;) {
+    KeyCode key = waitKeyOrClick(kMotionMode);
+    bool leftDown = mouse.leftButton == ButtonState::Down;
+    bool rightDown = mouse.rightButton == ButtonState::Down;
+    if (leftDown && rightDown) break;
+    if (leftDown || rightDown) continue;  // a key typed meanwhile is dropped too
+    if (key != 0) {
+      // A click was acted on when its poll ended the wait; a key returned
+      // before the next poll must not see it again.
+      locateCursorKey(s);
+      if (keyLayout.cursorIndex >= 0) storeKey(s, key, mode);
+    } else if (mouse.leftButton == ButtonState::Click) {
+      switchMode(mode);
+    } else if (mouse.rightButton == ButtonState::Click) {
+      deleteKey(s);
+    } else if (mouse.pointerColumn != 0 || mouse.pointerRow != 0) {
+      moveTextCursor(mouse.pointerColumn, mouse.pointerRow);
+    }
+  }
+  closeWindow(saved.data());
+}

@@ -1,0 +1,208 @@
+#include "macros/macro_popup.h"
+
+#include <cstring>
+
+#include "actions/action_panel.h"
+#include "macros/key_sequence_editor.h"
+#include "macros/macro_list_panel.h"
+#include "model/document.h"
+#include "shell/shell.h"
+#include "ui/fields.h"
+#include "ui/input.h"
+#include "ui/mouse.h"
+#include "ui/screen.h"
+#include "ui/status.h"
+
+namespace {
+
+constexpr int kSaveWidth = 17, kSaveHeight = 6;
+
+// The two forms of the box, line by line (CP437 double-line box).
+constexpr const char* kAddBox[] = {
+    "\xC9\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xBB",
+    "\xBA Add New Macro \xBA",
+    "\xC8\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xBC",
+};
+constexpr const char* kCommandBox[] = {
+    "\xC9\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xBB",
+    "\xBA Modify \xBA",
+    "\xBA Rename \xBA",
+    "\xBA Erase  \xBA",
+    "\xC8\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xBC",
+};
+
+struct Item {
+  int length;
+  const char* message;
+};
+constexpr Item kAddItem{13, "Add a New Macro"};
+constexpr Item kCommandItems[] = {
+    {6, "Modify Macro"},
+    {6, "Redefine Macro's Title"},
+    {6, "Erase this Macro"},
+};
+enum CommandItem { kModify = 0, kRename = 1, kErase = 2 };
+
+constexpr int kAddLabelColumn = 17, kAddLabelRow = 14, kAddLabelLength = 13;
+constexpr int kSlotLabelOffset = 6, kSlotLabelLength = 10;
+
+struct Popup {
+  int x, y;
+  MacroPopupForm form;
+  int labelColumn, labelRow, labelLength;  // the opener's label, kept inverted
+  Cell saved[kSaveWidth * kSaveHeight];
+  FieldSave fieldSave;
+};
+
+int lastItemRow(const Popup& p) {
+  return p.form == MacroPopupForm::Add ? p.y + 1 : p.y + 3;
+}
+
+void confineToItems(const Popup& p) {
+  confinePointer(p.x + 1, p.y + 1, p.x + 8, lastItemRow(p), p.x + 1, p.y + 1);
+}
+
+void drawBox(const Popup& p) {
+  if (p.form == MacroPopupForm::Add) {
+    for (int i = 0; i < 3; ++i) putText(p.x, p.y + i, kAddBox[i], 1, palette.attrCommandBox);
+  } else {
+    for (int i = 0; i < 5; ++i) putText(p.x, p.y + i, kCommandBox[i], 1, palette.attrCommandBox);
+  }
+}
+
+// Reads a title into macroEnd; false when it is empty or taken.
+bool readTitle(Popup& p, int row) {
+  char* title = menuData.macroEnd->title;
+  textField(p.x + 6, row, "Macro", title, 0, p.fieldSave);
+  isMacroTitleTaken();
+  return title[0] != '\0';
+}
+
+bool addMacro(Popup& p) {
+  if (!readTitle(p, p.y + 2)) return false;
+  appendNewMacro();
+  if (macroListPanel.firstVisibleMacro + 12 < menuData.macroCount)
+    macroListPanel.firstVisibleMacro += 3;
+  shell.changeFlag = 1;
+  return true;
+}
+
+bool renameMacro(Popup& p) {
+  if (!readTitle(p, p.y + 3)) return false;
+  Macro* macro = menuData.currentMacro;
+  std::memcpy(macro->title, menuData.macroEnd->title, kTitleSize);
+  // The end record stays blank, as every list's end does.
+  std::memset(menuData.macroEnd->title, 0, kTitleSize);
+  noteTargetChange(macro, TargetChange::Retitled);
+  shell.changeFlag = 1;
+  return true;
+}
+
+// Polls until a left click (true) or a right click (false).
+bool confirmed() {
+  for (;;) {
+    pollMouse();
+    if (mouse.leftButton == ButtonState::Click) return true;
+    if (mouse.rightButton == ButtonState::Click) return false;
+  }
+}
+
+bool eraseMacro() {
+  if (macroListPanel.currentMacroReserved) {
+    showStatus("This Macro is Reserved, Cannot Erase", 1);
+    alert();
+    return false;
+  }
+  showStatus("Are You Sure ? (L_Btn/YES)", 1);
+  ringBell();
+  if (!confirmed()) return false;
+  Macro* macro = menuData.currentMacro;
+  unlinkMacro(macro);
+  noteTargetChange(macro, TargetChange::Erased);
+  releaseMacro(macro);
+  menuData.currentMacro = nullptr;
+  shell.changeFlag = 1;
+  return true;
+}
+
+void modifyMacro(const Popup& p) {
+  Macro* macro = menuData.currentMacro;
+  editKeySequence(macro->keys, macro->keyCapacity, macro->keyCount);
+  confineToItems(p);
+}
+
+// Runs the item on row `row`; true when the pop-up is to close.
+bool runItem(Popup& p, int row) {
+  if (p.form == MacroPopupForm::Add) return addMacro(p);
+  switch (row - (p.y + 1)) {
+    case kModify:
+      modifyMacro(p);
+      return false;
+    case kRename:
+      return renameMacro(p);
+    case kErase:
+      return eraseMacro();
+    default:
+      return false;
+  }
+}
+
+void hoverItem(const Popup& p, int row) {
+  int index = row - (p.y + 1);
+  if (p.form == MacroPopupForm::Add) {
+    if (index == 0) highlight(p.x + 2, row, kAddItem.length, kAddItem.message, nullptr);
+    return;
+  }
+  if (index < 0 || index > kErase) return;
+  const Macro* macro = menuData.currentMacro;
+  highlight(p.x + 2, row, kCommandItems[index].length, kCommandItems[index].message,
+            macro ? macro->title : nullptr);
+}
+
+void runPopup(Popup& p) {
+  for (;;) {
+    pollMouse();
+    if (mouse.rightButton == ButtonState::Click) return;
+    int row = mouse.pointerRow;
+    hoverItem(p, row);
+    if (mouse.leftButton == ButtonState::Click && runItem(p, row)) return;
+  }
+}
+
+}  // namespace
+
+void openMacroPopup(int x, int y, MacroPopupForm form) {
+  Popup p{x, y, form, kAddLabelColumn, kAddLabelRow, kAddLabelLength, {}, {}};
+  if (form == MacroPopupForm::Command) {
+    p.labelColumn = x - kSlotLabelOffset;
+    p.labelRow = shell.returnRow;
+    p.labelLength = kSlotLabelLength;
+  }
+  mouseHide();
+  // The label is the remembered highlight: inverting it once more and then
+  // dropping the highlight leaves it inverted and forgotten.
+  invertRun(p.labelColumn, p.labelRow, p.labelLength);
+  clearHighlight();
+  saveArea(x, y, kSaveWidth, kSaveHeight, p.saved);
+  drawBox(p);
+  confineToItems(p);
+  runPopup(p);
+  confinePointer(0, 0, 79, 24, shell.returnColumn, shell.returnRow);
+  restoreArea(x, y, kSaveWidth, kSaveHeight, p.saved);
+  invertRun(p.labelColumn, p.labelRow, p.labelLength);
+  if (shell.changeFlag) refreshMacroList();
+  mouseShow();
+}
+
+bool isMacroTitleTaken() {
+  char* title = menuData.macroEnd->title;
+  if (title[0] == '\0') return false;
+  for (Macro* macro = menuData.macros; macro && macro != menuData.macroEnd; macro = macro->next) {
+    if (std::strcmp(macro->title, title) == 0) {
+      showError("Macro Title Duplicated");
+      std::memset(title, 0, kTitleSize);
+      return true;
+    }
+  }
+  return false;
+}

@@ -1,0 +1,13 @@
+// The macro pop-up: "Add New Macro" from the panel's title, and Modify,
+// Rename and Erase for the macro of a clicked entry.
+#pragma once
+
+enum class MacroPopupForm { Add, Command };
+
+// (x, y) is the box's top-left cell.  Sets the change flag when the document
+// changed.
+void openMacroPopup(int x, int y, MacroPopupForm form);
+
+// The title typed into macroEnd is emptied (with "Macro Title Duplicated")
+// when a macro already has it; returns whether it was taken.
+bool isMacroTitleTaken();
