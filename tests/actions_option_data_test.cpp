@@ -65,6 +65,7 @@ const std::string kChoiceBottom = "\xC8" + std::string(11, '\xCD') + "\xBC";
 
 TEST(OptionDataBox, NewOptionShowsNoKeysAndNoFollowAction) {
   Scenario ed(dataBoxHost(20, 10));
+  std::string under = ed.textAt(20, 11, 30);
   ed.clickAt(0, 0);
   EXPECT_EQ(ed.textAt(20, 10, 29), "\xC9" + std::string(27, '\xCD') + "\xBB");
   EXPECT_EQ(ed.textAt(20, 11, 29), boxLine(" Modify  Macro:  ( No:NUL) "));
@@ -99,7 +100,7 @@ TEST(OptionDataBox, NewOptionShowsNoKeysAndNoFollowAction) {
   EXPECT_EQ(ed.pointerRow(), 13);
 
   ed.rightClick();
-  EXPECT_EQ(ed.textAt(20, 11, 29), std::string(29, ' '));
+  EXPECT_EQ(ed.textAt(20, 11, 30), under);
   EXPECT_EQ(ed.statusMessage(), "");
 }
 
