@@ -2,6 +2,7 @@
 // title line of its option list editor.
 #include <gtest/gtest.h>
 
+#include "actions/action_panel.h"
 #include "menus/menu_list_panel.h"
 #include "menus_scenes.h"
 #include "model/document.h"
@@ -9,6 +10,9 @@
 namespace {
 
 using namespace menus_test;
+
+// The global action panel's slots.
+constexpr int kActionSlotColumn = 67, kLeftButtonRow = 6, kRightButtonRow = 8;
 
 constexpr int kRename = 1, kErase = 2, kAttributes = 3;  // item rows below the pop-up's top
 
@@ -147,20 +151,27 @@ TEST(MenuPopup, ErasingAMenuClearsEveryReferenceToIt) {
   menuData.mouseState.slots[kSlotLeft] = sub;
   menuData.mouseState.kinds[0] = kKindMenu;
   menuData.mouseState.slots[kSlotRight] = main;
+  menuData.mouseState.kinds[2] = kKindMenu;
+  showActionSlots(menuData.mouseState, ActionForm::Global);
+  EXPECT_EQ(ed.textAt(kActionSlotColumn, kLeftButtonRow, 10), "Sub       ");
   EditorBox box = openPopup(ed, 1);
   ed.clickAt(box.popupX() + 3, box.top + 2 + kErase).click();
   ASSERT_EQ(menuData.menuCount, 1);
   EXPECT_EQ(go->followTarget, nullptr);
   EXPECT_EQ(other->mouseState.slots[kSlotLeft], nullptr);
   EXPECT_EQ(menuData.mouseState.slots[kSlotLeft], nullptr);
+  EXPECT_EQ(ed.textAt(kActionSlotColumn, kLeftButtonRow, 10), "NO DEFINED");
   // References to the menu that stays are kept.
   EXPECT_EQ(other->followTarget, main);
   EXPECT_EQ(menuData.mouseState.slots[kSlotRight], main);
   for (int slot = kSlotMiddle; slot < kSlotCount; ++slot)
     EXPECT_EQ(other->mouseState.slots[slot], kNoChange) << slot;
-  // The remaining menu opens and draws without reading the released one.
-  ed.clickAt(2, 6);
-  EXPECT_EQ(ed.textAt(7, 10, 9), "\xBA  Go   \xBA");
+  // The remaining menu opens and draws without reading the released one;
+  // renaming it shows the new title in the slot that refers to it.
+  box = openPopup(ed, 0);
+  EXPECT_EQ(ed.textAt(7, 10, 7), "\xBA  Go  ") << "the pop-up covers the right border";
+  ed.clickAt(box.popupX() + 3, box.top + 2 + kRename).type("Top").key(keys::Enter);
+  EXPECT_EQ(ed.textAt(kActionSlotColumn, kRightButtonRow, 10), "Top       ");
 }
 
 }  // namespace
