@@ -1,0 +1,219 @@
+#include "platform/terminal/terminal_session.h"
+
+#include <curses.h>
+#include <fcntl.h>
+#include <term.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+namespace terminal {
+
+SessionState session;
+volatile sig_atomic_t resizePending = 0;
+
+namespace {
+
+// Any-motion tracking in the SGR encoding; terminals that know only the
+// legacy encoding ignore 1006 and report that way.
+constexpr const char* kMouseOn = "\x1B[?1000h\x1B[?1002h\x1B[?1003h\x1B[?1006h";
+constexpr const char* kMouseOff = "\x1B[?1006l\x1B[?1003l\x1B[?1002l\x1B[?1000l";
+
+constexpr int kTerminationSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
+constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+
+void writeAll(const char* data, std::size_t length) {
+  while (length > 0) {
+    ssize_t written = write(STDOUT_FILENO, data, length);
+    if (written <= 0) return;
+    data += written;
+    length -= static_cast<std::size_t>(written);
+  }
+}
+
+void writeAll(const std::string& text) {
+  writeAll(text.data(), text.size());
+}
+
+std::string capability(const char* name) {
+  const char* value = tigetstr(const_cast<char*>(name));
+  return value && value != reinterpret_cast<const char*>(-1) ? value : "";
+}
+
+// Async-signal-safe: only write(2) and tcsetattr(3).
+void giveBackFromSignal() {
+  if (!session.active) return;
+  session.active = false;
+  writeAll(session.leaveModes);
+  tcsetattr(STDIN_FILENO, TCSADRAIN, &session.original);
+}
+
+void wake() {
+  if (session.wakePipe[1] >= 0) {
+    [[maybe_unused]] ssize_t ignored = write(session.wakePipe[1], "!", 1);
+  }
+}
+
+void onResize(int) {
+  int savedErrno = errno;
+  resizePending = 1;
+  wake();
+  errno = savedErrno;
+}
+
+// Handlers installed with SA_RESETHAND: raising the signal again after the
+// terminal is given back ends the program as the signal would have.
+void onFatalSignal(int signal) {
+  int savedErrno = errno;
+  giveBackFromSignal();
+  errno = savedErrno;
+  raise(signal);
+}
+
+// After a stop (ours or SIGSTOP from outside) the shell may have changed the
+// modes and drawn over the screen: take the terminal again and repaint.
+void onContinue(int) {
+  if (!session.stopped && !session.active) return;
+  int savedErrno = errno;
+  session.stopped = false;
+  tcsetattr(STDIN_FILENO, TCSADRAIN, &session.program);
+  writeAll(session.enterModes);
+  session.active = true;
+  resizePending = 1;
+  wake();
+  errno = savedErrno;
+}
+
+void onStop(int) {
+  int savedErrno = errno;
+  if (session.active) {
+    giveBackFromSignal();
+    session.stopped = true;
+  }
+  signal(SIGTSTP, SIG_DFL);
+  raise(SIGTSTP);
+  // Continued: the stop handler is ours again for the next time.
+  struct sigaction action {};
+  action.sa_handler = onStop;
+  action.sa_flags = SA_NODEFER;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGTSTP, &action, nullptr);
+  errno = savedErrno;
+}
+
+void install(int signal, void (*handler)(int), int flags) {
+  struct sigaction action {};
+  action.sa_handler = handler;
+  action.sa_flags = flags;
+  sigemptyset(&action.sa_mask);
+  sigaction(signal, &action, nullptr);
+}
+
+// Installed before curses starts, so that curses keeps its hands off them.
+void installHandlers() {
+  install(SIGWINCH, onResize, SA_RESTART);
+  install(SIGCONT, onContinue, SA_RESTART);
+  install(SIGTSTP, onStop, SA_NODEFER);
+  for (int signal : kTerminationSignals) install(signal, onFatalSignal, SA_RESETHAND | SA_NODEFER);
+  for (int signal : kCrashSignals) install(signal, onFatalSignal, SA_RESETHAND | SA_NODEFER);
+}
+
+void removeHandlers() {
+  for (int signal : {SIGWINCH, SIGCONT, SIGTSTP}) ::signal(signal, SIG_DFL);
+  for (int signal : kTerminationSignals) ::signal(signal, SIG_DFL);
+  for (int signal : kCrashSignals) ::signal(signal, SIG_DFL);
+}
+
+bool openWakePipe() {
+  if (pipe(session.wakePipe) != 0) return false;
+  for (int fd : session.wakePipe) {
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+    fcntl(fd, F_SETFD, FD_CLOEXEC);
+  }
+  return true;
+}
+
+void closeWakePipe() {
+  for (int& fd : session.wakePipe) {
+    if (fd >= 0) close(fd);
+    fd = -1;
+  }
+}
+
+// Raw bytes in: no translation of CR, no flow control, no signals from keys
+// (Ctrl+C, Ctrl+Z and Ctrl+\ are keys of the editor), all eight bits.
+void setProgramModes() {
+  termios modes{};
+  tcgetattr(STDIN_FILENO, &modes);
+  modes.c_iflag &= ~static_cast<tcflag_t>(ICRNL | INLCR | IGNCR | ISTRIP | IXON | IXOFF | BRKINT);
+  modes.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ISIG | IEXTEN);
+  modes.c_cflag |= CS8;
+  modes.c_cc[VMIN] = 1;
+  modes.c_cc[VTIME] = 0;
+  tcsetattr(STDIN_FILENO, TCSADRAIN, &modes);
+  session.program = modes;
+  def_prog_mode();
+}
+
+void atExit() {
+  closeSession();
+}
+
+}  // namespace
+
+bool terminalUsable() {
+  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) return false;
+  int error = 0;
+  if (setupterm(nullptr, STDOUT_FILENO, &error) != OK) return false;
+  bool usable = !capability("cup").empty() && !capability("kmous").empty();
+  del_curterm(cur_term);
+  return usable;
+}
+
+bool openSession() {
+  if (session.active) return true;
+  if (tcgetattr(STDIN_FILENO, &session.original) != 0 || !openWakePipe()) return false;
+  installHandlers();
+  if (!newterm(nullptr, stdout, stdin)) {
+    removeHandlers();
+    closeWakePipe();
+    return false;
+  }
+  raw();
+  noecho();
+  nonl();
+  intrflush(stdscr, FALSE);
+  keypad(stdscr, FALSE);
+  meta(stdscr, TRUE);
+  setProgramModes();
+  session.enterModes = capability("smcup") + kMouseOn;
+  session.leaveModes =
+      std::string(kMouseOff) + capability("sgr0") + capability("cnorm") + capability("rmcup");
+  refresh();  // enters the alternate screen and clears it
+  writeAll(kMouseOn);
+  session.active = true;
+  static bool registered = false;
+  if (!registered) registered = std::atexit(atExit) == 0;
+  return true;
+}
+
+void closeSession() {
+  if (!session.active && !session.stopped) return;
+  session.active = session.stopped = false;
+  writeAll(kMouseOff);
+  endwin();
+  tcsetattr(STDIN_FILENO, TCSADRAIN, &session.original);
+  removeHandlers();
+  closeWakePipe();
+}
+
+void endOnHangUp() {
+  closeSession();
+  signal(SIGHUP, SIG_DFL);
+  raise(SIGHUP);
+  std::_Exit(128 + SIGHUP);
+}
+
+}  // namespace terminal

@@ -1,0 +1,39 @@
+// The terminal as the editor holds it: raw input, the alternate screen, mouse
+// reporting, and the signal handlers that give it back on every way out.
+#pragma once
+
+#include <signal.h>
+#include <termios.h>
+
+#include <string>
+
+namespace terminal {
+
+struct SessionState {
+  bool active = false;         // the terminal is in the editor's modes
+  bool stopped = false;        // given back for a job-control stop
+  termios original{};          // as the shell had it
+  termios program{};           // as the editor runs it
+  std::string enterModes;      // mouse reporting on (sent again after a stop)
+  std::string leaveModes;      // mouse off, attributes off, cursor on, alternate screen off
+  int wakePipe[2] = {-1, -1};  // SIGWINCH and SIGCONT write a byte here to end a wait
+};
+
+extern SessionState session;
+extern volatile sig_atomic_t resizePending;  // set by SIGWINCH and after a stop
+
+// Whether the terminal on stdin/stdout can run the editor: both are terminals
+// with cursor addressing and mouse reporting.  Leaves the terminal untouched.
+bool terminalUsable();
+
+// Takes the terminal over (curses screen, raw input, mouse on).  False when it
+// could not; nothing is changed then.
+bool openSession();
+
+// Gives the terminal back as it was.  Safe to call more than once.
+void closeSession();
+
+// Terminal end of file or hang-up: give the terminal back and end as SIGHUP would.
+[[noreturn]] void endOnHangUp();
+
+}  // namespace terminal

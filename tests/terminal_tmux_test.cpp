@@ -1,0 +1,215 @@
+// The built editor in a real terminal: tmux at 80 x 25, driven by the byte
+// sequences a terminal sends for the mouse and keys, read back from the pane.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string shellQuote(const std::string& text) {
+  std::string quoted = "'";
+  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+// Runs a shell command and returns what it printed.
+std::string run(const std::string& command) {
+  std::string output;
+  FILE* pipe = popen((command + " 2>/dev/null").c_str(), "r");
+  if (!pipe) return output;
+  char buffer[4096];
+  std::size_t count;
+  while ((count = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, count);
+  pclose(pipe);
+  return output;
+}
+
+bool haveTmux() {
+  return std::system("command -v tmux >/dev/null 2>&1") == 0;
+}
+
+std::string editorBinary() {
+  const char* dir = std::getenv("MME_BINARY_DIR");
+  if (!dir) return "";
+  fs::path binary = fs::path(dir) / "mme";
+  return fs::exists(binary) ? binary.string() : "";
+}
+
+std::string hex(const std::string& bytes) {
+  std::string out;
+  char part[4];
+  for (unsigned char c : bytes) {
+    std::snprintf(part, sizeof part, "%02x ", c);
+    out += part;
+  }
+  return out;
+}
+
+// SGR 1006 reports for a cell (column, row counted from 0).
+std::string sgrMove(int column, int row) {
+  return "\x1B[<35;" + std::to_string(column + 1) + ";" + std::to_string(row + 1) + "M";
+}
+std::string sgrButton(int button, int column, int row, bool press) {
+  return "\x1B[<" + std::to_string(button) + ";" + std::to_string(column + 1) + ";" +
+         std::to_string(row + 1) + (press ? "M" : "m");
+}
+
+// A private tmux server with one 80 x 25 window running the editor in a
+// scratch directory, which is its drive C:.
+class TmuxEditor {
+ public:
+  TmuxEditor() : socket_("mme-test-" + std::to_string(getpid())) {
+    directory_ = fs::temp_directory_path() / socket_;
+    fs::create_directories(directory_);
+  }
+
+  ~TmuxEditor() {
+    tmux("kill-server");
+    std::error_code ignored;
+    fs::remove_all(directory_, ignored);
+    fs::remove(pidFile(), ignored);
+  }
+
+  // Runs `script` in the window's shell; "$MME" starts the editor in the
+  // scratch directory and leaves its process id where `editorPid` reads it.
+  void start(const std::string& binary, const std::string& script) {
+    std::string mme = "(cd " + shellQuote(directory_.string()) + " && sh -c 'echo $$ > " +
+                      pidFile().string() + " && exec \"$0\"' " + shellQuote(binary) + ")";
+    std::string command = "MME=" + shellQuote(mme) + "; " + script;
+    tmux("-f /dev/null new-session -d -x 80 -y 25 -s mme " + shellQuote(command));
+  }
+
+  std::string editorPid() {
+    FILE* file = std::fopen(pidFile().c_str(), "r");
+    if (!file) return "";
+    char buffer[32] = {};
+    std::size_t count = std::fread(buffer, 1, sizeof buffer - 1, file);
+    std::fclose(file);
+    std::string pid(buffer, count);
+    while (!pid.empty() && (pid.back() == '\n' || pid.back() == ' ')) pid.pop_back();
+    return pid;
+  }
+
+  std::string tmux(const std::string& arguments) {
+    return run("tmux -L " + socket_ + " " + arguments);
+  }
+
+  std::vector<std::string> screen() {
+    std::vector<std::string> rows;
+    std::string text = tmux("capture-pane -p -t mme");
+    std::size_t start = 0;
+    while (start <= text.size()) {
+      std::size_t end = text.find('\n', start);
+      if (end == std::string::npos) end = text.size();
+      rows.push_back(text.substr(start, end - start));
+      start = end + 1;
+    }
+    rows.resize(25);
+    return rows;
+  }
+
+  // Waits until `text` shows on `row`, or on any row when `row` is -1.
+  bool waitFor(int row, const std::string& text,
+               std::chrono::milliseconds limit = std::chrono::seconds(10)) {
+    auto deadline = std::chrono::steady_clock::now() + limit;
+    do {
+      std::vector<std::string> rows = screen();
+      for (int r = 0; r < 25; ++r)
+        if ((row < 0 || r == row) && rows[r].find(text) != std::string::npos) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    } while (std::chrono::steady_clock::now() < deadline);
+    return false;
+  }
+
+  std::string screenText() {
+    std::string text;
+    for (const std::string& row : screen()) text += row + "\n";
+    return text;
+  }
+
+  void sendBytes(const std::string& bytes) { tmux("send-keys -t mme -H " + hex(bytes)); }
+  void sendKey(const std::string& name) { tmux("send-keys -t mme " + name); }
+  void sendText(const std::string& text) { tmux("send-keys -t mme -l " + shellQuote(text)); }
+
+  void moveTo(int column, int row) { sendBytes(sgrMove(column, row)); }
+  void click(int column, int row, int button = 0) {
+    sendBytes(sgrMove(column, row) + sgrButton(button, column, row, true) +
+              sgrButton(button, column, row, false));
+  }
+
+  std::string paneState(const std::string& format) {
+    std::string value = tmux("display -p -t mme " + shellQuote(format));
+    while (!value.empty() && value.back() == '\n') value.pop_back();
+    return value;
+  }
+
+  const fs::path& directory() const { return directory_; }
+
+ private:
+  fs::path pidFile() const { return directory_.string() + ".pid"; }
+
+  std::string socket_;
+  fs::path directory_;
+};
+
+class TerminalInTmux : public ::testing::Test {
+ protected:
+  // The editor once, then the shell reports how it ended and, after a line
+  // of input, starts a second instance in the same terminal.
+  static std::string script() {
+    return "eval \"$MME\"; echo \"editor ended $?\"; read line; eval \"$MME\"";
+  }
+
+  void SetUp() override {
+    if (!haveTmux()) GTEST_SKIP() << "tmux is not installed: the real-terminal test cannot run";
+    binary_ = editorBinary();
+    if (binary_.empty())
+      GTEST_SKIP() << "no mme binary in MME_BINARY_DIR (run through CTest after a full build)";
+    editor_.start(binary_, script());
+    ASSERT_TRUE(editor_.waitFor(0, "Mouse  Menu  Editor  Version  1.30"))
+        << "the title bar never appeared";
+  }
+
+  std::string binary_;
+  TmuxEditor editor_;
+};
+
+constexpr const char* kFileStatus = "Disk I/O or End of Menu Editing";
+
+TEST_F(TerminalInTmux, MainScreenAnswersTheMouse) {
+  EXPECT_EQ(editor_.paneState("#{alternate_on} #{mouse_any_flag} #{mouse_sgr_flag}"), "1 1 1");
+  editor_.moveTo(58, 1);  // the word "File" in the title bar
+  EXPECT_TRUE(editor_.waitFor(24, kFileStatus)) << "no status text over the File box";
+  editor_.moveTo(20, 18);  // away again, over the macro list panel
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  EXPECT_EQ(editor_.screen()[24].find(kFileStatus), std::string::npos);
+}
+
+TEST_F(TerminalInTmux, SigtermGivesTheTerminalBackAndASecondInstanceWorks) {
+  std::string pid = editor_.editorPid();
+  ASSERT_FALSE(pid.empty());
+  ASSERT_EQ(std::system(("kill -TERM " + pid).c_str()), 0);
+  ASSERT_TRUE(editor_.waitFor(-1, "editor ended 143")) << editor_.screenText();
+  EXPECT_EQ(editor_.paneState("#{alternate_on} #{mouse_any_flag} #{mouse_sgr_flag} #{cursor_flag}"),
+            "0 0 0 1");
+  std::string modes = run("stty -a < " + shellQuote(editor_.paneState("#{pane_tty}")));
+  EXPECT_NE(modes.find(" icanon"), std::string::npos) << modes;
+  EXPECT_NE(modes.find(" echo"), std::string::npos) << modes;
+
+  editor_.sendKey("Enter");
+  ASSERT_TRUE(editor_.waitFor(0, "Mouse  Menu  Editor  Version  1.30"));
+  EXPECT_EQ(editor_.paneState("#{alternate_on} #{mouse_any_flag} #{mouse_sgr_flag}"), "1 1 1");
+  editor_.moveTo(58, 1);
+  EXPECT_TRUE(editor_.waitFor(24, kFileStatus));
+}
+
+}  // namespace
