@@ -163,10 +163,28 @@ void atExit() {
 
 }  // namespace
 
+// The terminfo entry to run with: TERM's own, or, when this system lacks it
+// (a newer terminal's entry not installed), xterm's, which every terminal
+// that reports the mouse understands.  Empty when none can be loaded.
+std::string loadableTerminalType() {
+  const char* term = std::getenv("TERM");
+  if (!term || !*term || std::strcmp(term, "dumb") == 0) return "";
+  for (const char* type : {term, "xterm-256color", "xterm"}) {
+    int error = 0;
+    if (setupterm(type, STDOUT_FILENO, &error) != OK) continue;
+    del_curterm(cur_term);
+    return type;
+  }
+  return "";
+}
+
 bool terminalUsable() {
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) return false;
+  session.terminalType = loadableTerminalType();
   int error = 0;
-  if (setupterm(nullptr, STDOUT_FILENO, &error) != OK) return false;
+  if (session.terminalType.empty() ||
+      setupterm(session.terminalType.c_str(), STDOUT_FILENO, &error) != OK)
+    return false;
   bool usable = !capability("cup").empty() && !capability("kmous").empty();
   del_curterm(cur_term);
   return usable;
@@ -176,7 +194,7 @@ bool openSession() {
   if (session.active) return true;
   if (tcgetattr(STDIN_FILENO, &session.original) != 0 || !openWakePipe()) return false;
   installHandlers();
-  if (!newterm(nullptr, stdout, stdin)) {
+  if (session.terminalType.empty() || !newterm(session.terminalType.c_str(), stdout, stdin)) {
     removeHandlers();
     closeWakePipe();
     return false;

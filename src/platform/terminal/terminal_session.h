@@ -17,13 +17,15 @@ struct SessionState {
   std::string enterModes;      // mouse reporting on (sent again after a stop)
   std::string leaveModes;      // mouse off, attributes off, cursor on, alternate screen off
   int wakePipe[2] = {-1, -1};  // SIGWINCH and SIGCONT write a byte here to end a wait
+  std::string terminalType;    // the terminfo entry in use
 };
 
 extern SessionState session;
 extern volatile sig_atomic_t resizePending;  // set by SIGWINCH and after a stop
 
 // Whether the terminal on stdin/stdout can run the editor: both are terminals
-// with cursor addressing and mouse reporting.  Leaves the terminal untouched.
+// with cursor addressing and mouse reporting.  Leaves the terminal untouched;
+// picks `terminalType` for openSession.
 bool terminalUsable();
 
 // Takes the terminal over (curses screen, raw input, mouse on).  False when it
