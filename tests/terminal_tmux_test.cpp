@@ -175,7 +175,7 @@ class TerminalInTmux : public ::testing::Test {
     if (binary_.empty())
       GTEST_SKIP() << "no mme binary in MME_BINARY_DIR (run through CTest after a full build)";
     editor_.start(binary_, script());
-    ASSERT_TRUE(editor_.waitFor(0, "Mouse  Menu  Editor  Version  1.30"))
+    ASSERT_TRUE(editor_.waitFor(1, "Mouse  Menu  Editor  Version  1.30"))
         << "the title bar never appeared";
   }
 
@@ -206,7 +206,7 @@ TEST_F(TerminalInTmux, SigtermGivesTheTerminalBackAndASecondInstanceWorks) {
   EXPECT_NE(modes.find(" echo"), std::string::npos) << modes;
 
   editor_.sendKey("Enter");
-  ASSERT_TRUE(editor_.waitFor(0, "Mouse  Menu  Editor  Version  1.30"));
+  ASSERT_TRUE(editor_.waitFor(1, "Mouse  Menu  Editor  Version  1.30"));
   EXPECT_EQ(editor_.paneState("#{alternate_on} #{mouse_any_flag} #{mouse_sgr_flag}"), "1 1 1");
   editor_.moveTo(58, 1);
   EXPECT_TRUE(editor_.waitFor(24, kFileStatus));
