@@ -2,7 +2,7 @@
 # AddressSanitizer and UndefinedBehaviorSanitizer and runs every test.
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all build run test bench format clean
+.PHONY: all build run test bench fuzz format clean
 
 all: build
 
@@ -23,8 +23,16 @@ bench:
 	cmake --build build -j $(JOBS)
 	./build/bench/mme_bench
 
+# `make fuzz` feeds arbitrary bytes to the text file reader for FUZZ_SECONDS.
+FUZZ_SECONDS ?= 60
+fuzz:
+	cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug -DMME_FUZZ=ON >/dev/null
+	cmake --build build-fuzz -j $(JOBS) --target text_file_fuzz
+	mkdir -p build-fuzz/corpus
+	./build-fuzz/fuzz/text_file_fuzz -max_total_time=$(FUZZ_SECONDS) build-fuzz/corpus fuzz/corpus/text_file
+
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf build build-test
+	rm -rf build build-test build-fuzz

@@ -166,8 +166,7 @@ TEST(MenuFiles, WorkedExampleGivesTheKnownFilesAndReadsBackToTheSameBytes) {
 TEST(MenuFiles, EveryKeyCodeFromMinus256To127ComesBackUnchanged) {
   withDocument([] {
     std::vector<KeyCode> codes;
-    for (int code = -256; code <= 127; ++code)
-      if (code != -1) codes.push_back(static_cast<KeyCode>(code));
+    for (int code = -256; code <= 127; ++code) codes.push_back(static_cast<KeyCode>(code));
     addMacro("All", codes);
     PopupMenu* menu = addMenu("M");
     addOption(menu, "O", codes);
@@ -184,9 +183,16 @@ TEST(MenuFiles, EveryKeyCodeFromMinus256To127ComesBackUnchanged) {
 TEST(MenuFiles, KeyBytesInTheTextFile) {
   withDocument([] {
     for (Macro* macro = menuData.macros; macro->next; macro = macro->next) macro->title[0] = 'x';
-    addMacro("K", {-72, -132, 3, -128, -129, -256, 127});
-    std::string text(reinterpret_cast<const char*>(textBytes().data()), textBytes().size());
-    EXPECT_NE(text.find(" 7 \n\r S\xB8\xFF\xFC\x03\x80\xFF\xFF\xFF\x80\x7FS"), std::string::npos);
+    addMacro("K", {-72, -132, 3, -128, -129, -256, 127, -1, 255, 'z'});
+    Bytes bytes = textBytes();
+    std::string text(bytes.begin(), bytes.end());
+    // -1 and 255 cannot be one byte 0xFF, the escape: both become the escaped -1.
+    EXPECT_NE(text.find(" 10 \n\r S\xB8\xFF\xFC\x03\x80\xFF\xFF\xFF\x80\x7F\xFF\x7F\xFF\x7FzS"),
+              std::string::npos);
+    ASSERT_EQ(parse(bytes), 0);
+    Macro* k = macroAt(4);
+    EXPECT_EQ(std::vector<KeyCode>(k->keys, k->keys + k->keyCount),
+              (std::vector<KeyCode>{-72, -132, 3, -128, -129, -256, 127, -1, -1, 'z'}));
   });
 }
 

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "files/pending_file.h"
+#include "macros/key_names.h"
 #include "ui/input.h"
 #include "ui/status.h"
 
@@ -12,14 +13,6 @@ CompiledFileState compiledFile;
 namespace {
 
 constexpr const char* kTooLargeMessage = "MENU DATA TOO LARGE (>4K), CANNOT SAVE";
-
-// Extended codes from -15 to -132 without a key name: the gaps of the key name table.
-struct CodeRange {
-  KeyCode high, low;
-};
-constexpr CodeRange kUnnamedExtended[] = {
-    {-26, -29}, {-39, -43}, {-51, -58}, {-69, -70}, {-74, -74}, {-76, -76}, {-78, -78},
-};
 
 int keyBlockSize(const KeyCode* keys, int count) {
   int size = 2;  // tag and end byte
@@ -157,12 +150,7 @@ int abandon(std::FILE* file) {
 }  // namespace
 
 bool compiledKeyStored(KeyCode key) {
-  if (key >= 1 && key <= 127) return true;
-  if (key > -15 || key < -132) return false;
-  for (const CodeRange& range : kUnnamedExtended) {
-    if (key <= range.high && key >= range.low) return false;
-  }
-  return true;
+  return keyImage(key) != nullptr;
 }
 
 long numberAndMeasure() {

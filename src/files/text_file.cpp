@@ -67,10 +67,18 @@ void appendSlots(std::string& out, const MouseState& state) {
     appendReference(out, state.slots[slot], slot < 3 ? state.kinds[slot] : kKindMacro);
 }
 
+// The one-byte form of -1 and 255 would be the escape byte itself and make the
+// reader take the next byte as part of the key; both go in the escaped form of
+// -1 instead (neither has a key image).
+bool needsEscape(int key) {
+  return key < -128 || (key & 0xFF) == kKeyByteEscape;
+}
+
 void appendKeys(std::string& out, const KeyCode* keys, int count) {
   for (int i = 0; i < count; ++i) {
     int key = keys[i];
-    if (key < -128) {
+    if ((key & 0xFF) == kKeyByteEscape) key = -1;
+    if (needsEscape(key)) {
       out += static_cast<char>(kKeyByteEscape);
       out += static_cast<char>((key + 128) & 0xFF);
     } else {

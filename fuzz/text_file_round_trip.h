@@ -1,0 +1,56 @@
+// What the fuzz target checks for one input, shared with the test that
+// replays the seed corpus: a file the reader takes is saved again, and the
+// saved files read back to the very same bytes.
+#pragma once
+
+#include <stdio.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "files/compiled_file.h"
+#include "files/text_file.h"
+#include "model/document.h"
+#include "ui/screen.h"
+
+struct SavedFiles {
+  std::string text;
+  std::string compiled;
+  int compiledResult = 0;
+};
+
+inline SavedFiles saveToMemory() {
+  SavedFiles saved;
+  numberAndMeasure();
+  saved.text = formatTextFile();
+  compiledFile.compiledOverflow = false;
+  char* buffer = nullptr;
+  std::size_t size = 0;
+  saved.compiledResult = writeCompiledFile(open_memstream(&buffer, &size));
+  saved.compiled.assign(buffer, size);
+  std::free(buffer);
+  return saved;
+}
+
+// Returns false when a file that was read and saved does not read back to the
+// same files.
+inline bool roundTripTextFile(const std::uint8_t* data, std::size_t size) {
+  if (!screen.video) detectDisplay();
+  resetDocument();
+  bool consistent = true;
+  if (parseTextFile(data, size) == 0) {
+    SavedFiles first = saveToMemory();
+    resetDocument();
+    const auto* text = reinterpret_cast<const std::uint8_t*>(first.text.data());
+    if (parseTextFile(text, first.text.size()) != 0) {
+      consistent = false;
+    } else {
+      SavedFiles second = saveToMemory();
+      consistent = second.text == first.text && second.compiled == first.compiled &&
+                   second.compiledResult == first.compiledResult;
+    }
+  }
+  releaseDocument();
+  return consistent;
+}
