@@ -98,8 +98,10 @@ TEST(MenuListPanel, CancelledAddLeavesTheScreenAsItWas) {
   Screen before = snapshot();
   // A right click in the field, then an empty Enter: nothing is added and the
   // pop-up stays open; a right click closes it.
-  ed.clickAt(20, 4).click().rightClick();
+  ed.clickAt(20, 4).click().type("Zed").rightClick();
   EXPECT_EQ(ed.textAt(20, 6, 16), "\xBA Add New Menu \xBA");
+  EXPECT_EQ(std::string(menuData.menuEnd->title, kTitleSize), std::string(kTitleSize, '\0'))
+      << "the blank end record stays blank";
   ed.click().key(keys::Enter);
   EXPECT_EQ(ed.textAt(20, 6, 16), "\xBA Add New Menu \xBA");
   ed.rightClick();

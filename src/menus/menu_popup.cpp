@@ -77,16 +77,18 @@ void highlightItem(Item item, int row) {
             kItemStatus[static_cast<int>(item)], add ? nullptr : menuData.currentMenu->title);
 }
 
-// The typed title goes into the blank end record's title, which must be
-// blank again once the title has been used or refused.
+// Titles are typed into the blank end record's title.
 char* typedTitle() {
   return menuData.menuEnd->title;
 }
 
+// Leaves the typed title in the blank end record, or that record all blank
+// again when the title was cancelled or refused.
 void askTitle() {
   std::memset(typedTitle(), 0, kTitleSize);
   textField(popup.x + 5, popup.y + 2, "Menu", typedTitle(), 0, popup.fieldSave);
   isMenuTitleTaken();
+  if (typedTitle()[0] == '\0') std::memset(typedTitle(), 0, kTitleSize);
 }
 
 void addNewMenu() {

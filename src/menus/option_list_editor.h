@@ -23,5 +23,6 @@ extern OptionListEditor optionListEditor;
 // x, its top y unless it must move up to fit.
 void editMenuOptions(int x, int y);
 // Brings the menu's width up to date, places the box, saves the screen under
-// it and draws it.
+// it (into `optionListEditor.saved`, which the editor restores on closing)
+// and draws it.
 void drawMenuBox(int x, int y);
