@@ -20,7 +20,7 @@ test:
 
 bench:
 	cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DMME_BENCH=ON >/dev/null
-	cmake --build build -j $(JOBS)
+	cmake --build build -j $(JOBS) --target mme_bench
 	./build/bench/mme_bench
 
 # `make fuzz` feeds arbitrary bytes to the text file reader for FUZZ_SECONDS.

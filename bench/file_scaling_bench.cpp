@@ -1,0 +1,164 @@
+// Load and save time against document size, from one 20-option menu to the
+// largest document the compiled format can hold.
+#include "file_scaling_bench.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "files/compiled_file.h"
+#include "files/file_menu.h"
+#include "files/pending_file.h"
+#include "files/text_file.h"
+#include "generated_document.h"
+#include "model/document.h"
+#include "platform/platform.h"
+
+namespace {
+
+constexpr char kBenchBase[] = "BENCH";
+
+using Clock = std::chrono::steady_clock;
+
+double secondsSince(Clock::time_point start) {
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// units -1 stands for the largest document, filled up with macros.
+void buildForRange(benchmark::State& state) {
+  long units = state.range(0);
+  if (units < 0) {
+    buildGeneratedDocument(largestUnitCount(), true);
+  } else {
+    buildGeneratedDocument(static_cast<int>(units), false);
+  }
+}
+
+void setSizeCounters(benchmark::State& state, const DocumentSize& size, double bytes) {
+  state.counters["bytes"] = bytes;
+  state.counters["kmu"] = static_cast<double>(size.compiledBytes);
+  state.counters["kmt"] = static_cast<double>(size.textBytes);
+  state.counters["menus"] = size.menus;
+  state.counters["macros"] = size.macros;
+}
+
+bool writeTextFileForLoad(const std::string& text) {
+  std::string name = std::string(kBenchBase) + ".KMT";
+  std::FILE* file = platform::dosOpen(name.c_str(), "wb");
+  if (!file) return false;
+  bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+  return std::fclose(file) == 0 && written;
+}
+
+void BM_ReadTextFile(benchmark::State& state) {
+  buildForRange(state);
+  DocumentSize size = measureDocument();
+  if (!writeTextFileForLoad(formatTextFile())) {
+    state.SkipWithError("cannot write the text file");
+    return;
+  }
+  std::string name = std::string(kBenchBase) + ".KMT";
+  for (auto _ : state) {
+    resetDocument();
+    Clock::time_point start = Clock::now();
+    int result = readTextFile(name.c_str());
+    state.SetIterationTime(secondsSince(start));
+    if (result != 0 || menuData.menuCount != size.menus) {
+      state.SkipWithError("the text file did not read back");
+      break;
+    }
+  }
+  setSizeCounters(state, size, static_cast<double>(size.textBytes));
+}
+
+void BM_ParseTextFile(benchmark::State& state) {
+  buildForRange(state);
+  DocumentSize size = measureDocument();
+  std::string text = formatTextFile();
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+  for (auto _ : state) {
+    resetDocument();
+    Clock::time_point start = Clock::now();
+    int result = parseTextFile(bytes, text.size());
+    state.SetIterationTime(secondsSince(start));
+    if (result != 0) {
+      state.SkipWithError("the text did not parse");
+      break;
+    }
+  }
+  setSizeCounters(state, size, static_cast<double>(size.textBytes));
+}
+
+// The layout pass and both writers into memory: the editor's own work in a save.
+void BM_SaveInMemory(benchmark::State& state) {
+  buildForRange(state);
+  DocumentSize size = measureDocument();
+  char* buffer = nullptr;
+  std::size_t length = 0;
+  for (auto _ : state) {
+    Clock::time_point start = Clock::now();
+    compiledFile.compiledOverflow = false;
+    numberAndMeasure();
+    std::FILE* compiled = open_memstream(&buffer, &length);
+    int result = writeCompiledFile(compiled);
+    std::string text = formatTextFile();
+    benchmark::DoNotOptimize(text.data());
+    state.SetIterationTime(secondsSince(start));
+    std::free(buffer);
+    buffer = nullptr;
+    if (result != 0 || static_cast<long>(length) != size.compiledBytes) {
+      state.SkipWithError("the compiled file was not written whole");
+      break;
+    }
+  }
+  setSizeCounters(state, size, static_cast<double>(size.compiledBytes + size.textBytes));
+}
+
+// A whole save as the file menu runs it once the name is confirmed: layout pass,
+// both files written beside their final names, flushed to the disk and moved over.
+void BM_SaveToDisk(benchmark::State& state) {
+  buildForRange(state);
+  DocumentSize size = measureDocument();
+  std::string compiledName = std::string(kBenchBase) + ".KMU";
+  for (auto _ : state) {
+    Clock::time_point start = Clock::now();
+    compiledFile.compiledOverflow = false;
+    numberAndMeasure();
+    std::snprintf(fileMenu.saveName, sizeof fileMenu.saveName, "%s", compiledName.c_str());
+    int result = openPendingFile(fileMenu.saveName, fileMenu.pendingCompiled);
+    if (result == 0) result = writeCompiledFile(fileMenu.pendingCompiled.file);
+    fileMenu.pendingCompiled.file = nullptr;
+    if (result == 0) result = writeTextFile();
+    if (result == 0) result = commitPendingFile(fileMenu.pendingCompiled);
+    if (result == 0) result = commitPendingFile(fileMenu.pendingText);
+    state.SetIterationTime(secondsSince(start));
+    if (result != 0) {
+      state.SkipWithError("the save failed");
+      break;
+    }
+  }
+  setSizeCounters(state, size, static_cast<double>(size.compiledBytes + size.textBytes));
+}
+
+void sizes(benchmark::internal::Benchmark* bench) {
+  for (int units : {1, 2, 4, 8, 16}) bench->Arg(units);
+  bench->Arg(-1);
+  bench->ArgName("units");
+  bench->UseManualTime();
+  bench->Unit(benchmark::kMicrosecond);
+  bench->Repetitions(5);
+  bench->ReportAggregatesOnly(true);
+  bench->MinTime(0.05);
+}
+
+}  // namespace
+
+void registerFileScalingBenchmarks() {
+  benchmark::RegisterBenchmark("load/readTextFile", BM_ReadTextFile)->Apply(sizes);
+  benchmark::RegisterBenchmark("load/parseTextFile", BM_ParseTextFile)->Apply(sizes);
+  benchmark::RegisterBenchmark("save/in_memory", BM_SaveInMemory)->Apply(sizes);
+  benchmark::RegisterBenchmark("save/to_disk", BM_SaveToDisk)->Apply(sizes);
+}

@@ -1,0 +1,105 @@
+// mme_bench: Google Benchmark runs of the file formats, then the measurements
+// of the built editor in a pseudo-terminal, then one table of every figure.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "bench_table.h"
+#include "file_scaling_bench.h"
+#include "generated_document.h"
+#include "terminal_probe.h"
+
+namespace {
+
+struct Median {
+  double seconds = 0;
+  benchmark::UserCounters counters;
+};
+
+// Keeps the median of every benchmark while the console shows them all.
+class MedianReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs) {
+      if (run.aggregate_name != "median" || run.error_occurred) continue;
+      Median& median = medians[run.run_name.function_name + "/" + run.run_name.args];
+      median.seconds = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+      median.counters = run.counters;
+    }
+    ConsoleReporter::ReportRuns(runs);
+  }
+  std::map<std::string, Median> medians;
+};
+
+struct Operation {
+  const char* name;
+  const char* label;
+};
+
+constexpr Operation kOperations[] = {
+    {"load/readTextFile", "readTextFile"},
+    {"load/parseTextFile", "parse in memory"},
+    {"save/in_memory", "save in memory"},
+    {"save/to_disk", "save to disk (fsync)"},
+};
+
+constexpr long kUnitArgs[] = {1, 2, 4, 8, 16, -1};
+constexpr double kLargestTargetMicroseconds = 5000;
+
+std::string sizeLabel(const Median& median) {
+  char text[96];
+  std::snprintf(text, sizeof text, "%2.0f menus %4.0f macros, %6.0f B",
+                median.counters.at("menus").value, median.counters.at("macros").value,
+                median.counters.at("bytes").value);
+  return text;
+}
+
+void addScalingRows(const std::map<std::string, Median>& medians) {
+  for (const Operation& operation : kOperations) {
+    double smallest = 0;
+    const Median* largest = nullptr;
+    for (long units : kUnitArgs) {
+      auto found = medians.find(std::string(operation.name) + "/units:" + std::to_string(units));
+      if (found == medians.end()) continue;
+      const Median& median = found->second;
+      double perByte = median.seconds * 1e9 / median.counters.at("bytes").value;
+      if (smallest == 0) smallest = perByte;
+      BenchRow row{"load and save scaling (median of 5)",
+                   std::string(operation.label) + ", " + sizeLabel(median),
+                   perByte,
+                   "ns/B",
+                   smallest,
+                   "1 menu",
+                   ""};
+      char note[48];
+      std::snprintf(note, sizeof note, "%.1f us", median.seconds * 1e6);
+      row.note = note;
+      addBenchRow(row);
+      largest = &median;
+    }
+    if (largest) {
+      addBenchRow({"load and save scaling (median of 5)",
+                   std::string(operation.label) + ", largest document", largest->seconds * 1e6,
+                   "us", kLargestTargetMicroseconds, "target", ""});
+    }
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  std::string directory = prepareBenchMachine();
+  registerFileScalingBenchmarks();
+  MedianReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  removeBenchMachine(directory);
+  addScalingRows(reporter.medians);
+  measureTerminal();
+  printBenchTable();
+  benchmark::Shutdown();
+  return 0;
+}

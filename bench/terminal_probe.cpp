@@ -1,0 +1,5 @@
+#include "terminal_probe.h"
+
+#include "bench_table.h"
+
+void measureTerminal() {}
