@@ -166,6 +166,20 @@ TEST(MenuPopup, ErasingAMenuClearsEveryReferenceToIt) {
   EXPECT_EQ(menuData.mouseState.slots[kSlotRight], main);
   for (int slot = kSlotMiddle; slot < kSlotCount; ++slot)
     EXPECT_EQ(other->mouseState.slots[slot], kNoChange) << slot;
+  // On screen: the follow action of "Go" in its data box, and the left button
+  // of "Other" in its own mouse state.
+  box = EditorBox(0, main);
+  ed.clickAt(box.slotColumn, box.slotRow);
+  int modify = commandBoxTop(box.optionRow(0), true) + 3;
+  ed.clickAt(box.x + 1, box.optionRow(0)).clickAt(box.popupX() + 3, modify);
+  EXPECT_EQ(ed.textAt(box.popupX() + 6 + 17, modify + 2, 10), "NO-DEFINED");
+  ed.rightClick();
+  modify = commandBoxTop(box.optionRow(1), true) + 3;
+  ed.clickAt(box.x + 1, box.optionRow(1)).clickAt(box.popupX() + 3, modify);
+  ed.clickAt(box.popupX() + 6 + 3, modify + 3);
+  EXPECT_EQ(ed.textAt(kActionSlotColumn, kLeftButtonRow, 10), "NO DEFINED");
+  EXPECT_EQ(ed.textAt(kActionSlotColumn, kRightButtonRow, 10), "NO CHANGE ");
+  ed.rightClick().rightClick().rightClick();
   // The remaining menu opens and draws without reading the released one;
   // renaming it shows the new title in the slot that refers to it.
   box = openPopup(ed, 0);
