@@ -180,4 +180,21 @@ TEST(OptionCommandBox, ErasesAfterTheQuestion) {
   EXPECT_EQ(e.ed.textAt(7, 10, 8), "\xBA      \xBA");
 }
 
+TEST(OptionCommandBox, ModifyOpensTheDataBoxAndThenCloses) {
+  EditingEdit e({"Copy"});
+  EditorBox box = e.box();
+  e.ed.moveTo(box.x + 1, box.optionRow(0));
+  Screen before = snapshot();
+  int top = commandBoxTop(box.optionRow(0), true);
+  e.command(0, kModify);
+  int x = box.popupX();
+  for (int column = x + 2; column < x + 6; ++column)
+    EXPECT_EQ(e.ed.attrAt(column, top + kModify), kCommandBox ^ kInvert) << column;
+  EXPECT_EQ(e.ed.attrAt(x + 6, top + kModify), kDialog) << "the data box starts here";
+  EXPECT_EQ(e.ed.textAt(x + 6, top + kModify, 1), "\xC9");
+  e.ed.rightClick();
+  EXPECT_EQ(e.ed.pointerRow(), box.optionRow(0));
+  EXPECT_TRUE(differences(before, snapshot()).empty()) << "the command box closed too";
+}
+
 }  // namespace

@@ -109,8 +109,10 @@ void leaveSlot() {
 
 void trackEntryRow(bool picker) {
   int column = mouse.pointerColumn, row = mouse.pointerRow;
-  int k = column <= kSlotColumnPitch ? 0 : (column - 1) / kSlotColumnPitch;
-  if (column == kSlotColumnPitch * k + 1 || k >= kPanelSlots / kSlotsPerColumn) return leaveSlot();
+  // Slot column k holds columns 11k + 2 to 11k + 11; 11k + 1 is the gap before it.
+  int k = column < 1 ? 0 : (column - 1) / kSlotColumnPitch;
+  bool gap = column < 2 || column == kSlotColumnPitch * k + 1;
+  if (gap || k >= kPanelSlots / kSlotsPerColumn) return leaveSlot();
   int position = menuListPanel.firstVisible + kSlotsPerColumn * k + (row - kFirstSlotRow) / 2;
   PopupMenu* menu = position < menuData.menuCount ? menuAt(position) : nullptr;
   if (!menu) return leaveSlot();
