@@ -6,6 +6,7 @@
 #include <string>
 
 #include "files_known_files.h"
+#include "menus_scenes.h"
 #include "model/document.h"
 #include "support/scenario.h"
 
@@ -269,6 +270,44 @@ TEST(OptionDataBoxFlow, WorkedExampleBuiltThroughTheEditorSavesTheKnownFiles) {
   ed.clickAt(57, 1).clickAt(61, 4).type("EXAMPLE").key(keys::Enter).click();
   EXPECT_EQ(ed.fileBytes("EXAMPLE.KMT"), fromDump(kWorkedExampleText));
   EXPECT_EQ(ed.fileBytes("EXAMPLE.KMU"), fromDump(kWorkedExampleCompiled));
+}
+
+// A data box opened low and far right keeps to row 19 and column 50; its
+// follow-action box then starts at row 19 and column 66.
+TEST(OptionDataBoxFlow, LowRightDataBoxAndItsFollowActionBox) {
+  Scenario ed;
+  for (int i = 1; i <= 9; ++i) addMenu(ed, "M" + std::to_string(i));
+  addMenu(ed, "Wide Menu");
+  PopupMenu* wide = menuData.menuEnd->prev;
+  menus_test::giveOptions(wide, {"A", "B", "C", "D", "E", "F"});
+  // Slot 9 is at (35, 6): its editor at (40, 7), option F on row 15, the
+  // command box at (51, 16) and its Modify item on row 19.
+  ed.clickAt(36, 6).clickAt(41, 15).clickAt(55, 19);
+  EXPECT_EQ(ed.textAt(50, 19, 29), "\xC9" + std::string(27, '\xCD') + "\xBB");
+  EXPECT_EQ(ed.textAt(50, 23, 29), "\xC8" + std::string(27, '\xCD') + "\xBC");
+  EXPECT_EQ(ed.textAt(50, 20, 2), "\xBA ");
+  // The Modify item (columns 53 to 56 of row 19) lies under the data box,
+  // which is drawn over it unlit.
+  for (int column = 53; column <= 56; ++column) EXPECT_EQ(ed.attrAt(column, 19), 0x0D) << column;
+  EXPECT_EQ(ed.textAt(52, 20, 14), "Modify  Macro:");
+
+  ed.clickAt(52, 21);
+  EXPECT_EQ(ed.attrAt(52, 21), 0x0D ^ kInverted);  // "Follow Action:" stays lit
+  EXPECT_EQ(ed.attrAt(65, 21), 0x0D ^ kInverted);
+  EXPECT_EQ(ed.textAt(66, 19, 13), "\xC9" + std::string(11, '\xCD') + "\xBB");
+  EXPECT_EQ(ed.textAt(66, 20, 13), choiceLine("   MENU    "));
+  EXPECT_EQ(ed.textAt(66, 21, 13), choiceLine("   MACRO   "));
+  EXPECT_EQ(ed.textAt(66, 22, 13), choiceLine("-  EMPTY  -"));
+  EXPECT_EQ(ed.textAt(66, 23, 13), "\xC8" + std::string(11, '\xCD') + "\xBC");
+  EXPECT_EQ(ed.pointerColumn(), 67);
+  EXPECT_EQ(ed.pointerRow(), 20);
+  ed.moveTo(70, 24);
+  EXPECT_EQ(ed.pointerRow(), 22);
+  ed.rightClick();
+  EXPECT_EQ(ed.textAt(66, 23, 13), "\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xBC");
+  EXPECT_EQ(ed.attrAt(52, 21), 0x0D);
+  EXPECT_EQ(ed.pointerColumn(), 51);
+  EXPECT_EQ(ed.pointerRow(), 20);
 }
 
 }  // namespace
