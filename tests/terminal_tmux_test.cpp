@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +11,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "support/scenario.h"
 
 namespace {
 
@@ -146,6 +149,23 @@ class TmuxEditor {
               sgrButton(button, column, row, false));
   }
 
+  void bothButtons(int column, int row) {
+    sendBytes(sgrMove(column, row) + sgrButton(0, column, row, true) +
+              sgrButton(2, column, row, true) + sgrButton(0, column, row, false) +
+              sgrButton(2, column, row, false));
+  }
+
+  // Waits until the screen has stayed the same for a moment.
+  void settle() {
+    std::string before = screenText();
+    for (int i = 0; i < 100; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      std::string now = screenText();
+      if (now == before) return;
+      before = now;
+    }
+  }
+
   std::string paneState(const std::string& format) {
     std::string value = tmux("display -p -t mme " + shellQuote(format));
     while (!value.empty() && value.back() == '\n') value.pop_back();
@@ -194,22 +214,181 @@ TEST_F(TerminalInTmux, MainScreenAnswersTheMouse) {
   EXPECT_EQ(editor_.screen()[24].find(kFileStatus), std::string::npos);
 }
 
+// The terminal after the editor ended: main screen, no mouse reporting,
+// cursor shown, line editing and echo back on.
+void expectTerminalGivenBack(TmuxEditor& editor) {
+  EXPECT_EQ(editor.paneState("#{alternate_on} #{mouse_any_flag} #{mouse_sgr_flag} #{cursor_flag}"),
+            "0 0 0 1");
+  std::string modes = run("stty -a < " + shellQuote(editor.paneState("#{pane_tty}")));
+  EXPECT_NE(modes.find(" icanon"), std::string::npos) << modes;
+  EXPECT_NE(modes.find(" echo"), std::string::npos) << modes;
+}
+
 TEST_F(TerminalInTmux, SigtermGivesTheTerminalBackAndASecondInstanceWorks) {
   std::string pid = editor_.editorPid();
   ASSERT_FALSE(pid.empty());
   ASSERT_EQ(std::system(("kill -TERM " + pid).c_str()), 0);
   ASSERT_TRUE(editor_.waitFor(-1, "editor ended 143")) << editor_.screenText();
-  EXPECT_EQ(editor_.paneState("#{alternate_on} #{mouse_any_flag} #{mouse_sgr_flag} #{cursor_flag}"),
-            "0 0 0 1");
-  std::string modes = run("stty -a < " + shellQuote(editor_.paneState("#{pane_tty}")));
-  EXPECT_NE(modes.find(" icanon"), std::string::npos) << modes;
-  EXPECT_NE(modes.find(" echo"), std::string::npos) << modes;
+  expectTerminalGivenBack(editor_);
 
   editor_.sendKey("Enter");
   ASSERT_TRUE(editor_.waitFor(1, "Mouse  Menu  Editor  Version  1.30"));
   EXPECT_EQ(editor_.paneState("#{alternate_on} #{mouse_any_flag} #{mouse_sgr_flag}"), "1 1 1");
   editor_.moveTo(58, 1);
   EXPECT_TRUE(editor_.waitFor(24, kFileStatus));
+}
+
+// One user action of an editing run, with what the screen shows after it.
+struct Action {
+  enum Kind { Click, RightClick, BothButtons, Key, Text } kind;
+  int column = 0, row = 0;  // Click, RightClick, BothButtons
+  int code = 0;             // Key: the DOS code the scripted run types
+  std::string terminalKey;  // Key: the key as tmux names it
+  std::string text;         // Text
+  int shownRow = -1;        // then this row shows `shown` (-1: nothing to wait for)
+  std::string shown;
+};
+
+Action click(int column, int row, int shownRow = -1, std::string shown = "") {
+  return {Action::Click, column, row, 0, "", "", shownRow, std::move(shown)};
+}
+Action rightClick(int column, int row) {
+  return {Action::RightClick, column, row};
+}
+Action bothButtons(int column, int row, int shownRow, std::string shown) {
+  return {Action::BothButtons, column, row, 0, "", "", shownRow, std::move(shown)};
+}
+Action key(int code, std::string terminalKey, int shownRow = -1, std::string shown = "") {
+  return {Action::Key, 0, 0, code, std::move(terminalKey), "", shownRow, std::move(shown)};
+}
+Action text(std::string typed) {
+  return {Action::Text, 0, 0, 0, "", std::move(typed)};
+}
+
+// Add the menu Edit with the option Copy, whose keys are Ctrl+C and F1; let
+// the left button pop up Edit; save as TEST; quit.
+const std::vector<Action> kEditingRun = {
+    click(20, 4, 6, "Add New Menu"),
+    click(22, 6, 8, "Menu"),
+    text("Edit"),
+    key(keys::Enter, "Enter", 6, " Edit "),
+    click(3, 6, 8, " Edit "),  // the option list editor
+    click(9, 10, 12, "Add"),
+    click(16, 12, 14, "OPTION"),
+    text("Copy"),
+    key(keys::Enter, "Enter", 24, "Modify Menu Entry"),
+    click(9, 10, 14, "Modify"),
+    click(16, 14, 15, "Modify  Macro:"),  // the option data box
+    click(25, 15, 4, "Define Macro"),
+    key(keys::ctrl('C'), "C-c", 5, "^C"),
+    key(keys::F1, "F1", 5, "^C[F1]"),
+    bothButtons(40, 10, 15, "No:  2"),
+    rightClick(25, 15),
+    rightClick(16, 14),
+    click(53, 6, 8, "MENU"),  // the Lt_Btn row opens the action selector
+    click(71, 8, 24, "Select Menu Entry"),
+    click(3, 6, 6, "Lt_Btn     :   Edit"),
+    click(57, 1, 3, "Load"),  // the file menu
+    click(61, 4, 24, "Keyin Menu Data File Name"),
+    text("TEST"),
+    key(keys::Enter, "Enter", 24, "Are You Sure"),
+    click(61, 4, 1, "C:TEST.KMT"),
+    click(61, 6, 24, "Are You Sure"),
+    click(61, 6),
+};
+
+void runScripted(Scenario& ed, const std::vector<Action>& actions) {
+  for (const Action& a : actions) {
+    switch (a.kind) {
+      case Action::Click:
+        ed.clickAt(a.column, a.row);
+        break;
+      case Action::RightClick:
+        ed.rightClickAt(a.column, a.row);
+        break;
+      case Action::BothButtons:
+        ed.moveTo(a.column, a.row).bothButtons();
+        break;
+      case Action::Key:
+        ed.key(a.code);
+        break;
+      case Action::Text:
+        ed.type(a.text);
+        break;
+    }
+    if (a.shownRow >= 0) {
+      ASSERT_NE(ed.rowText(a.shownRow).find(a.shown), std::string::npos)
+          << "scripted run: \"" << a.shown << "\" is not on row " << a.shownRow;
+    }
+  }
+}
+
+void runInTerminal(TmuxEditor& editor, const std::vector<Action>& actions) {
+  for (const Action& a : actions) {
+    switch (a.kind) {
+      case Action::Click:
+        editor.click(a.column, a.row);
+        break;
+      case Action::RightClick:
+        editor.click(a.column, a.row, 2);
+        break;
+      case Action::BothButtons:
+        editor.bothButtons(a.column, a.row);
+        break;
+      case Action::Key:
+        editor.sendKey(a.terminalKey);
+        break;
+      case Action::Text:
+        editor.sendText(a.text);
+        break;
+    }
+    // Entry fields drop keys typed before they open, as the type-ahead is
+    // flushed: every action waits until the editor has shown its answer.
+    if (a.shownRow >= 0) {
+      ASSERT_TRUE(editor.waitFor(a.shownRow, a.shown))
+          << "terminal run: \"" << a.shown << "\" is not on row " << a.shownRow << "\n"
+          << editor.screenText();
+    }
+    editor.settle();
+  }
+}
+
+std::vector<std::uint8_t> readFile(const fs::path& path) {
+  std::vector<std::uint8_t> bytes;
+  FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file) return bytes;
+  int c;
+  while ((c = std::fgetc(file)) != EOF) bytes.push_back(static_cast<std::uint8_t>(c));
+  std::fclose(file);
+  return bytes;
+}
+
+bool contains(const std::vector<std::uint8_t>& bytes, const std::string& part) {
+  std::vector<std::uint8_t> wanted(part.begin(), part.end());
+  return std::search(bytes.begin(), bytes.end(), wanted.begin(), wanted.end()) != bytes.end();
+}
+
+// The whole run through real terminal input writes the same files as the
+// same run through the scripted backend.
+TEST_F(TerminalInTmux, EditingRunSavesTheSameFilesAsTheScriptedRun) {
+  std::vector<std::uint8_t> expectedCompiled, expectedText;
+  {
+    Scenario ed;
+    runScripted(ed, kEditingRun);
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    ASSERT_TRUE(ed.ended());
+    expectedCompiled = ed.fileBytes("TEST.KMU");
+    expectedText = ed.fileBytes("TEST.KMT");
+  }
+  ASSERT_FALSE(expectedCompiled.empty());
+  // The key bytes of the option: Ctrl+C, then F1 as the signed byte of -59.
+  EXPECT_TRUE(contains(expectedText, "\x03\xC5"));
+
+  runInTerminal(editor_, kEditingRun);
+  ASSERT_TRUE(editor_.waitFor(-1, "editor ended 0")) << editor_.screenText();
+  EXPECT_EQ(readFile(editor_.directory() / "TEST.KMU"), expectedCompiled);
+  EXPECT_EQ(readFile(editor_.directory() / "TEST.KMT"), expectedText);
+  expectTerminalGivenBack(editor_);
 }
 
 }  // namespace
