@@ -11,7 +11,11 @@
 #include "macros/key_layout.h"
 #include "macros/key_names.h"
 #include "macros_scenes.h"
+#include "menus/option_data_box.h"
 #include "model/document.h"
+#include "ui/input.h"
+#include "ui/mouse.h"
+#include "ui/screen.h"
 
 namespace {
 
@@ -444,6 +448,48 @@ TEST(DefineMacro, RandomEditsLayOutAsAFullLayoutWould) {
     ASSERT_LE(window.macro()->keyCount, window.macro()->keyCapacity - 2);
   }
   EXPECT_GT(window.keys().size(), 40u) << "the edits reached beyond the first row";
+}
+
+// Start-up with one menu holding the option "Copy"; a left click opens the
+// option data box at (20, 10), as the option command box's Modify would.
+void optionDataHost() {
+  detectDisplay();
+  selectPalette(false);
+  mouseRegs = MouseRegisters{0, 0, 0, 0};
+  mouseCall();
+  mouseRegs = MouseRegisters{10, 0, 0x77FF, 0x7700};
+  mouseCall();
+  buildDefaults();
+  std::strcpy(menuData.menuEnd->title, "Edit");
+  appendNewMenu();
+  PopupMenu* edit = menuData.menus;
+  MenuOption* copy = insertOption(edit, edit->options, true);
+  std::strcpy(copy->title, "Copy");
+  menuData.currentMenu = edit;
+  menuData.currentOption = copy;
+  mouseShow();
+  for (;;) {
+    pollMouse();
+    if (mouse.leftButton != ButtonState::Click) continue;
+    mouseHide();
+    editOptionData(20, 10);
+    confinePointer(0, 0, 79, 24, 0, 0);
+    mouseShow();
+  }
+}
+
+TEST(DefineMacro, AnOptionsKeysAreStoredInTheOption) {
+  Scenario ed(optionDataHost);
+  ed.clickAt(0, 0).clickAt(24, 11);  // "Modify  Macro:"
+  EXPECT_EQ(ed.textAt(33, 4, 12), "Define Macro");
+  ed.key(keys::ctrl('C')).type("v");
+  ed.bothButtons();
+  MenuOption* copy = menuData.menus->options;
+  ASSERT_EQ(copy->keyCount, 2);
+  EXPECT_EQ(copy->keys[0], 3);
+  EXPECT_EQ(copy->keys[1], 'v');
+  EXPECT_EQ(copy->keyCapacity, 24);
+  for (Macro* m = menuData.macros; m != menuData.macroEnd; m = m->next) EXPECT_EQ(m->keyCount, 1);
 }
 
 }  // namespace
