@@ -17,6 +17,12 @@ constexpr int kLeftRow = 6, kRightRow = 8, kMiddleRow = 10;
 constexpr int kUpRow = 12, kDownRow = 14, kLeftMoveRow = 16, kRightMoveRow = 18;
 constexpr int kSensitivityRow = 20;
 
+std::string boxLine(const std::string& text) {
+  return "\xBA" + text + "\xBA";
+}
+const std::string kBoxTop = "\xC9" + std::string(11, '\xCD') + "\xBB";
+const std::string kBoxBottom = "\xC8" + std::string(11, '\xCD') + "\xBC";
+
 std::string slotText(const Scenario& ed, int row) {
   return ed.textAt(67, row, 10);
 }
@@ -207,27 +213,27 @@ TEST(ActionPanel, ResetRestoresTheInitialActionsUnderCurrentTitles) {
   EXPECT_EQ(ed.textAt(60, 5, 15), std::string(15, ' '));
 }
 
-TEST(ActionPanel, LoadedNoChangeAndZeroShowAsTheOptionFormShowsThem) {
+// The global form cannot enter NO CHANGE or 0 (and the reader refuses them in
+// the global state); should the state hold them, it shows them as the option
+// form does rather than blanks.
+TEST(ActionPanel, NoChangeAndZeroInTheGlobalStateShowAsTheOptionFormShowsThem) {
   Scenario ed;
   menuData.mouseState.slots[kSlotMiddle] = kNoChange;
   menuData.mouseState.ySensitivity = 0;
-  ed.clickAt(56, 4).rightClick();  // nothing changes, but nothing redraws either
-  ed.clickAt(73, kSensitivityRow).rightClick();
-  // Redrawn by a change elsewhere in the panel.
-  ed.clickAt(63, kSensitivityRow).type("7").key(keys::Enter);
+  ed.clickAt(63, kSensitivityRow).type("7").key(keys::Enter);  // redraws the values
   EXPECT_EQ(slotText(ed, kMiddleRow), "NO CHANGE ");
-  EXPECT_EQ(ed.textAt(73, kSensitivityRow, 5), " NULL");
+  EXPECT_EQ(ed.textAt(63, kSensitivityRow, 15), "    7  Y-  NULL");
   ed.moveTo(70, kMiddleRow);
   EXPECT_EQ(ed.statusDetail(), "");
+  ed.click();  // the global choice box still offers no NO CHANGE; a cancel keeps it
+  EXPECT_EQ(ed.textAt(67, 13, 13), boxLine("-  EMPTY  -"));
+  EXPECT_EQ(ed.textAt(67, 14, 13), kBoxBottom);
+  ed.rightClick();
+  EXPECT_EQ(menuData.mouseState.slots[kSlotMiddle], kNoChange);
+  EXPECT_EQ(slotText(ed, kMiddleRow), "NO CHANGE ");
 }
 
 // ---- the action selector from the global panel
-
-std::string boxLine(const std::string& text) {
-  return "\xBA" + text + "\xBA";
-}
-const std::string kBoxTop = "\xC9" + std::string(11, '\xCD') + "\xBB";
-const std::string kBoxBottom = "\xC8" + std::string(11, '\xCD') + "\xBC";
 
 TEST(ActionSelector, ButtonSlotWithoutMenusOffersMacroAndEmpty) {
   Scenario ed;
