@@ -50,24 +50,24 @@ struct Pick {
   char kind;
 };
 
-const Pick kMenuPick = {4,
-                        11,
-                        6,
-                        3,
-                        paintMenuListPanel,
-                        trackMenuListPanel,
-                        &menuListPanel.hoverValid,
-                        [] { return static_cast<Target>(menuData.currentMenu); },
-                        kKindMenu};
-const Pick kMacroPick = {14,
-                         21,
-                         16,
-                         13,
-                         paintMacroListPanel,
-                         trackMacroListPanel,
-                         &macroListPanel.hoverValid,
-                         [] { return static_cast<Target>(menuData.currentMacro); },
-                         kKindMacro};
+const Pick kMenuPick = {.firstRow = 4,
+                        .lastRow = 11,
+                        .startRow = 6,
+                        .saveRow = 3,
+                        .paint = paintMenuListPanel,
+                        .track = trackMenuListPanel,
+                        .hoverValid = &menuListPanel.hoverValid,
+                        .picked = [] { return static_cast<Target>(menuData.currentMenu); },
+                        .kind = kKindMenu};
+const Pick kMacroPick = {.firstRow = 14,
+                         .lastRow = 21,
+                         .startRow = 16,
+                         .saveRow = 13,
+                         .paint = paintMacroListPanel,
+                         .track = trackMacroListPanel,
+                         .hoverValid = &macroListPanel.hoverValid,
+                         .picked = [] { return static_cast<Target>(menuData.currentMacro); },
+                         .kind = kKindMacro};
 
 struct Label {
   int column, row, length;
