@@ -35,21 +35,18 @@ struct InputState {
 
 InputState input;
 
-// The locale decides how curses writes glyphs and how typed bytes are read.
-// A bare C locale (common under tmux or ssh with no LANG) is taken as UTF-8,
-// which every current terminal speaks.
+// The character type decides how curses writes glyphs and how typed bytes are
+// read; only it is taken from the environment, so that the editor's file
+// formats never see a local number format.  A bare C locale (common under
+// tmux or ssh with no LANG) is taken as UTF-8, which every current terminal
+// speaks.
 bool selectUtf8Locale() {
-  std::setlocale(LC_ALL, "");
+  std::setlocale(LC_CTYPE, "");
   if (std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0) return true;
   const char* ctype = std::setlocale(LC_CTYPE, nullptr);
   if (ctype && (std::strcmp(ctype, "C") == 0 || std::strcmp(ctype, "POSIX") == 0))
     std::setlocale(LC_CTYPE, "C.UTF-8");
   return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
-}
-
-std::string capability(const char* name) {
-  const char* value = tigetstr(const_cast<char*>(name));
-  return value && value != reinterpret_cast<const char*>(-1) ? value : "";
 }
 
 // The key sequences terminfo knows for this terminal.  Only escape sequences
@@ -79,14 +76,14 @@ DecoderConfig configFromTerminfo(bool utf8) {
   DecoderConfig config;
   config.utf8 = utf8;
   for (const Entry& entry : kEntries) {
-    std::string bytes = capability(entry.name);
+    std::string bytes = terminfoString(entry.name);
     if (bytes.size() >= 2 && bytes[0] == '\x1B')
       config.terminfoKeys.push_back({bytes, namedKeyCode(entry.key, entry.modifiers)});
   }
-  std::string backTab = capability("kcbt");
+  std::string backTab = terminfoString("kcbt");
   if (backTab.size() >= 2 && backTab[0] == '\x1B')
     config.terminfoKeys.push_back({backTab, dos::kShiftTab});
-  std::string backspace = capability("kbs");
+  std::string backspace = terminfoString("kbs");
   if (backspace.size() == 1) config.backspaceByte = static_cast<std::uint8_t>(backspace[0]);
   return config;
 }

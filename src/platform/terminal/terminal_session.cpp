@@ -37,11 +37,6 @@ void writeAll(const std::string& text) {
   writeAll(text.data(), text.size());
 }
 
-std::string capability(const char* name) {
-  const char* value = tigetstr(const_cast<char*>(name));
-  return value && value != reinterpret_cast<const char*>(-1) ? value : "";
-}
-
 // Async-signal-safe: only write(2) and tcsetattr(3).
 void giveBackFromSignal() {
   if (!session.active) return;
@@ -185,7 +180,7 @@ bool terminalUsable() {
   if (session.terminalType.empty() ||
       setupterm(session.terminalType.c_str(), STDOUT_FILENO, &error) != OK)
     return false;
-  bool usable = !capability("cup").empty() && !capability("kmous").empty();
+  bool usable = !terminfoString("cup").empty() && !terminfoString("kmous").empty();
   del_curterm(cur_term);
   return usable;
 }
@@ -206,9 +201,9 @@ bool openSession() {
   keypad(stdscr, FALSE);
   meta(stdscr, TRUE);
   setProgramModes();
-  session.enterModes = capability("smcup") + kMouseOn;
-  session.leaveModes =
-      std::string(kMouseOff) + capability("sgr0") + capability("cnorm") + capability("rmcup");
+  session.enterModes = terminfoString("smcup") + kMouseOn;
+  session.leaveModes = std::string(kMouseOff) + terminfoString("sgr0") + terminfoString("cnorm") +
+                       terminfoString("rmcup");
   refresh();  // enters the alternate screen and clears it
   writeAll(kMouseOn);
   session.active = true;
@@ -225,6 +220,11 @@ void closeSession() {
   tcsetattr(STDIN_FILENO, TCSADRAIN, &session.original);
   removeHandlers();
   closeWakePipe();
+}
+
+std::string terminfoString(const char* name) {
+  const char* value = tigetstr(const_cast<char*>(name));
+  return value && value != reinterpret_cast<const char*>(-1) ? value : "";
 }
 
 void endOnHangUp() {

@@ -35,6 +35,9 @@ bool openSession();
 // Gives the terminal back as it was.  Safe to call more than once.
 void closeSession();
 
+// A string capability of the terminfo entry in use; "" when it has none.
+std::string terminfoString(const char* name);
+
 // Terminal end of file or hang-up: give the terminal back and end as SIGHUP would.
 [[noreturn]] void endOnHangUp();
 
