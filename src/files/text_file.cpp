@@ -290,11 +290,15 @@ int titleLength(const char* title) {
   return static_cast<int>(strnlen(title, kMaxTitle));
 }
 
-// A blank option list of `count` records and its end record.
-void buildOptionList(PopupMenu* menu, int count) {
+// A blank option list of `count` records and its end record; false when
+// memory ran out.
+bool buildOptionList(PopupMenu* menu, int count) {
   menu->options = newOption();
-  for (int i = 0; i < count; ++i) insertOption(menu, menu->options, true);
-  menu->optionCount = static_cast<std::int16_t>(count);
+  menu->optionCount = 0;
+  if (!menu->options) return false;
+  for (int i = 0; i < count; ++i)
+    if (!insertOption(menu, menu->options, true)) return false;
+  return true;
 }
 
 bool scanMenu(Scanner& in, PopupMenu* menu, long& recordBudget) {
@@ -305,7 +309,7 @@ bool scanMenu(Scanner& in, PopupMenu* menu, long& recordBudget) {
     return false;
   recordBudget -= optionCount;
   releaseOption(menu->options);
-  buildOptionList(menu, optionCount);
+  if (!buildOptionList(menu, optionCount)) return false;
   int width = titleLength(menu->title);
   for (MenuOption* option = menu->options; option->next; option = option->next) {
     if (!scanOption(in, option)) return false;
@@ -315,7 +319,7 @@ bool scanMenu(Scanner& in, PopupMenu* menu, long& recordBudget) {
   return true;
 }
 
-void rebuildMacroList(int count) {
+bool rebuildMacroList(int count) {
   for (Target& slot : menuData.mouseState.slots) slot = nullptr;
   for (Macro* macro = menuData.macros; macro;) {
     Macro* next = macro->next;
@@ -325,15 +329,17 @@ void rebuildMacroList(int count) {
   menuData.macros = menuData.macroEnd = newBlankMacro();
   menuData.currentMacro = nullptr;
   menuData.macroCount = 0;
+  if (!menuData.macros) return false;
   for (int i = 0; i < count; ++i) {
     reader.macros.push_back(menuData.macroEnd);
-    appendNewMacro();
+    if (appendNewMacro() != 0) return false;
   }
   std::int16_t number = 1;
   for (Macro* macro = menuData.macros; macro; macro = macro->next) macro->number = number++;
+  return true;
 }
 
-void rebuildMenuList(int count) {
+bool rebuildMenuList(int count) {
   for (PopupMenu* menu = menuData.menus; menu;) {
     PopupMenu* next = menu->next;
     releaseMenu(menu);
@@ -343,12 +349,14 @@ void rebuildMenuList(int count) {
   menuData.currentMenu = nullptr;
   menuData.currentOption = nullptr;
   menuData.menuCount = 0;
+  if (!menuData.menus) return false;
   for (int i = 0; i < count; ++i) {
     reader.menus.push_back(menuData.menuEnd);
-    appendNewMenu();
+    if (appendNewMenu() != 0) return false;
   }
   std::int16_t number = 1;
   for (PopupMenu* menu = menuData.menus; menu; menu = menu->next) menu->number = number++;
+  return true;
 }
 
 int parseRecords(Scanner& in) {
@@ -364,8 +372,8 @@ int parseRecords(Scanner& in) {
   long recordBudget = static_cast<long>(std::count(in.at, in.end, kTitleColon));
   if (menuCount + macroCount > recordBudget) return -1;
   recordBudget -= menuCount + macroCount;
-  rebuildMacroList(macroCount);
-  if (menuCount > 0) rebuildMenuList(menuCount);
+  if (!rebuildMacroList(macroCount)) return -1;
+  if (menuCount > 0 && !rebuildMenuList(menuCount)) return -1;
   if (!scanSlots(in, global, false)) return -1;
   for (Macro* macro : reader.macros) {
     if (!scanMacro(in, macro)) return -1;

@@ -80,7 +80,10 @@ bool readTitle(Popup& p, int row) {
 
 bool addMacro(Popup& p) {
   if (!readTitle(p, p.y + 2)) return false;
-  appendNewMacro();
+  if (appendNewMacro() != 0) {
+    std::memset(menuData.macroEnd->title, 0, kTitleSize);
+    return false;
+  }
   if (macroListPanel.firstVisibleMacro + 12 < menuData.macroCount)
     macroListPanel.firstVisibleMacro += 3;
   shell.changeFlag = 1;

@@ -94,7 +94,10 @@ void askTitle() {
 void addNewMenu() {
   askTitle();
   if (typedTitle()[0] == '\0') return;
-  appendNewMenu();
+  if (appendNewMenu() != 0) {
+    std::memset(typedTitle(), 0, kTitleSize);
+    return;
+  }
   if (menuListPanel.firstVisible + 12 < menuData.menuCount) menuListPanel.firstVisible += 3;
   shell.changeFlag = 1;
 }

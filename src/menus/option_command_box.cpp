@@ -161,6 +161,7 @@ void addOption(int x, int y, OptionPlace place) {
   const char* title = askTitle(x + 6, y, "OPTION");
   if (title[0] == '\0') return;
   MenuOption* option = insertOption(menu, menuData.currentOption, place == OptionPlace::Before);
+  if (!option) return;
   std::memcpy(option->title, title, kTitleSize);
   shell.changeFlag = 1;
 }

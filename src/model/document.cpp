@@ -47,11 +47,12 @@ void releaseMacroList(Macro* macro) {
 
 }  // namespace
 
-PopupMenu* newBlankMenu() { return new PopupMenu{}; }
-Macro* newBlankMacro() { return new Macro{}; }
+PopupMenu* newBlankMenu() { return new (std::nothrow) PopupMenu{}; }
+Macro* newBlankMacro() { return new (std::nothrow) Macro{}; }
 
 MenuOption* newOption() {
-  MenuOption* option = new MenuOption{};
+  MenuOption* option = new (std::nothrow) MenuOption{};
+  if (!option) return nullptr;
   for (Target& slot : option->mouseState.slots) slot = kNoChange;
   return option;
 }
@@ -79,12 +80,18 @@ void releaseMacro(Macro* macro) {
   delete macro;
 }
 
-void appendNewMenu() {
+int appendNewMenu() {
   PopupMenu* menu = menuData.menuEnd;
   PopupMenu* blank = newBlankMenu();
+  MenuOption* optionEnd = new (std::nothrow) MenuOption{};
+  if (!blank || !optionEnd) {
+    delete blank;
+    delete optionEnd;
+    return -1;
+  }
   blank->number = static_cast<std::int16_t>(menu->number + 1);
   blank->prev = menu;
-  menu->options = new MenuOption{};
+  menu->options = optionEnd;
   menu->optionCount = 0;
   menu->xLoc = 30;
   menu->yLoc = 12;
@@ -93,20 +100,24 @@ void appendNewMenu() {
   menu->next = blank;
   menuData.menuEnd = blank;
   ++menuData.menuCount;
+  return 0;
 }
 
-void appendNewMacro() {
+int appendNewMacro() {
   Macro* macro = menuData.macroEnd;
   Macro* blank = newBlankMacro();
+  if (!blank) return -1;
   blank->prev = macro;
   blank->number = static_cast<std::int16_t>(macro->number + 1);
   macro->next = blank;
   menuData.macroEnd = blank;
   ++menuData.macroCount;
+  return 0;
 }
 
 MenuOption* insertOption(PopupMenu* menu, MenuOption* at, bool before) {
   MenuOption* option = newOption();
+  if (!option) return nullptr;
   if (before) {
     option->next = at;
     option->prev = at->prev;

@@ -95,7 +95,8 @@ extern MenuData menuData;
 // The title of a slot's target (a PopupMenu or a Macro starts with it).
 inline const char* targetTitle(Target target) { return static_cast<const char*>(target); }
 
-// ---- records (allocated zero-filled, released by their owner)
+// ---- records (allocated zero-filled, released by their owner; null when
+// memory cannot be had)
 
 PopupMenu* newBlankMenu();
 Macro* newBlankMacro();
@@ -106,11 +107,13 @@ void releaseOption(MenuOption* option);
 void releaseMenu(PopupMenu* menu);  // with its options and their keys
 void releaseMacro(Macro* macro);
 
-// Commit the title (and keys) typed into the list's blank end record.
-void appendNewMenu();
-void appendNewMacro();
+// Commit the title (and keys) typed into the list's blank end record.  0, or
+// -1 when memory for the new records cannot be had: the list is unchanged.
+int appendNewMenu();
+int appendNewMacro();
 
-// Inserts a new option before or after `at` in `menu`; returns it.
+// Inserts a new option before or after `at` in `menu`; returns it, or null
+// when memory cannot be had (the list is unchanged).
 MenuOption* insertOption(PopupMenu* menu, MenuOption* at, bool before);
 
 // Unlink from the list and adjust the count; the caller releases.
