@@ -344,13 +344,22 @@ TEST(MenuFiles, DamagedFilesAreRefused) {
       {"the file ends inside an option",
        handWritten(1, 4, slots, macros + "\n\r T :M\t 7 1 30 12 \n\r T :O\t 0 ")},
       {"an option missing", handWritten(1, 4, slots, macros + "\n\r T :M\t 7 2 30 12 " + option)},
-      {"a global sensitivity of 0", " 0 10 " + defaults.substr(6)},
       {"a menu outside the screen", handWritten(1, 4, slots, macros + "\n\r T :M\t 7 0 80 12 ")},
       {"a number missing", handWritten(1, 4, slots, macros + "\n\r T :M\t 7 0 30 ")},
       {"a slot missing", handWritten(0, 4, " X00  X00  X00  X21  X22  X23 ", macros)},
   };
   withDocument([&] {
     for (const auto& [what, text] : cases) EXPECT_EQ(parse(text), -1) << what;
+  });
+}
+
+TEST(MenuFiles, GlobalZeroSensitivityAndNoChangeAreKept) {
+  withDocument([] {
+    std::string text = " 0 10  0 4  X01 " + kDefaultText.substr(16);
+    ASSERT_EQ(parse(text), 0);
+    EXPECT_EQ(menuData.mouseState.xSensitivity, 0);
+    EXPECT_EQ(menuData.mouseState.slots[kSlotLeft], kNoChange);
+    EXPECT_EQ(textBytes(), asBytes(text));
   });
 }
 

@@ -230,7 +230,7 @@ bool scanReference(Scanner& in, char& kind, long& number) {
   return scanNumber(in, number);
 }
 
-// Move slots hold macros only; follow actions and the global state never hold NO CHANGE.
+// Move slots hold macros only; follow actions never hold NO CHANGE.
 Target slotValue(int slot, char kind, long number, bool noChangeAllowed) {
   Target target = resolveRef(kind, number);
   if (target == kNoChange && !noChangeAllowed) return nullptr;
@@ -362,8 +362,10 @@ bool rebuildMenuList(int count) {
 int parseRecords(Scanner& in) {
   std::int16_t menuCount = 0, macroCount = 0;
   MouseState& global = menuData.mouseState;
-  if (!scanInRange(in, global.xSensitivity, 1, 0x7FFF) ||
-      !scanInRange(in, global.ySensitivity, 1, 0x7FFF) || !scanInRange(in, menuCount, 0, 0x7FFF) ||
+  // The editor cannot enter 0 or NO CHANGE in the global state, but a file
+  // may hold them; they are kept so the panel can show what the file says.
+  if (!scanInRange(in, global.xSensitivity, 0, 0x7FFF) ||
+      !scanInRange(in, global.ySensitivity, 0, 0x7FFF) || !scanInRange(in, menuCount, 0, 0x7FFF) ||
       !scanInRange(in, macroCount, 0, 0x7FFF))
     return -1;
   // Menus need macros: the first four macros are reserved and cannot be erased.
@@ -374,7 +376,7 @@ int parseRecords(Scanner& in) {
   recordBudget -= menuCount + macroCount;
   if (!rebuildMacroList(macroCount)) return -1;
   if (menuCount > 0 && !rebuildMenuList(menuCount)) return -1;
-  if (!scanSlots(in, global, false)) return -1;
+  if (!scanSlots(in, global, true)) return -1;
   for (Macro* macro : reader.macros) {
     if (!scanMacro(in, macro)) return -1;
   }
