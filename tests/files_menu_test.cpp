@@ -297,6 +297,15 @@ TEST(LoadFlow, AFileThatCannotBeReadGivesTheDefaultDocument) {
   EXPECT_EQ(ed.textAt(59, 3, 9), std::string(9, ' '));
 }
 
+TEST(LoadFlow, GlobalValuesTheEditorCannotEnterShowAsTheFileHasThem) {
+  Scenario ed;
+  ed.writeFile("ODD.KMT", " 0 10  0 4  X01 " + kDefaultText.substr(16));
+  openSelector(ed).moveTo(66, 5).click().click();
+  EXPECT_EQ(ed.textAt(67, 6, 10), "NO CHANGE ") << "Lt_Btn";
+  EXPECT_EQ(ed.textAt(63, 20, 5), " NULL") << "X sensitivity";
+  EXPECT_EQ(ed.textAt(73, 20, 5), "   10");
+}
+
 TEST(LoadFlow, ElevenFilesScrollOneAtATime) {
   Scenario ed;
   for (int i = 11; i >= 1; --i) {
