@@ -53,13 +53,15 @@ bool isAlt(int modifiers) {
 }
 
 int altScan(char32_t c) {
+  if (c == 0 || c >= 128) return 0;
   if (c >= 'A' && c <= 'Z') c += 'a' - 'A';
+  int ch = static_cast<int>(c);
   for (int row = 0; row < 3; ++row) {
-    const char* found = c < 128 ? std::strchr(kAltLetterRows[row], static_cast<int>(c)) : nullptr;
-    if (found && c) return kAltLetterRowScan[row] + static_cast<int>(found - kAltLetterRows[row]);
+    if (const char* found = std::strchr(kAltLetterRows[row], ch))
+      return kAltLetterRowScan[row] + static_cast<int>(found - kAltLetterRows[row]);
   }
   for (const AltSymbol& symbol : kAltSymbols)
-    if (c && c < 128 && std::strchr(symbol.symbols, static_cast<int>(c))) return symbol.scan;
+    if (std::strchr(symbol.symbols, ch)) return symbol.scan;
   return 0;
 }
 
@@ -79,8 +81,9 @@ int withCtrl(char32_t c) {
   if (c >= 'a' && c <= 'z') return static_cast<int>(c - 'a' + 1);
   if (c >= 'A' && c <= 'Z') return static_cast<int>(c - 'A' + 1);
   if (c == '2' || c == '@') return -kCtrlTwoScan;
+  if (c == 0 || c >= 128) return 0;
   for (const CtrlSymbol& symbol : kCtrlSymbols)
-    if (c < 128 && std::strchr(symbol.symbols, static_cast<int>(c))) return symbol.code;
+    if (std::strchr(symbol.symbols, static_cast<int>(c))) return symbol.code;
   return 0;
 }
 
