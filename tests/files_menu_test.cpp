@@ -281,6 +281,17 @@ TEST(LoadFlow, LoadsTheChosenFileAndSavesItBackUnchanged) {
   EXPECT_EQ(ed.fileBytes("MENUS.KMT"), text);
 }
 
+TEST(LoadFlow, ThePointerShowsAgainAfterAFileChosenStraightFromItsRow) {
+  Scenario ed;
+  ed.writeFile("MENUS.KMT", kDefaultText);
+  openSelector(ed);
+  EXPECT_TRUE(ed.pointerShown()) << "the pointer starts on the top row";
+  ed.moveTo(66, 5).click().click();
+  ASSERT_EQ(shell.documentReplaced, 1);
+  ed.moveTo(30, 23);
+  EXPECT_TRUE(ed.pointerShown());
+}
+
 TEST(LoadFlow, AFileThatCannotBeReadGivesTheDefaultDocument) {
   Scenario ed;
   ed.writeFile("GOOD.KMT", fromDump(kWorkedExampleText));

@@ -279,6 +279,9 @@ int selectMenuFile() {
   mouse.pointerColumn = kSelectorColumn + 1;
   mouse.pointerRow = kSelectorRow;
   showFileList(1);
+  // The pointer starts on the top row, whose poll shows it; the loop below
+  // skips that poll, and a file row leaves the pointer as it finds it.
+  mouseShow();
   // A zone's texts are written when the pointer enters it or clicks there, so
   // that the message of a click stays readable until the pointer moves on.
   int shownZone = zoneOf(mouse.pointerColumn, mouse.pointerRow);
