@@ -1,5 +1,408 @@
 #include "terminal_probe.h"
 
-#include "bench_table.h"
+#include <dirent.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
-void measureTerminal() {}
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "bench_table.h"
+#include "files/text_file.h"
+#include "generated_document.h"
+#include "vt_screen.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr char kSection[] = "editor in a pseudo-terminal (80 x 25, xterm-256color)";
+constexpr int kStartRuns = 5;
+constexpr int kMotionReports = 10000;
+constexpr int kMotionBatch = 100;
+constexpr auto kSettleQuiet = std::chrono::milliseconds(250);
+constexpr int kPacedReports = 1000;
+
+double median(std::vector<double> values) {
+  if (values.empty()) return 0;
+  std::sort(values.begin(), values.end());
+  std::size_t middle = values.size() / 2;
+  return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+double millisecondsBetween(Clock::time_point from, Clock::time_point to) {
+  return std::chrono::duration<double, std::milli>(to - from).count();
+}
+
+struct Editor {
+  pid_t pid = -1;
+  int fd = -1;
+  Clock::time_point started;
+  vt::Screen screen;
+  long bytes = 0;
+  std::string recent;  // the output of the current step, for tracing
+  Clock::time_point lastOutput;
+  Clock::time_point firstFrameShown{};
+  rusage usage{};
+  bool exited = false;
+};
+
+bool firstFrameComplete(const vt::Screen& screen) {
+  return vt::rowText(screen, 1).find("Mouse  Menu  Editor") != std::string::npos &&
+         vt::rowText(screen, 24).find("Status :") != std::string::npos;
+}
+
+bool start(Editor& editor, const std::string& directory) {
+  winsize size{};
+  size.ws_row = vt::kRows;
+  size.ws_col = vt::kColumns;
+  editor.started = Clock::now();
+  editor.pid = forkpty(&editor.fd, nullptr, nullptr, &size);
+  if (editor.pid < 0) return false;
+  if (editor.pid == 0) {
+    if (chdir(directory.c_str()) != 0) _exit(126);
+    setenv("TERM", "xterm-256color", 1);
+    setenv("LANG", "C.UTF-8", 1);
+    unsetenv("NO_COLOR");
+    execl(MME_EXECUTABLE, "mme", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  editor.lastOutput = editor.started;
+  return true;
+}
+
+// Reads whatever arrives within `wait`; false at the end of the output.
+bool readOutput(Editor& editor, std::chrono::milliseconds wait) {
+  pollfd in{editor.fd, POLLIN, 0};
+  if (poll(&in, 1, static_cast<int>(wait.count())) <= 0) return true;
+  char buffer[65536];
+  ssize_t count = read(editor.fd, buffer, sizeof buffer);
+  if (count <= 0) return false;
+  editor.bytes += count;
+  if (std::getenv("MME_BENCH_TRACE")) editor.recent.append(buffer, static_cast<std::size_t>(count));
+  editor.lastOutput = Clock::now();
+  vt::feed(editor.screen, std::string_view(buffer, static_cast<std::size_t>(count)));
+  if (editor.firstFrameShown == Clock::time_point{} && firstFrameComplete(editor.screen))
+    editor.firstFrameShown = editor.lastOutput;
+  return true;
+}
+
+// Reads until the editor has written nothing for `quiet` (or `limit` passed).
+void settle(Editor& editor, std::chrono::milliseconds quiet,
+            std::chrono::milliseconds limit = std::chrono::milliseconds(5000)) {
+  Clock::time_point begin = Clock::now();
+  Clock::time_point since = begin;
+  long before = editor.bytes;
+  while (Clock::now() - begin < limit) {
+    long seen = editor.bytes;
+    if (!readOutput(editor, std::chrono::milliseconds(5))) return;
+    if (editor.bytes != seen || editor.bytes != before) {
+      since = Clock::now();
+      before = editor.bytes;
+    }
+    if (Clock::now() - since >= quiet) return;
+  }
+}
+
+void send(Editor& editor, const std::string& input) {
+  std::size_t done = 0;
+  while (done < input.size()) {
+    ssize_t count = write(editor.fd, input.data() + done, input.size() - done);
+    if (count > 0) {
+      done += static_cast<std::size_t>(count);
+    } else {
+      readOutput(editor, std::chrono::milliseconds(1));  // let the editor drain its side
+    }
+    readOutput(editor, std::chrono::milliseconds(0));
+  }
+}
+
+// SGR mouse reports, 1-based cells.
+std::string report(int button, int column, int row, bool press) {
+  return "\x1B[<" + std::to_string(button) + ";" + std::to_string(column + 1) + ";" +
+         std::to_string(row + 1) + (press ? "M" : "m");
+}
+std::string motion(int column, int row) {
+  return report(35, column, row, true);
+}
+std::string click(int column, int row, int button = 0) {
+  return motion(column, row) + report(button, column, row, true) +
+         report(button, column, row, false);
+}
+std::string bothButtons(int column, int row) {
+  return report(0, column, row, true) + report(2, column, row, true) +
+         report(0, column, row, false) + report(2, column, row, false);
+}
+
+// With MME_BENCH_TRACE set, every step's screen goes to standard error.
+void trace(Editor& editor, const std::string& input) {
+  if (!std::getenv("MME_BENCH_TRACE")) return;
+  std::string shown;
+  for (char c : editor.recent) shown += c == '\x1B' ? std::string("\\e") : std::string(1, c);
+  editor.recent.clear();
+  std::fprintf(stderr, "---- output: %s\n", shown.c_str());
+  std::fprintf(stderr, "---- after %zu input bytes, %ld output bytes so far\n", input.size(),
+               editor.bytes);
+  for (int row = 0; row < vt::kRows; ++row)
+    std::fprintf(stderr, "%2d|%s|\n", row, vt::rowText(editor.screen, row).c_str());
+}
+
+// Feeds one step and settles; returns the bytes it wrote.
+long act(Editor& editor, const std::string& input) {
+  long before = editor.bytes;
+  send(editor, input);
+  settle(editor, kSettleQuiet);
+  trace(editor, input);
+  return editor.bytes - before;
+}
+
+// CPU time the editor has used, from the scheduler's nanosecond counters.
+double cpuMicroseconds(pid_t pid) {
+  double total = 0;
+  std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+  if (DIR* dir = opendir(tasks.c_str())) {
+    while (dirent* entry = readdir(dir)) {
+      if (entry->d_name[0] == '.') continue;
+      std::ifstream stat(tasks + "/" + entry->d_name + "/schedstat");
+      double ns = 0;
+      if (stat >> ns) total += ns / 1000;
+    }
+    closedir(dir);
+  }
+  return total;
+}
+
+char processState(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  std::size_t end = text.rfind(')');
+  return end != std::string::npos && end + 2 < text.size() ? text[end + 2] : '?';
+}
+
+// Reads output until the editor sleeps with its CPU time standing still: it
+// has taken all its input and shown the result.
+void waitIdle(Editor& editor) {
+  double lastCpu = -1;
+  long lastBytes = -1;
+  for (int still = 0; still < 3;) {
+    readOutput(editor, std::chrono::milliseconds(1));
+    double cpu = cpuMicroseconds(editor.pid);
+    bool sleeping = processState(editor.pid) == 'S';
+    still = sleeping && cpu == lastCpu && editor.bytes == lastBytes ? still + 1 : 0;
+    lastCpu = cpu;
+    lastBytes = editor.bytes;
+  }
+}
+
+void finish(Editor& editor) {
+  if (editor.pid <= 0) return;
+  int status = 0;
+  for (int i = 0; i < 300 && !editor.exited; ++i) {
+    readOutput(editor, std::chrono::milliseconds(10));
+    editor.exited = wait4(editor.pid, &status, WNOHANG, &editor.usage) == editor.pid;
+  }
+  if (!editor.exited) {
+    kill(editor.pid, SIGKILL);
+    wait4(editor.pid, &status, 0, &editor.usage);
+  }
+  close(editor.fd);
+  editor.pid = -1;
+}
+
+struct ActionBytes {
+  const char* name;
+  long bytes;
+  long least;
+};
+
+ActionBytes measureAction(Editor& editor, const char* name, const std::string& input) {
+  vt::Screen before = editor.screen;
+  long bytes = act(editor, input);
+  return {name, bytes, vt::leastBytes(before, editor.screen)};
+}
+
+void addBytesRow(const ActionBytes& action) {
+  addBenchRow({kSection, std::string("output: ") + action.name, static_cast<double>(action.bytes),
+               "B", static_cast<double>(std::max(action.least, 1L)), "least", ""});
+}
+
+void measureStartUp(const std::string& directory) {
+  std::vector<double> frames, firstBytes;
+  for (int run = 0; run < kStartRuns; ++run) {
+    Editor editor;
+    if (!start(editor, directory)) return;
+    Clock::time_point firstByte{};
+    while (editor.firstFrameShown == Clock::time_point{} &&
+           Clock::now() - editor.started < std::chrono::seconds(5)) {
+      long seen = editor.bytes;
+      if (!readOutput(editor, std::chrono::milliseconds(50))) break;
+      if (seen == 0 && editor.bytes > 0) firstByte = editor.lastOutput;
+    }
+    if (editor.firstFrameShown != Clock::time_point{}) {
+      frames.push_back(millisecondsBetween(editor.started, editor.firstFrameShown));
+      firstBytes.push_back(millisecondsBetween(editor.started, firstByte));
+    }
+    kill(editor.pid, SIGTERM);
+    finish(editor);
+  }
+  addBenchRow(
+      {kSection, "start-up to first byte (median of 5)", median(firstBytes), "ms", 0, "", ""});
+  addBenchRow(
+      {kSection, "start-up to first frame (median of 5)", median(frames), "ms", 20, "target", ""});
+}
+
+// Ten thousand motion reports over the panels, in batches written at once.
+void measureMotion(Editor& editor) {
+  std::vector<double> perReport;
+  long bytesBefore = editor.bytes;
+  int sent = 0;
+  for (int batch = 0; sent < kMotionReports; ++batch) {
+    std::string input;
+    for (int i = 0; i < kMotionBatch; ++i, ++sent) {
+      int step = sent % (17 * 78);
+      int row = 5 + step / 78;
+      int column = 1 + (row % 2 ? 77 - step % 78 : step % 78);  // a zigzag over rows 5 to 21
+      input += motion(column, row);
+    }
+    double cpuBefore = cpuMicroseconds(editor.pid);
+    send(editor, input);
+    waitIdle(editor);
+    perReport.push_back((cpuMicroseconds(editor.pid) - cpuBefore) / kMotionBatch);
+  }
+  std::size_t tenth = perReport.size() / 10;
+  double first = median({perReport.begin(), perReport.begin() + tenth});
+  double last = median({perReport.end() - tenth, perReport.end()});
+  addBenchRow({kSection, "CPU per motion report (median of 100 batches)", median(perReport), "us",
+               50, "target", ""});
+  char note[64];
+  std::snprintf(note, sizeof note, "first tenth %.1f us, last tenth %.1f us", first, last);
+  addBenchRow(
+      {kSection, "CPU per report, last tenth / first tenth", last / first, "x", 0, "", note});
+  addBenchRow({kSection, "output per motion report",
+               static_cast<double>(editor.bytes - bytesBefore) / kMotionReports, "B", 0, "",
+               "pointer and highlight moves"});
+}
+
+// Motion reports one at a time, each read and shown before the next comes,
+// as a mouse moved by hand sends them.
+void measurePacedMotion(Editor& editor) {
+  std::vector<double> perReport;
+  long bytesBefore = editor.bytes;
+  long least = 0;
+  for (int i = 0; i < kPacedReports; ++i) {
+    int column = 1 + i % 45, row = 5 + (i / 45) % 7;
+    vt::Screen before = editor.screen;
+    double cpuBefore = cpuMicroseconds(editor.pid);
+    send(editor, motion(column, row));
+    waitIdle(editor);
+    perReport.push_back(cpuMicroseconds(editor.pid) - cpuBefore);
+    least += vt::leastBytes(before, editor.screen);
+  }
+  addBenchRow({kSection, "CPU per motion report, one at a time (median)", median(perReport), "us",
+               50, "target", "each one presented"});
+  addBenchRow({kSection, "output: motion report, one at a time (mean)",
+               static_cast<double>(editor.bytes - bytesBefore) / kPacedReports, "B",
+               static_cast<double>(least) / kPacedReports, "least", ""});
+}
+
+void writeDocument(const std::string& directory) {
+  buildGeneratedDocument(4, false);
+  measureDocument();
+  std::string text = formatTextFile();
+  std::ofstream(directory + "/BENCH.KMT", std::ios::binary) << text;
+  releaseDocument();
+}
+
+double idleSeconds() {
+  const char* value = std::getenv("MME_BENCH_IDLE_SECONDS");
+  double seconds = value ? std::atof(value) : 10;
+  return seconds > 0 ? seconds : 10;
+}
+
+void measureSession(const std::string& directory) {
+  Editor editor;
+  if (!start(editor, directory)) return;
+  settle(editor, kSettleQuiet);
+  if (!firstFrameComplete(editor.screen)) {
+    addBenchRow({kSection, "the editor did not draw its main screen", 0, "", 0, "", ""});
+    kill(editor.pid, SIGKILL);
+    finish(editor);
+    return;
+  }
+  addBytesRow({"start-up, first frame", editor.bytes, vt::leastBytes(vt::Screen{}, editor.screen)});
+
+  double idle = idleSeconds();
+  double cpuBefore = cpuMicroseconds(editor.pid);
+  long bytesBefore = editor.bytes;
+  settle(editor, std::chrono::milliseconds(static_cast<long>(idle * 1000)),
+         std::chrono::milliseconds(static_cast<long>(idle * 1000) + 1000));
+  char idleName[64];
+  std::snprintf(idleName, sizeof idleName, "CPU while idle for %.0f s", idle);
+  addBenchRow({kSection, idleName, (cpuMicroseconds(editor.pid) - cpuBefore) / 1000, "ms", 10,
+               "target", ""});
+  addBenchRow({kSection, "output while idle", static_cast<double>(editor.bytes - bytesBefore), "B",
+               0, "", "target 0"});
+
+  // File, Load, the only file, and its confirmation.
+  act(editor, click(57, 1));
+  act(editor, click(61, 3));
+  act(editor, motion(66, 5));
+  act(editor, click(66, 5));
+  act(editor, click(66, 5));
+  act(editor, motion(3, 6));
+  addBytesRow(measureAction(editor, "pointer to the next menu slot", motion(3, 8)));
+  addBytesRow(measureAction(editor, "open a 20-option menu's editor", click(3, 6)));
+  addBytesRow(measureAction(editor, "close it (right click)", click(8, 8, 2)));
+  act(editor, click(3, 16));
+  act(editor, click(11, 18));
+  addBytesRow(measureAction(editor, "keystroke in Define Macro", "x"));
+  act(editor, bothButtons(40, 10));
+  act(editor, click(11, 18, 2));  // closes the macro's command pop-up
+  act(editor, motion(47, 23));
+
+  measureMotion(editor);
+  measurePacedMotion(editor);
+  act(editor, motion(47, 23));
+
+  act(editor, click(57, 1));
+  act(editor, click(61, 6));
+  for (int i = 0; i < 3 && !editor.exited; ++i) {
+    send(editor, click(61, 6));  // yes to "Are You Sure ?"
+    settle(editor, kSettleQuiet);
+    int status = 0;
+    editor.exited = wait4(editor.pid, &status, WNOHANG, &editor.usage) == editor.pid;
+  }
+  finish(editor);
+  if (editor.screen.unknownSequences > 0) {
+    addBenchRow({kSection, "output sequences the emulator did not model",
+                 static_cast<double>(editor.screen.unknownSequences), "", 0, "",
+                 "first: ESC" + editor.screen.firstUnknown.substr(1)});
+  }
+  addBenchRow({kSection, "peak resident memory of the whole run", editor.usage.ru_maxrss / 1024.0,
+               "MB", 8, "target", editor.exited ? "" : "did not quit; killed"});
+}
+
+}  // namespace
+
+void measureTerminal() {
+#ifdef MME_EXECUTABLE
+  std::string directory = prepareBenchMachine();
+  writeDocument(directory);
+  measureStartUp(directory);
+  measureSession(directory);
+  removeBenchMachine(directory);
+#else
+  addBenchRow(
+      {kSection, "not measured: build/mme is not built (no terminal backend)", 0, "", 0, "", ""});
+#endif
+}

@@ -1,0 +1,56 @@
+// A small terminal emulator for the output of build/mme: enough of xterm's
+// control sequences to keep the screen that the terminal would show, so that
+// the bytes an action wrote can be set against the cells it changed.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace vt {
+
+constexpr int kRows = 25;
+constexpr int kColumns = 80;
+constexpr int kDefaultColour = -1;
+
+struct Pen {
+  int foreground = kDefaultColour;  // 0..255 or default
+  int background = kDefaultColour;
+  bool bold = false, underline = false, reverse = false, blink = false, dim = false;
+  bool operator==(const Pen&) const = default;
+};
+
+struct Cell {
+  char32_t glyph = U' ';
+  Pen pen;
+  bool operator==(const Cell&) const = default;
+};
+
+struct Screen {
+  Cell cells[kRows][kColumns];
+  Pen pen;
+  int row = 0, column = 0;
+  bool wrapPending = false;
+  bool cursorVisible = true;
+  int scrollTop = 0, scrollBottom = kRows - 1;
+  int savedRow = 0, savedColumn = 0;
+  long unknownSequences = 0;  // sequences this emulator does not model
+  std::string firstUnknown;
+  // decoder state
+  std::string pending;
+};
+
+// Feeds terminal output; incomplete sequences wait for the next call.
+void feed(Screen& screen, std::string_view bytes);
+
+// The row as UTF-8 text.
+std::string rowText(const Screen& screen, int row);
+
+// The fewest bytes a renderer must write to turn `before` into `after`,
+// starting from the cursor and attributes that `before` left: a cursor move to each run of changed
+// cells (or rewriting a short gap), the smallest SGR for each change of attributes, each changed
+// character in UTF-8, and the cursor's final place and visibility.  Erase and repeat sequences are
+// not used, so a renderer that uses them can come in below.
+long leastBytes(const Screen& before, const Screen& after);
+
+}  // namespace vt
