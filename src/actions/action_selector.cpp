@@ -46,6 +46,7 @@ struct Pick {
   void (*paint)();
   void (*track)(bool picker);
   const std::uint8_t* hoverValid;
+  std::int16_t* firstVisible;
   Target (*picked)();
   char kind;
 };
@@ -57,6 +58,7 @@ const Pick kMenuPick = {.firstRow = 4,
                         .paint = paintMenuListPanel,
                         .track = trackMenuListPanel,
                         .hoverValid = &menuListPanel.hoverValid,
+                        .firstVisible = &menuListPanel.firstVisible,
                         .picked = [] { return static_cast<Target>(menuData.currentMenu); },
                         .kind = kKindMenu};
 const Pick kMacroPick = {.firstRow = 14,
@@ -66,6 +68,7 @@ const Pick kMacroPick = {.firstRow = 14,
                          .paint = paintMacroListPanel,
                          .track = trackMacroListPanel,
                          .hoverValid = &macroListPanel.hoverValid,
+                         .firstVisible = &macroListPanel.firstVisibleMacro,
                          .picked = [] { return static_cast<Target>(menuData.currentMacro); },
                          .kind = kKindMacro};
 
@@ -90,6 +93,9 @@ int offeredChoices(ActionRefKind refKind, ActionForm form, const ChoiceItem* off
 ActionChoice runPick(const Pick& pick, ActionForm form, char* kind) {
   confinePointer(1, pick.firstRow, 45, pick.lastRow, 2, pick.startRow);
   Cell saved[kPanelSaveWidth * kPanelSaveHeight];
+  // The restored screen shows the panel as it was, so a scroll during the
+  // pick is undone with it.
+  std::int16_t firstVisible = *pick.firstVisible;
   if (form == ActionForm::Option) {
     saveArea(0, pick.saveRow, kPanelSaveWidth, kPanelSaveHeight, saved);
     pick.paint();
@@ -108,8 +114,10 @@ ActionChoice runPick(const Pick& pick, ActionForm form, char* kind) {
   }
   mouseHide();
   clearHighlight();
-  if (form == ActionForm::Option)
+  if (form == ActionForm::Option) {
     restoreArea(0, pick.saveRow, kPanelSaveWidth, kPanelSaveHeight, saved);
+    *pick.firstVisible = firstVisible;
+  }
   return result;
 }
 
