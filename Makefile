@@ -8,7 +8,7 @@ all: build
 
 build:
 	cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
-	cmake --build build -j $(JOBS) --target mme
+	cmake --build build -j $(JOBS) --target mme mmetool
 
 run: build
 	./build/mme

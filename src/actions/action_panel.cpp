@@ -176,6 +176,17 @@ bool trackSensitivityRow(MouseState& state, ActionForm form, int column) {
 
 }  // namespace
 
+const char* actionSlotLabel(int slot) {
+  for (const SlotRow& row : kSlotRows) {
+    if (row.slot == slot) return row.label;
+  }
+  return "";
+}
+
+const char* sensitivityLabel(int axis) {
+  return kSensitivities[axis == 0 ? 0 : 1].label;
+}
+
 void paintActionPanel(MouseState state, ActionForm form) {
   mouseHide();
   paintFrame(form);

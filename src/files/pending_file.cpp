@@ -24,8 +24,11 @@ mode_t finalMode(const std::string& path) {
 }  // namespace
 
 int openPendingFile(const char* dosName, PendingFile& pending) {
+  return openPendingPath(platform::hostPath(dosName), pending);
+}
+
+int openPendingPath(const std::string& path, PendingFile& pending) {
   pending = PendingFile{};
-  std::string path = platform::hostPath(dosName);
   if (path.empty()) return -1;
   // Two dots: never a DOS name, so the directory search does not see it.
   std::string pattern = path + ".XXXXXX";

@@ -16,6 +16,9 @@ struct PendingFile {
 // nothing created.
 int openPendingFile(const char* dosName, PendingFile& pending);
 
+// The same for a file given by its host path.
+int openPendingPath(const std::string& path, PendingFile& pending);
+
 // Flushes the file to the disk and closes it; -1 when any step failed.  The
 // file is closed in every case.
 int closeWrittenFile(std::FILE* file);

@@ -443,11 +443,12 @@ Target resolveRef(char kind, long number) {
   return nullptr;
 }
 
-int parseTextFile(const std::uint8_t* data, std::size_t size) {
+int parseTextFile(const std::uint8_t* data, std::size_t size, std::size_t* stoppedAt) {
   reader = TextReaderState{};
   Scanner in{data, data + size};
   int result = size > kMaxTextFileSize ? -1 : parseRecords(in);
   reader = TextReaderState{};
+  if (result != 0 && stoppedAt) *stoppedAt = static_cast<std::size_t>(in.at - data);
   return result;
 }
 

@@ -33,8 +33,9 @@ std::string formatTextFile();
 
 // Reads the bytes of a text file into the document that a reset left.  0, or
 // -1 for a file the editor cannot take; the document may then be partly built
-// and the caller installs the default document.
-int parseTextFile(const std::uint8_t* data, std::size_t size);
+// and the caller installs the default document.  On -1, `stoppedAt` (when
+// given) receives the offset where reading stopped.
+int parseTextFile(const std::uint8_t* data, std::size_t size, std::size_t* stoppedAt = nullptr);
 
 // Writes BASE.KMT for the BASE.KMU in `saveName`, which it changes to BASE.KMT,
 // into the pending text file of the file menu.  0, or -1 (with its message).

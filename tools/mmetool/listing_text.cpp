@@ -1,0 +1,78 @@
+#include "listing_text.h"
+
+#include <cstdarg>
+#include <cstdio>
+
+#include "macros/key_names.h"
+#include "platform/terminal/cp437_unicode.h"
+
+namespace {
+
+constexpr int kFirstPrintable = 32, kLastPrintable = 126;
+
+void appendUtf8(std::string& out, char32_t code) {
+  if (code < 0x80) {
+    out += static_cast<char>(code);
+  } else if (code < 0x800) {
+    out += static_cast<char>(0xC0 | (code >> 6));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  } else {
+    out += static_cast<char>(0xE0 | (code >> 12));
+    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  }
+}
+
+bool printable(KeyCode key) {
+  return key >= kFirstPrintable && key <= kLastPrintable;
+}
+
+}  // namespace
+
+std::string cp437ToUtf8(const std::string& bytes) {
+  std::string out;
+  for (char c : bytes) appendUtf8(out, terminal::kCp437ToUnicode[static_cast<unsigned char>(c)]);
+  return out;
+}
+
+std::string keySequenceText(const KeyCode* keys, int count) {
+  if (count <= 0) return "(none)";
+  std::string out;
+  bool inRun = false;
+  for (int i = 0; i < count; ++i) {
+    KeyCode key = keys[i];
+    if (printable(key)) {
+      if (!inRun) out += out.empty() ? "\"" : " \"";
+      inRun = true;
+      if (key == '"' || key == '\\') out += '\\';
+      out += static_cast<char>(key);
+      continue;
+    }
+    if (inRun) out += '"';
+    inRun = false;
+    if (!out.empty()) out += ' ';
+    const char* image = keyImage(key);
+    out += image ? cp437ToUtf8(image) : printed("<code %d>", key);
+  }
+  if (inRun) out += '"';
+  return out;
+}
+
+std::string padded(const std::string& text, int width) {
+  std::string out = cp437ToUtf8(text);
+  for (int cells = static_cast<int>(text.size()); cells < width; ++cells) out += ' ';
+  return out;
+}
+
+std::string printed(const char* format, ...) {
+  va_list arguments;
+  va_start(arguments, format);
+  va_list copy;
+  va_copy(copy, arguments);
+  int length = std::vsnprintf(nullptr, 0, format, copy);
+  va_end(copy);
+  std::string out(static_cast<std::size_t>(length > 0 ? length : 0), '\0');
+  if (length > 0) std::vsnprintf(out.data(), out.size() + 1, format, arguments);
+  va_end(arguments);
+  return out;
+}

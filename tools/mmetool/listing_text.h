@@ -1,0 +1,21 @@
+// Text helpers shared by the listings: CP437 shown as UTF-8, key sequences
+// by the key names of the Define Macro window, padded columns.
+#pragma once
+
+#include <string>
+
+#include "model/document.h"
+
+// CP437 bytes as the display shows them, in UTF-8.
+std::string cp437ToUtf8(const std::string& bytes);
+
+// A key sequence: runs of printable characters in double quotes (with \" and
+// \\), every other key by its name, separated by blanks; "(none)" when empty.
+// A code without a key image shows as <code N>.
+std::string keySequenceText(const KeyCode* keys, int count);
+
+// `text` (CP437) in UTF-8, padded with blanks to `width` cells.
+std::string padded(const std::string& text, int width);
+
+// printf into a string.
+std::string printed(const char* format, ...) __attribute__((format(printf, 1, 2)));

@@ -1,0 +1,13 @@
+// The two listings of mmetool: `show` lists the loaded document as a person
+// reads it, `dump` lists a decoded compiled file block by block.
+#pragma once
+
+#include <string>
+
+#include "files/compiled_reader.h"
+
+// The document now in `menuData`, read from the file `name`.
+std::string showListing(const std::string& name);
+
+// The blocks of `image`, read from the file `name`.
+std::string dumpListing(const CompiledImage& image, const std::string& name);

@@ -1,0 +1,256 @@
+// mmetool: compiles, lists and checks the menu files of the editor from the
+// command line, with the editor's own reader, writer and layout pass.
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "files/compiled_reader.h"
+#include "listing_text.h"
+#include "listings.h"
+#include "menu_documents.h"
+#include "model/document.h"
+
+namespace {
+
+constexpr int kExitSound = 0, kExitBadFile = 1, kExitUsage = 2;
+constexpr const char* kVersion = "mmetool 1.0, for the menu files of Mouse Menu Editor 1.30\n";
+
+constexpr const char* kProgramHelp =
+    "Usage: mmetool COMMAND [ARGUMENT]...\n"
+    "Compile, list and check the menu files of the Mouse Menu Editor.\n"
+    "\n"
+    "Commands:\n"
+    "  compile NAME.KMT [OUT.KMU]   write the compiled menu file of a menu data text file\n"
+    "  show NAME.KMT                list the document of a menu data text file\n"
+    "  dump NAME.KMU                decode a compiled menu file block by block\n"
+    "  check FILE...                check .KMT and .KMU files\n"
+    "\n"
+    "Options:\n"
+    "  --help       show this text; 'mmetool COMMAND --help' describes a command\n"
+    "  --version    show the version\n"
+    "\n"
+    "Listings go to standard output, problems to standard error as\n"
+    "'FILE: byte OFFSET: problem'.  Exit status: 0 success, 1 a bad or unreadable\n"
+    "file, 2 a usage error.\n";
+
+struct Command {
+  const char* name;
+  int minArguments, maxArguments;  // maxArguments -1: any number
+  const char* help;
+  int (*run)(const std::vector<std::string>& arguments);
+};
+
+void problemLine(const std::string& file, long offset, const std::string& text) {
+  std::fprintf(stderr, "%s: byte %ld: %s\n", file.c_str(), offset, text.c_str());
+}
+
+void fileError(const std::string& file, const std::string& text) {
+  std::fprintf(stderr, "%s: %s\n", file.c_str(), text.c_str());
+}
+
+int usageError(const std::string& text) {
+  std::fprintf(stderr, "mmetool: %s\nTry 'mmetool --help'.\n", text.c_str());
+  return kExitUsage;
+}
+
+bool readInput(const std::string& path, FileBytes& bytes) {
+  std::string error;
+  if (readFileBytes(path, bytes, error)) return true;
+  fileError(path, "cannot read: " + error);
+  return false;
+}
+
+// Reads and loads a menu data text file; false (reported) when it cannot.
+bool loadInput(const std::string& path) {
+  FileBytes bytes;
+  if (!readInput(path, bytes)) return false;
+  std::size_t stoppedAt = 0;
+  if (loadTextDocument(bytes, stoppedAt) == 0) return true;
+  problemLine(path, static_cast<long>(stoppedAt),
+              "not a menu data text file the editor can load (its reader stops here)");
+  return false;
+}
+
+bool endsWithNoCase(const std::string& text, const char* ending) {
+  std::size_t length = std::strlen(ending);
+  return text.size() >= length && strcasecmp(text.c_str() + text.size() - length, ending) == 0;
+}
+
+// NAME.KMT gives NAME.KMU beside it (name.kmt gives name.kmu).
+std::string compiledNameFor(const std::string& input) {
+  std::filesystem::path path(input);
+  std::string extension = path.extension().string();
+  bool lower = extension.size() > 1 && extension == ".kmt";
+  return path.replace_extension(lower ? ".kmu" : ".KMU").string();
+}
+
+bool sameFile(const std::string& a, const std::string& b) {
+  std::error_code error;
+  return std::filesystem::equivalent(a, b, error);
+}
+
+int runCompile(const std::vector<std::string>& arguments) {
+  const std::string& input = arguments[0];
+  std::string output = arguments.size() > 1 ? arguments[1] : compiledNameFor(input);
+  if (output == input || sameFile(input, output))
+    return usageError("the compiled file would replace " + input + " itself");
+  if (!loadInput(input)) return kExitBadFile;
+  std::string reason;
+  if (compileToFile(output, reason) != 0) {
+    fileError(output, reason);
+    return kExitBadFile;
+  }
+  std::printf("%s: compiled to %s\n", input.c_str(), output.c_str());
+  return kExitSound;
+}
+
+int runShow(const std::vector<std::string>& arguments) {
+  if (!loadInput(arguments[0])) return kExitBadFile;
+  std::fputs(showListing(arguments[0]).c_str(), stdout);
+  return kExitSound;
+}
+
+// Reports the problems of a decoded image; true when there are none.
+bool reportProblems(const std::string& file, const CompiledImage& image) {
+  for (const CompiledProblem& problem : image.problems)
+    problemLine(file, problem.offset, problem.text);
+  return image.problems.empty();
+}
+
+int runDump(const std::vector<std::string>& arguments) {
+  const std::string& input = arguments[0];
+  FileBytes bytes;
+  if (!readInput(input, bytes)) return kExitBadFile;
+  CompiledImage image = readCompiledImage(bytes.data(), bytes.size());
+  std::fputs(dumpListing(image, input).c_str(), stdout);
+  std::fflush(stdout);
+  return reportProblems(input, image) ? kExitSound : kExitBadFile;
+}
+
+// A text file is sound when the editor loads it and can save it, and what the
+// save writes decodes without a problem.
+bool checkTextFile(const std::string& path) {
+  if (!loadInput(path)) return false;
+  FileBytes image;
+  std::string reason;
+  if (compileToMemory(image, reason) != 0) {
+    fileError(path, "the editor cannot save it: " + reason);
+    return false;
+  }
+  return reportProblems(path + " (compiled)", readCompiledImage(image.data(), image.size()));
+}
+
+bool checkCompiledFile(const std::string& path) {
+  FileBytes bytes;
+  if (!readInput(path, bytes)) return false;
+  return reportProblems(path, readCompiledImage(bytes.data(), bytes.size()));
+}
+
+int runCheck(const std::vector<std::string>& arguments) {
+  for (const std::string& path : arguments) {
+    if (!endsWithNoCase(path, ".KMT") && !endsWithNoCase(path, ".KMU"))
+      return usageError("check takes .KMT and .KMU files, not " + path);
+  }
+  int status = kExitSound;
+  for (const std::string& path : arguments) {
+    bool sound = endsWithNoCase(path, ".KMT") ? checkTextFile(path) : checkCompiledFile(path);
+    if (sound) {
+      std::printf("%s: sound\n", path.c_str());
+    } else {
+      status = kExitBadFile;
+    }
+  }
+  return status;
+}
+
+const Command kCommands[] = {
+    {"compile", 1, 2,
+     "Usage: mmetool compile NAME.KMT [OUT.KMU]\n"
+     "Read a menu data text file with the editor's reader and write the compiled\n"
+     "menu file that loading it in the editor and saving would write, byte for byte.\n"
+     "OUT.KMU defaults to NAME.KMU beside the text file.  The file is written into\n"
+     "a temporary file and moved over OUT.KMU only when complete.\n",
+     runCompile},
+    {"show", 1, 1,
+     "Usage: mmetool show NAME.KMT\n"
+     "List a menu data text file as the editor holds it: the pre-defined mouse\n"
+     "actions and sensitivities, the macros with their keys by name, the menus with\n"
+     "their place and attribute, and each option's keys, follow action and own\n"
+     "mouse state.\n",
+     runShow},
+    {"dump", 1, 1,
+     "Usage: mmetool dump NAME.KMU\n"
+     "Decode a compiled menu file: the header's slots, every menu block with its box\n"
+     "image, option, mouse state and key block, with the offset of every word and\n"
+     "what it points at.  Problems (offsets that point at no block of the right kind,\n"
+     "blocks that run off the end, bytes that no block covers) go to standard error;\n"
+     "the exit status is then 1.\n",
+     runDump},
+    {"check", 1, -1,
+     "Usage: mmetool check FILE...\n"
+     "Check menu files without listing them.  A .KMU file gets the checks of dump.\n"
+     "A .KMT file must load in the editor and save: its compiled image must stay\n"
+     "within the editor's limits and pass the same checks.  Prints 'FILE: sound' for\n"
+     "each sound file and one line per problem on standard error; the exit status\n"
+     "is 0 when every file is sound and 1 otherwise.\n",
+     runCheck},
+};
+
+const Command* findCommand(const std::string& name) {
+  for (const Command& command : kCommands) {
+    if (name == command.name) return &command;
+  }
+  return nullptr;
+}
+
+bool isHelp(const std::string& argument) {
+  return argument == "--help" || argument == "-h";
+}
+
+int runCommand(const Command& command, const std::vector<std::string>& words) {
+  std::vector<std::string> arguments;
+  bool optionsEnded = false;
+  for (const std::string& word : words) {
+    if (!optionsEnded && word == "--") {
+      optionsEnded = true;
+    } else if (!optionsEnded && isHelp(word)) {
+      std::fputs(command.help, stdout);
+      return kExitSound;
+    } else if (!optionsEnded && word.size() > 1 && word[0] == '-') {
+      return usageError("unknown option " + word + " for " + command.name);
+    } else {
+      arguments.push_back(word);
+    }
+  }
+  int count = static_cast<int>(arguments.size());
+  if (count < command.minArguments)
+    return usageError(std::string(command.name) + " needs a file name");
+  if (command.maxArguments >= 0 && count > command.maxArguments)
+    return usageError(std::string("too many arguments for ") + command.name);
+  startEditorState();
+  int status = command.run(arguments);
+  releaseDocument();
+  return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> words(argv + 1, argv + argc);
+  if (words.empty()) return usageError("no command given");
+  const std::string& first = words[0];
+  if (isHelp(first)) {
+    const Command* command = words.size() > 1 ? findCommand(words[1]) : nullptr;
+    std::fputs(command ? command->help : kProgramHelp, stdout);
+    return kExitSound;
+  }
+  if (first == "--version") {
+    std::fputs(kVersion, stdout);
+    return kExitSound;
+  }
+  const Command* command = findCommand(first);
+  if (!command) return usageError("unknown command " + first);
+  return runCommand(*command, std::vector<std::string>(words.begin() + 1, words.end()));
+}

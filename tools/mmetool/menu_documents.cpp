@@ -1,0 +1,108 @@
+#include "menu_documents.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "files/compiled_file.h"
+#include "files/pending_file.h"
+#include "files/text_file.h"
+#include "model/document.h"
+#include "ui/screen.h"
+
+namespace {
+
+constexpr const char* kTooLarge64k = "MENU DATA TOO LARGE (>64K), CANNOT SAVE";
+constexpr const char* kTooLarge4k = "MENU DATA TOO LARGE (>4K), CANNOT SAVE";
+// Well above anything the editor reads or writes; keeps a wrong file from
+// filling the memory.
+constexpr std::size_t kMaxReadSize = 16 * kMaxTextFileSize;
+
+// The layout pass of a save, with its size limit.  0, or -1 with the reason.
+int prepareSave(std::string& reason) {
+  compiledFile.compiledOverflow = false;
+  if (numberAndMeasure() > kCompiledFileLimit) {
+    reason = kTooLarge64k;
+    return -1;
+  }
+  return 0;
+}
+
+std::string writeFailure() {
+  return compiledFile.compiledOverflow ? kTooLarge4k : "the file could not be written";
+}
+
+}  // namespace
+
+bool readFileBytes(const std::string& path, FileBytes& bytes, std::string& error) {
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file) {
+    error = std::strerror(errno);
+    return false;
+  }
+  std::uint8_t chunk[4096];
+  bytes.clear();
+  while (std::size_t got = std::fread(chunk, 1, sizeof chunk, file)) {
+    bytes.insert(bytes.end(), chunk, chunk + got);
+    if (bytes.size() > kMaxReadSize) {
+      std::fclose(file);
+      error = "too large for a menu file";
+      return false;
+    }
+  }
+  bool failed = std::ferror(file) != 0;
+  if (failed) error = std::strerror(errno);
+  std::fclose(file);
+  return !failed;
+}
+
+void startEditorState() {
+  detectDisplay();
+  resetDocument();
+}
+
+int loadTextDocument(const FileBytes& bytes, std::size_t& stoppedAt) {
+  resetDocument();
+  if (parseTextFile(bytes.data(), bytes.size(), &stoppedAt) == 0) return 0;
+  resetDocument();
+  return -1;
+}
+
+int compileToMemory(FileBytes& image, std::string& reason) {
+  if (prepareSave(reason) != 0) return -1;
+  char* buffer = nullptr;
+  std::size_t size = 0;
+  std::FILE* file = open_memstream(&buffer, &size);
+  if (!file) {
+    reason = std::strerror(errno);
+    return -1;
+  }
+  int written = writeCompiledFile(file);
+  image.assign(buffer, buffer + size);
+  std::free(buffer);
+  if (written != 0) reason = writeFailure();
+  return written;
+}
+
+int compileToFile(const std::string& path, std::string& reason) {
+  if (prepareSave(reason) != 0) return -1;
+  PendingFile pending;
+  if (openPendingPath(path, pending) != 0) {
+    reason = std::string("cannot create a file there: ") + std::strerror(errno);
+    return -1;
+  }
+  int written = writeCompiledFile(pending.file);
+  pending.file = nullptr;  // closed by the writer
+  if (written != 0) {
+    reason = writeFailure();
+    discardPendingFile(pending);
+    return -1;
+  }
+  if (commitPendingFile(pending) != 0) {
+    reason = std::string("cannot replace the file: ") + std::strerror(errno);
+    discardPendingFile(pending);
+    return -1;
+  }
+  return 0;
+}

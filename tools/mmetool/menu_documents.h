@@ -1,0 +1,31 @@
+// The menu files as mmetool meets them: host paths read whole, a text file
+// loaded into the editor's document by the editor's reader, and the document
+// compiled by the editor's writer, to memory or safely to a file.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+using FileBytes = std::vector<std::uint8_t>;
+
+// Reads the whole file; false with the reason in `error`.
+bool readFileBytes(const std::string& path, FileBytes& bytes, std::string& error);
+
+// Sets up the editor's state the document code needs (display, default
+// document), once, before any other call here.
+void startEditorState();
+
+// Loads a menu data text file into the document, as File, Load does.  0, or -1
+// with the offset where the reader stopped and the default document in place.
+int loadTextDocument(const FileBytes& bytes, std::size_t& stoppedAt);
+
+// The compiled image of the loaded document, as a save writes it.  0, or -1
+// with the editor's reason.
+int compileToMemory(FileBytes& image, std::string& reason);
+
+// Writes the compiled image to `path` the way a save does: into a temporary
+// file beside it, moved over `path` only when complete.  0, or -1 with the
+// reason; on -1 `path` is untouched.
+int compileToFile(const std::string& path, std::string& reason);

@@ -1,0 +1,104 @@
+#include <algorithm>
+#include <cstring>
+
+#include "actions/action_panel.h"
+#include "listing_text.h"
+#include "listings.h"
+#include "model/document.h"
+
+namespace {
+
+constexpr int kLabelWidth = 11;  // "Up_Active" and two blanks
+constexpr int kKindWidth = 11;   // "NO CHANGE" and two blanks
+
+int titleLength(const char* title) {
+  return static_cast<int>(strnlen(title, kMaxTitle));
+}
+
+// Titles in double quotes: they may hold blanks, colons and any typed character.
+std::string title(const char* text) {
+  std::string quoted(1, '"');
+  quoted.append(text, static_cast<std::size_t>(titleLength(text)));
+  quoted += '"';
+  return quoted;
+}
+
+// Whether `target` is a menu of the document (else it is a macro).
+bool isMenu(Target target) {
+  for (const PopupMenu* menu = menuData.menus; menu && menu->next; menu = menu->next) {
+    if (menu == target) return true;
+  }
+  return false;
+}
+
+std::string actionText(Target target) {
+  if (!target) return "EMPTY";
+  if (target == kNoChange) return "NO CHANGE";
+  std::string kind = isMenu(target) ? "MENU" : "MACRO";
+  return padded(kind, kKindWidth) + cp437ToUtf8(title(targetTitle(target)));
+}
+
+std::string sensitivityText(std::int16_t value, bool own) {
+  if (own && value == 0) return "0 (unchanged)";
+  return printed("%d", value);
+}
+
+void appendMouseState(std::string& out, const MouseState& state, const char* indent, bool own) {
+  for (int slot = 0; slot < kSlotCount; ++slot)
+    out +=
+        indent + padded(actionSlotLabel(slot), kLabelWidth) + actionText(state.slots[slot]) + "\n";
+  out += indent + padded(sensitivityLabel(0), kLabelWidth) +
+         sensitivityText(state.xSensitivity, own) + "\n";
+  out += indent + padded(sensitivityLabel(1), kLabelWidth) +
+         sensitivityText(state.ySensitivity, own) + "\n";
+}
+
+void appendMacros(std::string& out) {
+  int width = 0;
+  for (const Macro* macro = menuData.macros; macro && macro->next; macro = macro->next)
+    width = std::max(width, titleLength(macro->title) + 2);
+  out += printed("Macros (%d)\n", menuData.macroCount);
+  int number = 1;
+  for (const Macro* macro = menuData.macros; macro && macro->next; macro = macro->next)
+    out += printed("  %-3d", number++) + padded(title(macro->title), width + 2) +
+           keySequenceText(macro->keys, macro->keyCount) + "\n";
+}
+
+void appendOption(std::string& out, const MenuOption* option, int number) {
+  out += printed("     %-3d", number) + cp437ToUtf8(title(option->title)) + "\n";
+  out += "          keys         " + keySequenceText(option->keys, option->keyCount) + "\n";
+  out += "          follow       " + actionText(option->followTarget) + "\n";
+  if (option->hasMouseState != 1) {
+    out += "          mouse state  none\n";
+    return;
+  }
+  out += "          mouse state\n";
+  appendMouseState(out, option->mouseState, "            ", true);
+}
+
+void appendMenus(std::string& out) {
+  out += printed("Menus (%d)\n", menuData.menuCount);
+  int number = 1;
+  for (const PopupMenu* menu = menuData.menus; menu && menu->next; menu = menu->next) {
+    out += printed("  %-3d", number++) + cp437ToUtf8(title(menu->title)) + "\n";
+    out += printed("     column %d, row %d, attribute 0x%02X, width %d, %d option%s\n", menu->xLoc,
+                   menu->yLoc, menu->video & 0xFF, menu->width, menu->optionCount,
+                   menu->optionCount == 1 ? "" : "s");
+    int option = 1;
+    for (const MenuOption* o = menu->options; o && o->next; o = o->next)
+      appendOption(out, o, option++);
+  }
+}
+
+}  // namespace
+
+std::string showListing(const std::string& name) {
+  std::string out = name + ": menu data text file\n\n";
+  out += "Pre-Defined Action\n";
+  appendMouseState(out, menuData.mouseState, "  ", false);
+  out += "\n";
+  appendMacros(out);
+  out += "\n";
+  appendMenus(out);
+  return out;
+}
