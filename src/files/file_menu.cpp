@@ -144,6 +144,13 @@ void setShownFileName(const char* name) {
   drawShownFileName();
 }
 
+// A question answered with a right click is over; the row's own text
+// replaces it.  The box stays open.
+bool declined(int row) {
+  highlight(kCommandColumn, row, kCommandWidth, commandText(row), nullptr);
+  return false;
+}
+
 // Runs the command of `row`; true when the box closes.
 bool runCommand(int row) {
   switch (row) {
@@ -167,14 +174,14 @@ bool runCommand(int row) {
     case kAbort:
       showStatus("Are You Sure ? (L_Btn/YES)", 1);
       ringBell();
-      if (!confirmed()) return false;
+      if (!confirmed()) return declined(row);
       resetDocument();
       shell.documentReplaced = 1;
       mouseShow();
       return true;
     default:
       showStatus("Are You Sure ? ( L_Btn/Yes )", 1);
-      if (!confirmed()) return false;
+      if (!confirmed()) return declined(row);
       shell.running = 0;
       return true;
   }

@@ -92,6 +92,8 @@ bool trackFileRow() {
       clearHighlight();
       return true;
     }
+    // Back to the list: the question is over.
+    showStatus("L_Btn - Select Menu File", 1);
   }
   mouseShow();
   return false;
