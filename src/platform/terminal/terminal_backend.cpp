@@ -121,9 +121,11 @@ void drainWakePipe() {
   }
 }
 
+// The wake pipe is only read when a signal asked for it, so that a present
+// costs no system call of its own.
 void takeResize() {
-  drainWakePipe();
   if (!resizePending) return;
+  drainWakePipe();
   resizePending = 0;
   handleResize();
 }
@@ -141,6 +143,7 @@ bool readTerminal() {
     if (count <= 0) break;
     decodeInput(input.decoder, std::string_view(buffer, static_cast<std::size_t>(count)), events);
     input.lastByte = Clock::now();
+    if (count < static_cast<ssize_t>(sizeof buffer)) break;  // took all that was waiting
   }
   if (!input.decoder.pending.empty() && Clock::now() - input.lastByte >= input.escapeDelay)
     decodePendingAfterTimeout(input.decoder, events);
@@ -168,6 +171,7 @@ void waitForInput() {
     pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {session.wakePipe[0], POLLIN, 0}};
     int ready = poll(fds, 2, escapeTimeoutMs());
     if (ready < 0 && errno != EINTR) endOnHangUp();
+    if (ready > 0 && (fds[1].revents & POLLIN)) drainWakePipe();
     if (readTerminal()) return;
     if (!session.active) return;
   }

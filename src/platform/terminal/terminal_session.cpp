@@ -198,6 +198,9 @@ bool openSession() {
   noecho();
   nonl();
   intrflush(stdscr, FALSE);
+  // Input is read by the backend; curses polling it in the middle of an update
+  // would only cost system calls and split the output into small writes.
+  typeahead(-1);
   keypad(stdscr, FALSE);
   meta(stdscr, TRUE);
   setProgramModes();
