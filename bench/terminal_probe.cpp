@@ -74,7 +74,8 @@ bool start(Editor& editor, const std::string& directory) {
     setenv("TERM", "xterm-256color", 1);
     setenv("LANG", "C.UTF-8", 1);
     unsetenv("NO_COLOR");
-    execl(MME_EXECUTABLE, "mme", static_cast<char*>(nullptr));
+    const char* other = std::getenv("MME_BENCH_EDITOR");  // to compare another build
+    execl(other ? other : MME_EXECUTABLE, "mme", static_cast<char*>(nullptr));
     _exit(127);
   }
   editor.lastOutput = editor.started;
@@ -153,8 +154,18 @@ void trace(Editor& editor, const std::string& input) {
   std::fprintf(stderr, "---- output: %s\n", shown.c_str());
   std::fprintf(stderr, "---- after %zu input bytes, %ld output bytes so far\n", input.size(),
                editor.bytes);
-  for (int row = 0; row < vt::kRows; ++row)
-    std::fprintf(stderr, "%2d|%s|\n", row, vt::rowText(editor.screen, row).c_str());
+  for (int row = 0; row < vt::kRows; ++row) {
+    std::string pens;
+    for (const vt::Cell& cell : editor.screen.cells[row]) {
+      const vt::Pen& p = cell.pen;
+      char code[16];
+      std::snprintf(code, sizeof code, "%x.%x.%d%d%d ", p.foreground & 0xFF, p.background & 0xFF,
+                    p.bold, p.reverse, p.underline);
+      pens += code;
+    }
+    std::fprintf(stderr, "%2d|%s|\n   %s\n", row, vt::rowText(editor.screen, row).c_str(),
+                 pens.c_str());
+  }
 }
 
 // Feeds one step and settles; returns the bytes it wrote.

@@ -5,9 +5,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/terminal/cp437_unicode.h"
 
@@ -67,9 +69,10 @@ short pairFor(short foreground, short background) {
 }
 
 struct Rendition {
-  attr_t attributes = A_NORMAL;
-  short pair = 0;
-  bool blank = false;  // an attribute that shows nothing
+  attr_t attributes = A_NORMAL;            // only A_BOLD, A_REVERSE and A_UNDERLINE
+  short foreground = -1, background = -1;  // -1: the terminal's own colours
+  bool blank = false;                      // an attribute that shows nothing
+  bool operator==(const Rendition&) const = default;
 };
 
 // A monochrome adapter shows 70h as reverse, 01h as underline, the intensity
@@ -100,21 +103,203 @@ Rendition colourRendition(std::uint8_t attribute) {
       r.attributes |= A_BOLD;
     }
   }
-  r.pair = pairFor(foreground, background);
+  r.foreground = foreground;
+  r.background = background;
   return r;
 }
 
-void drawCell(int column, int row, platform::Cell cell) {
-  Rendition r = display.monochrome ? monochromeRendition(cell.attr) : colourRendition(cell.attr);
+Rendition renditionOf(std::uint8_t attribute) {
+  return display.monochrome ? monochromeRendition(attribute) : colourRendition(attribute);
+}
+
+// Without a UTF-8 locale curses draws, for its alternate character set.
+void drawCellWithCurses(int column, int row, platform::Cell cell) {
+  Rendition r = renditionOf(cell.attr);
   std::uint8_t ch = r.blank ? ' ' : cell.ch;
-  if (display.unicode) {
-    wchar_t text[2] = {static_cast<wchar_t>(kCp437ToUnicode[ch]), L'\0'};
-    cchar_t glyph;
-    setcchar(&glyph, text, r.attributes, r.pair, nullptr);
-    mvadd_wch(row, column, &glyph);
+  short pair = r.foreground < 0 ? 0 : pairFor(r.foreground, r.background);
+  mvaddch(row, column, fallbackGlyph(ch) | r.attributes | COLOR_PAIR(pair));
+}
+
+// ---------------------------------------------------------------- direct output
+//
+// With a UTF-8 locale the changed cells are written straight to the terminal
+// in one write: curses would split the colours into two sequences and end
+// every update by resetting the attributes, which costs more than a pointer
+// move or a keystroke needs.  The strings still come from terminfo.
+
+struct TerminalStrings {
+  std::string sgr0, bold, reverse, underline, originalPair, clear;
+  std::string carriageReturn, cursorRightOne, cursorLeftOne;
+  const char* setForeground = nullptr;
+  const char* setBackground = nullptr;
+  const char* cursorAddress = nullptr;
+  const char* cursorRight = nullptr;
+  const char* cursorLeft = nullptr;
+  const char* columnAddress = nullptr;
+};
+
+// What the terminal is known to show at the end of the last direct write.
+struct DirectOutput {
+  TerminalStrings strings;
+  std::string bytes;          // this present's output
+  int row = -1, column = -1;  // the terminal's cursor; -1 when not known
+  Rendition pen;
+  bool penKnown = false;
+};
+
+DirectOutput direct;
+
+const char* rawCapability(const char* name) {
+  const char* value = tigetstr(const_cast<char*>(name));
+  return value && value != reinterpret_cast<const char*>(-1) ? value : nullptr;
+}
+
+std::string capabilityText(const char* name) {
+  const char* value = rawCapability(name);
+  return value ? value : "";
+}
+
+std::string withParameters(const char* capability, int first, int second = 0) {
+  if (!capability) return "";
+  const char* text = tiparm(capability, first, second);
+  return text ? text : "";
+}
+
+void loadTerminalStrings() {
+  TerminalStrings& t = direct.strings;
+  t.sgr0 = capabilityText("sgr0");
+  t.bold = capabilityText("bold");
+  t.reverse = capabilityText("rev");
+  t.underline = capabilityText("smul");
+  t.originalPair = capabilityText("op");
+  t.clear = capabilityText("clear");
+  t.carriageReturn = capabilityText("cr");
+  t.cursorRightOne = capabilityText("cuf1");
+  t.cursorLeftOne = capabilityText("cub1");
+  t.setForeground = rawCapability("setaf");
+  t.setBackground = rawCapability("setab");
+  t.cursorAddress = rawCapability("cup");
+  t.cursorRight = rawCapability("cuf");
+  t.cursorLeft = rawCapability("cub");
+  t.columnAddress = rawCapability("hpa");
+}
+
+// The parameters of a plain "ESC [ ... m", so that neighbouring ones can be
+// sent as one; false for anything else.
+bool sgrParameters(const std::string& sequence, std::string& parameters) {
+  if (sequence.size() < 3 || sequence.compare(0, 2, "\x1B[") != 0 || sequence.back() != 'm')
+    return false;
+  parameters = sequence.substr(2, sequence.size() - 3);
+  return parameters.find_first_not_of("0123456789;") == std::string::npos;
+}
+
+void appendSgr(std::vector<std::string>& merged, const std::string& sequence) {
+  if (sequence.empty()) return;
+  std::string parameters, previous;
+  if (!merged.empty() && sgrParameters(sequence, parameters) &&
+      sgrParameters(merged.back(), previous)) {
+    merged.back() = "\x1B[" + (previous.empty() ? "0" : previous) + ";" +
+                    (parameters.empty() ? "0" : parameters) + "m";
   } else {
-    mvaddch(row, column, fallbackGlyph(ch) | r.attributes | COLOR_PAIR(r.pair));
+    merged.push_back(sequence);
   }
+}
+
+void setPen(const Rendition& look) {
+  if (direct.penKnown && direct.pen == look) return;
+  const TerminalStrings& t = direct.strings;
+  std::vector<std::string> pieces;
+  constexpr attr_t kModes[] = {A_BOLD, A_REVERSE, A_UNDERLINE};
+  Rendition from = direct.pen;
+  bool dropped = false;
+  for (attr_t mode : kModes)
+    dropped = dropped || ((from.attributes & mode) && !(look.attributes & mode));
+  if (!direct.penKnown || dropped) {
+    appendSgr(pieces, t.sgr0);
+    from = Rendition{};
+    if (!direct.penKnown) appendSgr(pieces, t.originalPair);
+  }
+  if ((look.attributes & A_BOLD) && !(from.attributes & A_BOLD)) appendSgr(pieces, t.bold);
+  if ((look.attributes & A_REVERSE) && !(from.attributes & A_REVERSE)) appendSgr(pieces, t.reverse);
+  if ((look.attributes & A_UNDERLINE) && !(from.attributes & A_UNDERLINE))
+    appendSgr(pieces, t.underline);
+  if (look.foreground != from.foreground || look.background != from.background) {
+    if (look.foreground < 0 || look.background < 0) appendSgr(pieces, t.originalPair);
+    if (look.foreground >= 0) appendSgr(pieces, withParameters(t.setForeground, look.foreground));
+    if (look.background >= 0) appendSgr(pieces, withParameters(t.setBackground, look.background));
+  }
+  for (const std::string& piece : pieces) direct.bytes += piece;
+  direct.pen = look;
+  direct.penKnown = true;
+}
+
+void keepShortest(std::string& best, const std::string& candidate) {
+  if (!candidate.empty() && (best.empty() || candidate.size() < best.size())) best = candidate;
+}
+
+void moveCursor(int row, int column) {
+  if (direct.row == row && direct.column == column) return;
+  const TerminalStrings& t = direct.strings;
+  std::string best = withParameters(t.cursorAddress, row, column);
+  if (direct.row == row && direct.column >= 0) {
+    int distance = column - direct.column;
+    if (column == 0) keepShortest(best, t.carriageReturn);
+    if (distance == 1) keepShortest(best, t.cursorRightOne);
+    if (distance == -1) keepShortest(best, t.cursorLeftOne);
+    if (distance > 0) keepShortest(best, withParameters(t.cursorRight, distance));
+    if (distance < 0) keepShortest(best, withParameters(t.cursorLeft, -distance));
+    keepShortest(best, withParameters(t.columnAddress, column));
+  }
+  direct.bytes += best;
+  direct.row = row;
+  direct.column = column;
+}
+
+void appendUtf8(std::string& out, char32_t c) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
+void writeGlyph(platform::Cell cell) {
+  Rendition look = renditionOf(cell.attr);
+  setPen(look.blank ? Rendition{} : look);
+  appendUtf8(direct.bytes, kCp437ToUnicode[look.blank ? ' ' : cell.ch]);
+  // After the last column the terminal's cursor waits to wrap: place it anew.
+  direct.column = direct.column + 1 < platform::kColumns ? direct.column + 1 : -1;
+  if (direct.column < 0) direct.row = -1;
+}
+
+// Cells between the cursor and the next change that are cheaper to write again
+// than to move over: at most a few, all in the pen already set.
+bool rewriteGap(int row, int column) {
+  constexpr int kLongestRewrite = 4;
+  if (direct.row != row || direct.column < 0 || column <= direct.column ||
+      column - direct.column > kLongestRewrite)
+    return false;
+  for (int c = direct.column; c < column; ++c) {
+    if (!(renditionOf(display.shown[row][c].attr) == direct.pen)) return false;
+  }
+  for (int c = direct.column; c < column; ++c) writeGlyph(display.shown[row][c]);
+  return true;
+}
+
+void writeDirect() {
+  std::size_t done = 0;
+  while (done < direct.bytes.size()) {
+    ssize_t written = write(STDOUT_FILENO, direct.bytes.data() + done, direct.bytes.size() - done);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) break;
+    done += static_cast<std::size_t>(written);
+  }
+  direct.bytes.clear();
 }
 
 void drawNotice() {
@@ -135,12 +320,44 @@ bool drawChangedCells() {
     for (int column = 0; column < platform::kColumns; ++column) {
       platform::Cell cell = platform::displayedCell(column, row);
       if (!display.repaintAll && cell == display.shown[row][column]) continue;
-      drawCell(column, row, cell);
+      if (display.unicode) {
+        if (!rewriteGap(row, column)) moveCursor(row, column);
+        writeGlyph(cell);
+      } else {
+        drawCellWithCurses(column, row, cell);
+      }
       display.shown[row][column] = cell;
       changed = true;
     }
   }
   return changed;
+}
+
+// The cursor's shape and place after the cells, written directly.
+void placeCursorDirectly() {
+  const platform::VideoState& video = platform::machine.video;
+  bool visible = platform::cursorVisible() && video.cursorColumn >= 0 &&
+                 video.cursorColumn < platform::kColumns && video.cursorRow >= 0 &&
+                 video.cursorRow < platform::kRows;
+  if (visible) moveCursor(video.cursorRow, video.cursorColumn);
+  // Through curses, which then knows to show the cursor again when the editor ends.
+  if (visible != display.cursorShown || display.repaintAll) curs_set(visible ? 1 : 0);
+  display.cursorShown = visible;
+  display.cursorColumn = video.cursorColumn;
+  display.cursorRow = video.cursorRow;
+}
+
+void presentDirectly() {
+  if (display.repaintAll) {
+    direct.penKnown = false;
+    setPen(Rendition{});
+    direct.bytes += direct.strings.clear;
+    direct.row = direct.column = 0;
+  }
+  drawChangedCells();
+  placeCursorDirectly();
+  display.repaintAll = false;
+  writeDirect();
 }
 
 bool placeCursor() {
@@ -173,6 +390,8 @@ void initDisplay(bool utf8) {
   if (colours) use_default_colors();
   display.monochrome = !colours;
   display.brightColours = colours && COLORS >= 16;
+  direct = DirectOutput{};
+  loadTerminalStrings();
   getmaxyx(stdscr, display.height, display.width);
   display.tooSmall = display.height < platform::kRows || display.width < platform::kColumns;
 }
@@ -181,6 +400,10 @@ void presentScreen() {
   if (display.tooSmall) {
     if (display.repaintAll) drawNotice();
     display.repaintAll = false;
+    return;
+  }
+  if (display.unicode) {
+    presentDirectly();
     return;
   }
   if (display.repaintAll) erase();
@@ -198,6 +421,7 @@ void handleResize() {
   display.tooSmall = display.height < platform::kRows || display.width < platform::kColumns;
   clearok(curscr, TRUE);
   display.repaintAll = true;
+  direct.row = direct.column = -1;
 }
 
 }  // namespace terminal
