@@ -84,7 +84,8 @@ bool addMacro(Popup& p) {
     std::memset(menuData.macroEnd->title, 0, kTitleSize);
     return false;
   }
-  if (macroListPanel.firstVisibleMacro + 12 < menuData.macroCount)
+  // Scrolled back or not, the list moves on until the new macro is on view.
+  while (macroListPanel.firstVisibleMacro + 12 < menuData.macroCount)
     macroListPanel.firstVisibleMacro += 3;
   shell.changeFlag = 1;
   return true;
