@@ -151,6 +151,11 @@ void refreshMenuList() {
   for (int slot = 0; slot < kPanelSlots; ++slot) {
     showName(slotColumn(slot), slotRow(slot), menu, kSlotWidth, 0);
     if (menu) menu = menu->next == menuData.menuEnd ? nullptr : menu->next;
+    // A scroll arrow keeps the highlight of a slot the pointer jumped from;
+    // the slot is drawn anew, so it is inverted again to stay the lit run.
+    const HighlightState& lit = highlightRun;
+    if (lit.column == slotColumn(slot) && lit.row == slotRow(slot) && lit.length == kSlotWidth)
+      invertRun(lit.column, lit.row, lit.length);
   }
   mouseShow();
 }
