@@ -71,4 +71,16 @@ TEST(QaMenus, ScrollingWhileASlotIsLitLeavesNoInvertedSlot) {
   for (int column = 2; column < 12; ++column) EXPECT_EQ(ed.attrAt(column, 6), kListItem);
 }
 
+TEST(QaMenus, AMenuAddedWhileTheListIsScrolledBackComesIntoView) {
+  Scenario ed;
+  addMenus(ed, 16);
+  ed.clickAt(43, 4).clickAt(43, 4);  // back to the first slot column
+  ASSERT_EQ(ed.textAt(2, 6, 5), "Menu1");
+  addMenu(ed, "Last");
+  bool shown = false;
+  for (int row : {6, 8, 10})
+    for (int column : {2, 13, 24, 35}) shown = shown || ed.textAt(column, row, 4) == "Last";
+  EXPECT_TRUE(shown);
+}
+
 }  // namespace

@@ -98,7 +98,8 @@ void addNewMenu() {
     std::memset(typedTitle(), 0, kTitleSize);
     return;
   }
-  if (menuListPanel.firstVisible + 12 < menuData.menuCount) menuListPanel.firstVisible += 3;
+  // Scrolled back or not, the list moves on until the new menu is on view.
+  while (menuListPanel.firstVisible + 12 < menuData.menuCount) menuListPanel.firstVisible += 3;
   shell.changeFlag = 1;
 }
 
