@@ -6,6 +6,7 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -305,11 +306,10 @@ void measureMotion(Editor& editor) {
 }
 
 // Motion reports one at a time, each read and shown before the next comes,
-// as a mouse moved by hand sends them.
-void measurePacedMotion(Editor& editor) {
+// as a mouse moved by hand sends them.  Returns the median CPU per report.
+double pacedMotion(Editor& editor, long& least) {
   std::vector<double> perReport;
-  long bytesBefore = editor.bytes;
-  long least = 0;
+  least = 0;
   for (int i = 0; i < kPacedReports; ++i) {
     int column = 1 + i % 45, row = 5 + (i / 45) % 7;
     vt::Screen before = editor.screen;
@@ -319,11 +319,52 @@ void measurePacedMotion(Editor& editor) {
     perReport.push_back(cpuMicroseconds(editor.pid) - cpuBefore);
     least += vt::leastBytes(before, editor.screen);
   }
-  addBenchRow({kSection, "CPU per motion report, one at a time (median)", median(perReport), "us",
-               50, "target", "each one presented"});
+  return median(perReport);
+}
+
+void measurePacedMotion(Editor& editor) {
+  long bytesBefore = editor.bytes;
+  long least = 0;
+  double cpu = pacedMotion(editor, least);
+  addBenchRow({kSection, "CPU per motion report, one at a time (median)", cpu, "us", 50, "target",
+               "each one presented"});
   addBenchRow({kSection, "output: motion report, one at a time (mean)",
                static_cast<double>(editor.bytes - bytesBefore) / kPacedReports, "B",
                static_cast<double>(least) / kPacedReports, "least", ""});
+}
+
+// A program that only waits, reads a report and writes 19 bytes: what one
+// report costs on this machine before the editor does anything.
+[[noreturn]] void echoLoop() {
+  termios modes{};
+  tcgetattr(STDIN_FILENO, &modes);
+  cfmakeraw(&modes);
+  tcsetattr(STDIN_FILENO, TCSANOW, &modes);
+  constexpr char kReply[] = "\b\x1B[92;40m \x1B[35;47m ";
+  char buffer[4096];
+  for (;;) {
+    pollfd in{STDIN_FILENO, POLLIN, 0};
+    poll(&in, 1, -1);
+    if (read(STDIN_FILENO, buffer, sizeof buffer) <= 0) _exit(0);
+    if (write(STDOUT_FILENO, kReply, sizeof kReply - 1) < 0) _exit(0);
+  }
+}
+
+void measureFloor() {
+  Editor echo;
+  winsize size{};
+  size.ws_row = vt::kRows;
+  size.ws_col = vt::kColumns;
+  echo.pid = forkpty(&echo.fd, nullptr, nullptr, &size);
+  if (echo.pid < 0) return;
+  if (echo.pid == 0) echoLoop();
+  waitIdle(echo);
+  long least = 0;
+  double cpu = pacedMotion(echo, least);
+  addBenchRow({kSection, "  same, a bare poll/read/write loop instead", cpu, "us", 0, "",
+               "this machine's floor"});
+  kill(echo.pid, SIGKILL);
+  finish(echo);
 }
 
 void writeDocument(const std::string& directory) {
@@ -383,6 +424,7 @@ void measureSession(const std::string& directory) {
 
   measureMotion(editor);
   measurePacedMotion(editor);
+  measureFloor();
   act(editor, motion(47, 23));
 
   act(editor, click(57, 1));

@@ -131,12 +131,15 @@ void takeResize() {
 }
 
 // Reads what the terminal has sent; true when anything reached the machine.
-bool readTerminal() {
+// `readable`: a poll has just said so, and need not be asked again.
+bool readTerminal(bool readable = false) {
   std::vector<InputEvent> events;
   for (int reads = 0; reads < 64; ++reads) {
     pollfd in{STDIN_FILENO, POLLIN, 0};
-    if (poll(&in, 1, 0) <= 0) break;
-    if (!(in.revents & POLLIN)) endOnHangUp();
+    if (!(reads == 0 && readable)) {
+      if (poll(&in, 1, 0) <= 0) break;
+      if (!(in.revents & POLLIN)) endOnHangUp();
+    }
     char buffer[4096];
     ssize_t count = read(STDIN_FILENO, buffer, sizeof buffer);
     if (count == 0 || (count < 0 && errno != EINTR && errno != EAGAIN)) endOnHangUp();
@@ -172,7 +175,7 @@ void waitForInput() {
     int ready = poll(fds, 2, escapeTimeoutMs());
     if (ready < 0 && errno != EINTR) endOnHangUp();
     if (ready > 0 && (fds[1].revents & POLLIN)) drainWakePipe();
-    if (readTerminal()) return;
+    if (readTerminal(ready > 0 && fds[0].revents == POLLIN)) return;
     if (!session.active) return;
   }
 }

@@ -136,6 +136,8 @@ struct TerminalStrings {
   const char* cursorRight = nullptr;
   const char* cursorLeft = nullptr;
   const char* columnAddress = nullptr;
+  // The sixteen colours the attributes use, made once.
+  std::string foregrounds[16], backgrounds[16];
 };
 
 // What the terminal is known to show at the end of the last direct write.
@@ -182,6 +184,15 @@ void loadTerminalStrings() {
   t.cursorRight = rawCapability("cuf");
   t.cursorLeft = rawCapability("cub");
   t.columnAddress = rawCapability("hpa");
+  for (int colour = 0; colour < 16; ++colour) {
+    t.foregrounds[colour] = withParameters(t.setForeground, colour);
+    t.backgrounds[colour] = withParameters(t.setBackground, colour);
+  }
+}
+
+const std::string& colourString(const std::string (&cache)[16], short colour) {
+  static const std::string none;
+  return colour >= 0 && colour < 16 ? cache[colour] : none;
 }
 
 // The parameters of a plain "ESC [ ... m", so that neighbouring ones can be
@@ -225,8 +236,8 @@ void setPen(const Rendition& look) {
     appendSgr(pieces, t.underline);
   if (look.foreground != from.foreground || look.background != from.background) {
     if (look.foreground < 0 || look.background < 0) appendSgr(pieces, t.originalPair);
-    if (look.foreground >= 0) appendSgr(pieces, withParameters(t.setForeground, look.foreground));
-    if (look.background >= 0) appendSgr(pieces, withParameters(t.setBackground, look.background));
+    appendSgr(pieces, colourString(t.foregrounds, look.foreground));
+    appendSgr(pieces, colourString(t.backgrounds, look.background));
   }
   for (const std::string& piece : pieces) direct.bytes += piece;
   direct.pen = look;
@@ -240,16 +251,21 @@ void keepShortest(std::string& best, const std::string& candidate) {
 void moveCursor(int row, int column) {
   if (direct.row == row && direct.column == column) return;
   const TerminalStrings& t = direct.strings;
-  std::string best = withParameters(t.cursorAddress, row, column);
+  std::string best;
   if (direct.row == row && direct.column >= 0) {
     int distance = column - direct.column;
     if (column == 0) keepShortest(best, t.carriageReturn);
     if (distance == 1) keepShortest(best, t.cursorRightOne);
     if (distance == -1) keepShortest(best, t.cursorLeftOne);
-    if (distance > 0) keepShortest(best, withParameters(t.cursorRight, distance));
-    if (distance < 0) keepShortest(best, withParameters(t.cursorLeft, -distance));
-    keepShortest(best, withParameters(t.columnAddress, column));
+    // A one-byte move (CR, BS) cannot be beaten; the others take a parameter.
+    if (best.size() != 1) {
+      if (distance > 0) keepShortest(best, withParameters(t.cursorRight, distance));
+      if (distance < 0) keepShortest(best, withParameters(t.cursorLeft, -distance));
+      keepShortest(best, withParameters(t.columnAddress, column));
+    }
   }
+  if (best.empty() || best.size() > 3)
+    keepShortest(best, withParameters(t.cursorAddress, row, column));
   direct.bytes += best;
   direct.row = row;
   direct.column = column;
@@ -316,7 +332,14 @@ void drawNotice() {
 // Draws every cell that differs from what the terminal shows; true if any did.
 bool drawChangedCells() {
   bool changed = false;
+  const platform::MouseDriverState& mouse = platform::machine.mouse;
+  int pointerRow = platform::pointerVisible() ? mouse.y / 8 : -1;
   for (int row = 0; row < platform::kRows; ++row) {
+    // A row that holds the same cells and no pointer now is shown as it is.
+    const platform::Cell* cells = platform::machine.video.cells[row];
+    if (!display.repaintAll && row != pointerRow &&
+        std::equal(cells, cells + platform::kColumns, display.shown[row]))
+      continue;
     for (int column = 0; column < platform::kColumns; ++column) {
       platform::Cell cell = platform::displayedCell(column, row);
       if (!display.repaintAll && cell == display.shown[row][column]) continue;
