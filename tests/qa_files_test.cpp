@@ -2,6 +2,7 @@
 // editor, walked as a user would.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 #include "files_known_files.h"
@@ -49,6 +50,42 @@ TEST(QaFiles, ANewMacroIsShownEvenWhenTheListWasScrolledBack) {
   ASSERT_LT(slot, 12);
   EXPECT_EQ(macros_test::slotText(ed, slot), macros_test::padded("New"));
   EXPECT_EQ(macroListPanel.firstVisibleMacro % 3, 0);
+}
+
+// Scrolling redraws the rows under a file row's highlight, which must not
+// stay behind inverted on a row the pointer left.
+TEST(QaFiles, ScrollingLeavesNoFileRowInverted) {
+  Scenario ed;
+  for (int i = 1; i <= 11; ++i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "F%02d.KMT", i);
+    ed.writeFile(name, kDefaultText);
+  }
+  constexpr std::uint8_t kCommandBox = 0x0C;
+  ed.clickAt(57, 1).clickAt(61, 3);
+  ed.moveTo(64, 6).moveTo(64, 4).click();  // from a file row straight to the up arrow
+  ASSERT_EQ(ed.textAt(64, 5, 12), "     F02.KMT");
+  ed.moveTo(64, 8);
+  for (int row = 5; row <= 14; ++row) {
+    std::uint8_t expected = row == 8 ? kCommandBox ^ 0x77 : kCommandBox;
+    EXPECT_EQ(ed.attrAt(70, row), expected) << "row " << row;
+  }
+}
+
+// A scroll redraws the slots; the slot lit before it must not stay inverted.
+TEST(QaFiles, ScrollingTheMacroListLeavesNoSlotInverted) {
+  Scenario ed;
+  for (int i = 1; i <= 3; ++i) macros_test::addMacro(ed, "M" + std::to_string(i));
+  while (macroListPanel.firstVisibleMacro > 0) ed.clickAt(43, 14);
+  ed.moveTo(4, 16).moveTo(3, 14).click();  // from the lit slot straight to the arrow
+  ASSERT_EQ(macroListPanel.firstVisibleMacro, 3);
+  ed.moveTo(4, 18);
+  for (int slot = 0; slot < 12; ++slot) {
+    std::uint8_t expected = macros_test::kListItem;
+    if (slot == 1) expected ^= macros_test::kInvert;
+    EXPECT_EQ(ed.attrAt(macros_test::slotColumn(slot) + 5, macros_test::slotRow(slot)), expected)
+        << "slot " << slot;
+  }
 }
 
 }  // namespace

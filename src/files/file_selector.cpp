@@ -259,6 +259,11 @@ int scanMenuFiles() {
 }
 
 void showFileList(std::uint8_t redraw) {
+  // Confining drops the highlight, which may lie on a row redrawn below: it
+  // has to go before the row is drawn anew, not after.
+  int rows = std::min<int>(fileSelector.fileCount, kShownFiles);
+  confineKeepingStatus(kSelectorColumn + 1, kSelectorRow, kSelectorRightColumn - 1,
+                       kSelectorRow + rows, mouse.pointerColumn, mouse.pointerRow);
   if (redraw == 1) {
     char letter[2] = {static_cast<char>('A' + shell.currentDrive), '\0'};
     putText(kDriveLetterColumn, kSelectorRow, letter, 1, palette.attrCommandBox);
@@ -268,9 +273,6 @@ void showFileList(std::uint8_t redraw) {
       drawFileRow(row++, entry->name);
     putText(kSelectorColumn, row, kSelectorBottom, 1, palette.attrCommandBox);
   }
-  int rows = std::min<int>(fileSelector.fileCount, kShownFiles);
-  confineKeepingStatus(kSelectorColumn + 1, kSelectorRow, kSelectorRightColumn - 1,
-                       kSelectorRow + rows, mouse.pointerColumn, mouse.pointerRow);
 }
 
 int selectMenuFile() {

@@ -53,10 +53,17 @@ int slotRow(int slot) {
   return kFirstEntryRow + 2 * (slot % kSlotsPerColumn);
 }
 
+// The slots are drawn anew: a slot's highlight has to go first, or its
+// restoring inversion would later fall on the fresh cells.
+void refreshScrolled() {
+  clearHighlight();
+  refreshMacroList();
+}
+
 void scrollLeft() {
   if (macroListPanel.firstVisibleMacro < menuData.macroCount - kSlotsPerColumn) {
     macroListPanel.firstVisibleMacro += kSlotsPerColumn;
-    refreshMacroList();
+    refreshScrolled();
   } else {
     showError("End of Macro List Boundary");
   }
@@ -65,7 +72,7 @@ void scrollLeft() {
 void scrollRight() {
   if (macroListPanel.firstVisibleMacro > 0) {
     macroListPanel.firstVisibleMacro -= kSlotsPerColumn;
-    refreshMacroList();
+    refreshScrolled();
   } else {
     showError("End of Macro List Boundary");
   }
@@ -84,13 +91,13 @@ void trackTopBorder(bool picker) {
   bool matched = false;
   if (within(column, kLeftScroll)) {
     matched = true;
-    showStatus("Scrolling Macro List to Left", 1);
     if (clicked) scrollLeft();
+    showStatus("Scrolling Macro List to Left", 1);
   }
   if (within(column, kRightScroll)) {
     matched = true;
-    showStatus("Scrolling Macro List to Right", 1);
     if (clicked) scrollRight();
+    showStatus("Scrolling Macro List to Right", 1);
   }
   if (!picker && within(column, kAddZone)) {
     matched = true;
