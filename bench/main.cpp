@@ -2,6 +2,8 @@
 // of the built editor in a pseudo-terminal, then one table of every figure.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -46,6 +48,7 @@ constexpr Operation kOperations[] = {
     {"save/to_disk", "save to disk (fsync)"},
 };
 
+constexpr char kScalingSection[] = "load and save scaling (median of 5)";
 constexpr long kUnitArgs[] = {1, 2, 4, 8, 16, -1};
 constexpr double kLargestTargetMicroseconds = 5000;
 
@@ -57,17 +60,47 @@ std::string sizeLabel(const Median& median) {
   return text;
 }
 
+struct Point {
+  double bytes, microseconds;
+};
+
+// Least squares time = fixed + perByte * bytes: a flat per-byte cost shows as
+// small residuals from smallest to largest.
+void addFitRow(const char* label, const std::vector<Point>& points) {
+  if (points.size() < 2) return;
+  double n = static_cast<double>(points.size()), sx = 0, sy = 0, sxx = 0, sxy = 0;
+  for (const Point& p : points) {
+    sx += p.bytes;
+    sy += p.microseconds;
+    sxx += p.bytes * p.bytes;
+    sxy += p.bytes * p.microseconds;
+  }
+  double perByte = (n * sxy - sx * sy) / (n * sxx - sx * sx);
+  double fixed = (sy - perByte * sx) / n;
+  double worst = 0;
+  for (const Point& p : points) {
+    double fitted = fixed + perByte * p.bytes;
+    worst = std::max(worst, std::abs(p.microseconds - fitted) / p.microseconds);
+  }
+  char note[96];
+  std::snprintf(note, sizeof note, "fixed %.1f us; worst size off the line by %.0f%%", fixed,
+                worst * 100);
+  addBenchRow({kScalingSection, std::string(label) + ", linear fit: cost per byte", perByte * 1000,
+               "ns/B", 0, "", note});
+}
+
 void addScalingRows(const std::map<std::string, Median>& medians) {
   for (const Operation& operation : kOperations) {
     double smallest = 0;
     const Median* largest = nullptr;
+    std::vector<Point> points;
     for (long units : kUnitArgs) {
       auto found = medians.find(std::string(operation.name) + "/units:" + std::to_string(units));
       if (found == medians.end()) continue;
       const Median& median = found->second;
       double perByte = median.seconds * 1e9 / median.counters.at("bytes").value;
       if (smallest == 0) smallest = perByte;
-      BenchRow row{"load and save scaling (median of 5)",
+      BenchRow row{kScalingSection,
                    std::string(operation.label) + ", " + sizeLabel(median),
                    perByte,
                    "ns/B",
@@ -78,12 +111,13 @@ void addScalingRows(const std::map<std::string, Median>& medians) {
       std::snprintf(note, sizeof note, "%.1f us", median.seconds * 1e6);
       row.note = note;
       addBenchRow(row);
+      points.push_back({median.counters.at("bytes").value, median.seconds * 1e6});
       largest = &median;
     }
+    addFitRow(operation.label, points);
     if (largest) {
-      addBenchRow({"load and save scaling (median of 5)",
-                   std::string(operation.label) + ", largest document", largest->seconds * 1e6,
-                   "us", kLargestTargetMicroseconds, "target", ""});
+      addBenchRow({kScalingSection, std::string(operation.label) + ", largest document",
+                   largest->seconds * 1e6, "us", kLargestTargetMicroseconds, "target", ""});
     }
   }
 }
