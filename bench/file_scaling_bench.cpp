@@ -151,7 +151,7 @@ void sizes(benchmark::internal::Benchmark* bench) {
   bench->Unit(benchmark::kMicrosecond);
   bench->Repetitions(5);
   bench->ReportAggregatesOnly(true);
-  bench->MinTime(0.05);
+  bench->MinTime(0.1);
 }
 
 }  // namespace

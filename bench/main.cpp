@@ -2,8 +2,6 @@
 // of the built editor in a pseudo-terminal, then one table of every figure.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -64,8 +62,8 @@ struct Point {
   double bytes, microseconds;
 };
 
-// Least squares time = fixed + perByte * bytes: a flat per-byte cost shows as
-// small residuals from smallest to largest.
+// Least squares time = fixed + perByte * bytes: what each further byte costs,
+// apart from what every load or save costs once (opening, flushing).
 void addFitRow(const char* label, const std::vector<Point>& points) {
   if (points.size() < 2) return;
   double n = static_cast<double>(points.size()), sx = 0, sy = 0, sxx = 0, sxy = 0;
@@ -77,14 +75,8 @@ void addFitRow(const char* label, const std::vector<Point>& points) {
   }
   double perByte = (n * sxy - sx * sy) / (n * sxx - sx * sx);
   double fixed = (sy - perByte * sx) / n;
-  double worst = 0;
-  for (const Point& p : points) {
-    double fitted = fixed + perByte * p.bytes;
-    worst = std::max(worst, std::abs(p.microseconds - fitted) / p.microseconds);
-  }
-  char note[96];
-  std::snprintf(note, sizeof note, "fixed %.1f us; worst size off the line by %.0f%%", fixed,
-                worst * 100);
+  char note[48];
+  std::snprintf(note, sizeof note, "plus %.1f us fixed", fixed);
   addBenchRow({kScalingSection, std::string(label) + ", linear fit: cost per byte", perByte * 1000,
                "ns/B", 0, "", note});
 }
