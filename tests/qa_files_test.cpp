@@ -88,4 +88,24 @@ TEST(QaFiles, ScrollingTheMacroListLeavesNoSlotInverted) {
   }
 }
 
+// The pointer is hidden in the file menu, where the highlight shows where it
+// is; after a save or a load that came back, its row is lit again while the
+// command's last message stays readable.
+TEST(QaFiles, AfterACommandTheBoxStillShowsWhereThePointerIs) {
+  Scenario ed;
+  ed.clickAt(57, 1).clickAt(61, 4).type("abcdefghi").key(keys::Enter);
+  ASSERT_EQ(ed.statusMessage(), "Disk I/O Error, Abort Save");
+  EXPECT_EQ(ed.attrAt(61, 4), ed.attrAt(60, 4) ^ 0x77);
+  EXPECT_EQ(ed.attrAt(65, 4), ed.attrAt(60, 4) ^ 0x77);
+  EXPECT_EQ(ed.attrAt(66, 4), ed.attrAt(60, 4));
+  ed.clickAt(61, 3);  // the selector, left with a right click
+  ed.rightClick();
+  EXPECT_EQ(ed.attrAt(61, 3), ed.attrAt(60, 3) ^ 0x77);
+  EXPECT_EQ(ed.attrAt(61, 4), ed.attrAt(60, 4)) << "only one row lit";
+  ed.moveTo(64, 5);
+  EXPECT_EQ(ed.statusMessage(), "Abort Current Menu Data");
+  EXPECT_EQ(ed.attrAt(61, 3), ed.attrAt(60, 3));
+  EXPECT_EQ(ed.attrAt(61, 5), ed.attrAt(60, 5) ^ 0x77);
+}
+
 }  // namespace

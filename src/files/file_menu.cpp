@@ -144,9 +144,10 @@ void setShownFileName(const char* name) {
   drawShownFileName();
 }
 
-// A question answered with a right click is over; the row's own text
-// replaces it.  The box stays open.
-bool declined(int row) {
+// A question answered with a right click is over; the text of the row under
+// the pointer replaces it.  The box stays open.
+bool declined() {
+  int row = mouse.pointerRow;
   highlight(kCommandColumn, row, kCommandWidth, commandText(row), nullptr);
   return false;
 }
@@ -164,6 +165,9 @@ bool runCommand(int row) {
       }
       invertRun(kCommandColumn, kLoad, kCommandWidth);
       confineToBox();
+      // The last poll was in the selector; the pointer is on the Load row now.
+      mouse.pointerColumn = kBoxColumn + 1;
+      mouse.pointerRow = kLoad;
       return false;
     case kSave:
       clearHighlight();
@@ -174,14 +178,14 @@ bool runCommand(int row) {
     case kAbort:
       showStatus("Are You Sure ? (L_Btn/YES)", 1);
       ringBell();
-      if (!confirmed()) return declined(row);
+      if (!confirmed()) return declined();
       resetDocument();
       shell.documentReplaced = 1;
       mouseShow();
       return true;
     default:
       showStatus("Are You Sure ? ( L_Btn/Yes )", 1);
-      if (!confirmed()) return declined(row);
+      if (!confirmed()) return declined();
       shell.running = 0;
       return true;
   }
@@ -202,8 +206,8 @@ void openFileMenu() {
   int row = kBoxRow;
   for (const char* line : kBoxLines) putText(kBoxColumn, row++, line, 1, palette.attrCommandBox);
   confineToBox();
-  // After a command the row is only highlighted again once the pointer comes to
-  // it anew, so that the command's last message stays readable.
+  // After a command a row's texts are only written again once the pointer
+  // comes to another row, so that the command's last message stays readable.
   int shownRow = -1;
   for (;;) {
     pollMouse();
@@ -218,7 +222,11 @@ void openFileMenu() {
       highlight(kCommandColumn, command, kCommandWidth, commandText(command), nullptr);
       shownRow = command;
     }
-    if (click && runCommand(command)) return;
+    if (!click) continue;
+    if (runCommand(command)) return;
+    // The pointer is hidden: its row is lit again, under the command's last message.
+    shownRow = mouse.pointerRow;
+    highlightKeepingStatus(kCommandColumn, shownRow, kCommandWidth);
   }
 }
 

@@ -4,11 +4,23 @@
 #include "ui/screen.h"
 #include "ui/status.h"
 
+namespace {
+
+constexpr int kKeptWidth = platform::kColumns - kStatusArea1Column;
+
+}  // namespace
+
+void highlightKeepingStatus(int column, int row, int length) {
+  Cell saved[kKeptWidth];
+  saveArea(kStatusArea1Column, kStatusRow, kKeptWidth, 1, saved);
+  highlight(column, row, length, nullptr, nullptr);
+  restoreArea(kStatusArea1Column, kStatusRow, kKeptWidth, 1, saved);
+}
+
 void confineKeepingStatus(int firstColumn, int firstRow, int lastColumn, int lastRow, int column,
                           int row) {
-  constexpr int kWidth = platform::kColumns - kStatusArea1Column;
-  Cell saved[kWidth];
-  saveArea(kStatusArea1Column, kStatusRow, kWidth, 1, saved);
+  Cell saved[kKeptWidth];
+  saveArea(kStatusArea1Column, kStatusRow, kKeptWidth, 1, saved);
   confinePointer(firstColumn, firstRow, lastColumn, lastRow, column, row);
-  restoreArea(kStatusArea1Column, kStatusRow, kWidth, 1, saved);
+  restoreArea(kStatusArea1Column, kStatusRow, kKeptWidth, 1, saved);
 }

@@ -4,3 +4,6 @@
 
 void confineKeepingStatus(int firstColumn, int firstRow, int lastColumn, int lastRow, int column,
                           int row);
+
+// Lights the run as the highlight without changing what the status line says.
+void highlightKeepingStatus(int column, int row, int length);
