@@ -439,10 +439,9 @@ TEST(MenuFiles, APartOverTheLimitIsRefusedPieceByPiece) {
   EXPECT_EQ(result, -1);
   EXPECT_TRUE(overflow);
   // 60 bytes of menu block and option head, then 1971 keys of 2 bytes pass 4000: the
-  // last 29 keys, One's end byte, and Two's tag, 2 words, key tag, 3 keys and end are refused.
-  ASSERT_EQ(ed.alerts().size(), 29u + 1 + 1 + 2 + 1 + 3 + 1);
-  for (const std::string& message : ed.alerts())
-    EXPECT_EQ(message, "MENU DATA TOO LARGE (>4K), CANNOT SAVE");
+  // last 29 keys, One's end byte, and Two's tag, 2 words, key tag, 3 keys and end are
+  // refused, and only the first refusal alerts.
+  EXPECT_EQ(ed.alerts(), std::vector<std::string>{"MENU DATA TOO LARGE (>4K), CANNOT SAVE"});
 }
 
 TEST(MenuBoxLine, LinesOfABox) {

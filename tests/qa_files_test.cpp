@@ -2,6 +2,7 @@
 // editor, walked as a user would.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -106,6 +107,25 @@ TEST(QaFiles, AfterACommandTheBoxStillShowsWhereThePointerIs) {
   EXPECT_EQ(ed.statusMessage(), "Abort Current Menu Data");
   EXPECT_EQ(ed.attrAt(61, 3), ed.attrAt(60, 3));
   EXPECT_EQ(ed.attrAt(61, 5), ed.attrAt(60, 5) ^ 0x77);
+}
+
+// Each alert is a pause: macros that pass the compiled limit by some hundred
+// keys must not keep the editor beeping for every key it refuses.
+TEST(QaFiles, AnOversizedSaveAlertsOnceForTheSize) {
+  Scenario ed;
+  for (int m = 0; m < 4; ++m) {
+    Macro* macro = menuData.macros;
+    for (int i = 0; i < m; ++i) macro = macro->next;
+    while (macro->keyCapacity < 1100) growKeys(macro->keys, macro->keyCapacity, macro->keyCount);
+    std::fill(macro->keys, macro->keys + 1100, 'a');
+    macro->keyCount = 1100;
+  }
+  ed.clickAt(57, 1).clickAt(61, 4).type("big").key(keys::Enter).click();
+  EXPECT_EQ(ed.alerts(), (std::vector<std::string>{"MENU DATA TOO LARGE (>4K), CANNOT SAVE",
+                                                   "Disk I/O Error, Abort Save"}));
+  EXPECT_EQ(ed.statusMessage(), "Disk I/O Error, Abort Save");
+  EXPECT_FALSE(ed.fileExists("BIG.KMU"));
+  EXPECT_FALSE(ed.fileExists("BIG.KMT"));
 }
 
 }  // namespace

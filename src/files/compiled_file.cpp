@@ -172,8 +172,10 @@ long numberAndMeasure() {
 void putCompiled(const void* bytes, int length) {
   if (compiledFile.compiledFill > kCompiledPartLimit || length < 0 || length > kMaxBoxLine) {
     showStatus(kTooLargeMessage, 1);
+    // Every alert is a pause: one per refused key would stall the editor for
+    // minutes, so only the first refusal of a save sounds.
+    if (!compiledFile.compiledOverflow) alert();
     compiledFile.compiledOverflow = true;
-    alert();
     return;
   }
   std::memcpy(compiledFile.compiledBuffer + compiledFile.compiledFill, bytes,
