@@ -128,4 +128,23 @@ TEST(QaFiles, AnOversizedSaveAlertsOnceForTheSize) {
   EXPECT_FALSE(ed.fileExists("BIG.KMT"));
 }
 
+// The drive box opened straight from a lit file row covers part of that row;
+// neither the box nor the row may keep a stray inversion.
+TEST(QaFiles, TheDriveBoxOverALitFileRowLeavesNoInversion) {
+  Scenario ed;
+  ed.writeFile("A.KMT", kDefaultText);
+  ed.writeFile("B.KMT", kDefaultText);
+  constexpr std::uint8_t kCommandBox = 0x0C, kDialog = 0x0D;
+  ed.clickAt(57, 1).clickAt(61, 3);
+  ed.moveTo(66, 6).moveTo(69, 4).click();  // from the lit row B straight to the drive
+  ed.moveTo(73, 7);                         // Device C:
+  EXPECT_EQ(ed.attrAt(73, 7), kDialog ^ 0x77);
+  EXPECT_EQ(ed.attrAt(72, 6), kDialog) << "the box over the lit row";
+  EXPECT_EQ(ed.attrAt(74, 6), kDialog);
+  ed.rightClick();
+  for (int column = 64; column <= 75; ++column) {
+    EXPECT_EQ(ed.attrAt(column, 6), kCommandBox) << "column " << column;
+  }
+}
+
 }  // namespace

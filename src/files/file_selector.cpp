@@ -124,6 +124,8 @@ void scrollTowardsTheStart() {
 // The drive zone was clicked; false when the selector has to close.
 bool changeDrive() {
   std::uint8_t remembered = shell.currentDrive;
+  // A file row may still be lit where the drive box is to be drawn.
+  clearHighlight();
   if (chooseDrive() == -1) shell.currentDrive = remembered;
   clearHighlight();
   mouse.pointerColumn = kSelectorColumn + 1;
