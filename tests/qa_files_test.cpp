@@ -137,7 +137,7 @@ TEST(QaFiles, TheDriveBoxOverALitFileRowLeavesNoInversion) {
   constexpr std::uint8_t kCommandBox = 0x0C, kDialog = 0x0D;
   ed.clickAt(57, 1).clickAt(61, 3);
   ed.moveTo(66, 6).moveTo(69, 4).click();  // from the lit row B straight to the drive
-  ed.moveTo(73, 7);                         // Device C:
+  ed.moveTo(73, 7);                        // Device C:
   EXPECT_EQ(ed.attrAt(73, 7), kDialog ^ 0x77);
   EXPECT_EQ(ed.attrAt(72, 6), kDialog) << "the box over the lit row";
   EXPECT_EQ(ed.attrAt(74, 6), kDialog);
