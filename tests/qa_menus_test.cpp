@@ -59,7 +59,8 @@ TEST(QaMenus, ScrollingWhileASlotIsLitLeavesNoInvertedSlot) {
   ASSERT_EQ(ed.attrAt(2, 6), kListItem ^ kInvert);
   ed.clickAt(3, 4);  // Menu4 comes into slot 0
   ASSERT_EQ(ed.textAt(2, 6, 5), "Menu4");
-  EXPECT_EQ(ed.attrAt(2, 6), kListItem ^ kInvert) << "the highlight stays while on the arrow";
+  EXPECT_EQ(ed.attrAt(2, 6), kListItem) << "the slot now shows another menu: not lit";
+  EXPECT_EQ(ed.statusDetail(), "") << "nor named in the status line";
   ed.moveTo(kRestColumn, kRestRow);
   for (int column = 2; column < 12; ++column) EXPECT_EQ(ed.attrAt(column, 6), kListItem);
 

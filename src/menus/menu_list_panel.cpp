@@ -51,10 +51,17 @@ void boundaryMessage() {
   showError("End of Menu List Boundary");
 }
 
+// The slots are drawn anew: a slot's highlight has to go first, or its
+// restoring inversion would later fall on the fresh cells.
+void refreshScrolled() {
+  clearHighlight();
+  refreshMenuList();
+}
+
 void scrollLeft() {
   if (menuListPanel.firstVisible < menuData.menuCount - kSlotsPerColumn) {
     menuListPanel.firstVisible += kSlotsPerColumn;
-    refreshMenuList();
+    refreshScrolled();
   } else {
     boundaryMessage();
   }
@@ -63,7 +70,7 @@ void scrollLeft() {
 void scrollRight() {
   if (menuListPanel.firstVisible > 0) {
     menuListPanel.firstVisible -= kSlotsPerColumn;
-    refreshMenuList();
+    refreshScrolled();
   } else {
     boundaryMessage();
   }
@@ -151,11 +158,6 @@ void refreshMenuList() {
   for (int slot = 0; slot < kPanelSlots; ++slot) {
     showName(slotColumn(slot), slotRow(slot), menu, kSlotWidth, 0);
     if (menu) menu = menu->next == menuData.menuEnd ? nullptr : menu->next;
-    // A scroll arrow keeps the highlight of a slot the pointer jumped from;
-    // the slot is drawn anew, so it is inverted again to stay the lit run.
-    const HighlightState& lit = highlightRun;
-    if (lit.column == slotColumn(slot) && lit.row == slotRow(slot) && lit.length == kSlotWidth)
-      invertRun(lit.column, lit.row, lit.length);
   }
   mouseShow();
 }
