@@ -10,6 +10,7 @@
 #include "menus/menu_list_panel.h"
 #include "menus/option_data_box.h"
 #include "model/document.h"
+#include "support/hosts.h"
 #include "support/scenario.h"
 #include "ui/input.h"
 #include "ui/mouse.h"
@@ -24,32 +25,12 @@ constexpr std::uint8_t kDialogAttr = 0x0D, kItemAttr = 0x1A, kInverted = 0x77;
 // then opens the data box at (x, y), as the Modify item would.
 std::function<void()> dataBoxHost(int x, int y) {
   return [x, y] {
-    detectDisplay();
-    selectPalette(false);
-    mouseRegs = MouseRegisters{0, 0, 0, 0};
-    mouseCall();
-    mouseRegs = MouseRegisters{10, 0, 0x77FF, 0x7700};
-    mouseCall();
-    buildDefaults();
-    std::strcpy(menuData.menuEnd->title, "Edit");
-    appendNewMenu();
-    PopupMenu* edit = menuData.menus;
-    MenuOption* copy = insertOption(edit, edit->options, true);
-    std::strcpy(copy->title, "Copy");
-    menuData.currentMenu = edit;
-    menuData.currentOption = copy;
+    startToolkit();
+    buildEditWithCopy();
     paintMenuListPanel();
     paintMacroListPanel();
     paintActionPanel(menuData.mouseState, ActionForm::Global);
-    mouseShow();
-    for (;;) {
-      pollMouse();
-      if (mouse.leftButton != ButtonState::Click) continue;
-      mouseHide();
-      editOptionData(x, y);
-      confinePointer(0, 0, 79, 24, 0, 0);
-      mouseShow();
-    }
+    runOptionDataBoxOnClicks(x, y);
   };
 }
 

@@ -12,6 +12,7 @@
 #include "macros/key_names.h"
 #include "macros_scenes.h"
 #include "menus/option_data_box.h"
+#include "support/hosts.h"
 #include "model/document.h"
 #include "ui/input.h"
 #include "ui/mouse.h"
@@ -453,29 +454,9 @@ TEST(DefineMacro, RandomEditsLayOutAsAFullLayoutWould) {
 // Start-up with one menu holding the option "Copy"; a left click opens the
 // option data box at (20, 10), as the option command box's Modify would.
 void optionDataHost() {
-  detectDisplay();
-  selectPalette(false);
-  mouseRegs = MouseRegisters{0, 0, 0, 0};
-  mouseCall();
-  mouseRegs = MouseRegisters{10, 0, 0x77FF, 0x7700};
-  mouseCall();
-  buildDefaults();
-  std::strcpy(menuData.menuEnd->title, "Edit");
-  appendNewMenu();
-  PopupMenu* edit = menuData.menus;
-  MenuOption* copy = insertOption(edit, edit->options, true);
-  std::strcpy(copy->title, "Copy");
-  menuData.currentMenu = edit;
-  menuData.currentOption = copy;
-  mouseShow();
-  for (;;) {
-    pollMouse();
-    if (mouse.leftButton != ButtonState::Click) continue;
-    mouseHide();
-    editOptionData(20, 10);
-    confinePointer(0, 0, 79, 24, 0, 0);
-    mouseShow();
-  }
+  startToolkit();
+  buildEditWithCopy();
+  runOptionDataBoxOnClicks(20, 10);
 }
 
 TEST(DefineMacro, AnOptionsKeysAreStoredInTheOption) {

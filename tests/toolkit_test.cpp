@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "model/document.h"
+#include "support/hosts.h"
 #include "support/scenario.h"
 #include "ui/fields.h"
 #include "ui/input.h"
@@ -16,12 +17,7 @@ namespace {
 
 // Start-up as far as the toolkit needs it: display, palette, mouse, status line.
 void prepare() {
-  detectDisplay();
-  selectPalette(false);
-  mouseRegs = MouseRegisters{0, 0, 0, 0};
-  mouseCall();
-  mouseRegs = MouseRegisters{10, 0, 0x77FF, 0x7700};
-  mouseCall();
+  startToolkit();
   paintStatusLine();
   mouseShow();
 }

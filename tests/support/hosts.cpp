@@ -1,0 +1,41 @@
+#include "support/hosts.h"
+
+#include <cstring>
+
+#include "menus/option_data_box.h"
+#include "model/document.h"
+#include "ui/input.h"
+#include "ui/mouse.h"
+#include "ui/screen.h"
+
+void startToolkit() {
+  detectDisplay();
+  selectPalette(false);
+  mouseRegs = MouseRegisters{0, 0, 0, 0};
+  mouseCall();
+  mouseRegs = MouseRegisters{10, 0, 0x77FF, 0x7700};
+  mouseCall();
+}
+
+void buildEditWithCopy() {
+  buildDefaults();
+  std::strcpy(menuData.menuEnd->title, "Edit");
+  appendNewMenu();
+  PopupMenu* edit = menuData.menus;
+  MenuOption* copy = insertOption(edit, edit->options, true);
+  std::strcpy(copy->title, "Copy");
+  menuData.currentMenu = edit;
+  menuData.currentOption = copy;
+}
+
+void runOptionDataBoxOnClicks(int x, int y) {
+  mouseShow();
+  for (;;) {
+    pollMouse();
+    if (mouse.leftButton != ButtonState::Click) continue;
+    mouseHide();
+    editOptionData(x, y);
+    confinePointer(0, 0, 79, 24, 0, 0);
+    mouseShow();
+  }
+}
