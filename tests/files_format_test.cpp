@@ -13,6 +13,7 @@
 #include "files/compiled_file.h"
 #include "files/text_file.h"
 #include "files_known_files.h"
+#include "support/compiled_bytes.h"
 #include "menus/menu_box_line.h"
 #include "model/document.h"
 #include "support/scenario.h"
@@ -90,16 +91,7 @@ void buildWorkedExample() {
   global.kinds[1] = kKindMacro;
 }
 
-Bytes compiledBytes() {
-  numberAndMeasure();
-  compiledFile.compiledOverflow = false;
-  char* buffer = nullptr;
-  std::size_t size = 0;
-  EXPECT_EQ(writeCompiledFile(open_memstream(&buffer, &size)), 0);
-  Bytes bytes(buffer, buffer + size);
-  std::free(buffer);
-  return bytes;
-}
+Bytes compiledBytes() { return compiledBytesOfDocument(); }
 
 Bytes textBytes() {
   numberAndMeasure();

@@ -16,6 +16,7 @@
 #include "files/compiled_reader.h"
 #include "files/text_file.h"
 #include "files_known_files.h"
+#include "support/compiled_bytes.h"
 #include "model/document.h"
 #include "ui/screen.h"
 
@@ -121,14 +122,7 @@ Bytes compiledFromText(const Bytes& text) {
   if (!screen.video) detectDisplay();
   resetDocument();
   EXPECT_EQ(parseTextFile(text.data(), text.size()), 0);
-  numberAndMeasure();
-  compiledFile.compiledOverflow = false;
-  char* buffer = nullptr;
-  std::size_t size = 0;
-  EXPECT_EQ(writeCompiledFile(open_memstream(&buffer, &size)), 0);
-  Bytes bytes(buffer, buffer + size);
-  std::free(buffer);
-  return bytes;
+  return compiledBytesOfDocument();
 }
 
 int count(const CompiledImage& image, Kind kind) {

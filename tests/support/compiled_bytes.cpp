@@ -1,0 +1,19 @@
+#include "support/compiled_bytes.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "files/compiled_file.h"
+
+std::vector<std::uint8_t> compiledBytesOfDocument() {
+  numberAndMeasure();
+  compiledFile.compiledOverflow = false;
+  char* buffer = nullptr;
+  std::size_t size = 0;
+  EXPECT_EQ(writeCompiledFile(open_memstream(&buffer, &size)), 0);
+  std::vector<std::uint8_t> bytes(buffer, buffer + size);
+  std::free(buffer);
+  return bytes;
+}
