@@ -278,7 +278,8 @@ int loadDocument() {
   resetDocument();
   char chosen[sizeof fileSelector.chosenFile->name];
   std::snprintf(chosen, sizeof chosen, "%s", fileSelector.chosenFile->name);
-  if (readTextFile(chosen) == -1) {
+  fileMenu.loadFailed = readTextFile(chosen) == -1;
+  if (fileMenu.loadFailed) {
     resetDocument();
   } else {
     setShownFileName(chosen);

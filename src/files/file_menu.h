@@ -13,6 +13,9 @@ struct FileMenuState {
   PendingFile pendingCompiled;
   PendingFile pendingText;
   FieldSave nameFieldSave;
+  // The last load could not read its file and left the default document; its
+  // message is in status area 1.
+  bool loadFailed;
 };
 
 extern FileMenuState fileMenu;

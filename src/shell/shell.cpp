@@ -1,6 +1,7 @@
 #include "shell/shell.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "actions/action_panel.h"
 #include "files/file_menu.h"
@@ -75,19 +76,40 @@ bool startUp() {
   return true;
 }
 
+// Status area 1 as it stands, trailing blanks removed.
+void copyStatusMessage(char* out) {
+  int length = 0;
+  for (int column = 0; column < kStatusArea1Width; ++column)
+    out[column] = static_cast<char>(cellAt(kStatusArea1Column + column, kStatusRow).ch);
+  for (int column = 0; column < kStatusArea1Width; ++column)
+    if (out[column] != ' ') length = column + 1;
+  out[length] = '\0';
+}
+
 void runFileBox() {
-  highlight(kFileWordColumn, kFileWordRow, kFileWordLength, "Disk I/O or End of Menu Editing",
-            nullptr);
+  const char* message = shell.fileBoxMessage[0] ? shell.fileBoxMessage
+                                                : "Disk I/O or End of Menu Editing";
+  highlight(kFileWordColumn, kFileWordRow, kFileWordLength, message, nullptr);
   if (mouse.leftButton != ButtonState::Click) return;
+  shell.fileBoxMessage[0] = '\0';
   shell.returnColumn = mouse.pointerColumn;
   shell.returnRow = mouse.pointerRow;
   shell.documentReplaced = 255;
+  fileMenu.loadFailed = false;
   openFileMenu();
+  char left[sizeof shell.fileBoxMessage];
+  copyStatusMessage(left);
   confinePointer(0, 0, 79, 24, shell.returnColumn, shell.returnRow);
   invertRun(kFileWordColumn, kFileWordRow, kFileWordLength);
   restoreArea(kFileMenuColumn, kFileMenuRow, kFileMenuWidth, kFileMenuHeight,
               shell.fileMenuSaveArea);
-  if (shell.documentReplaced == 1) paintPanels();
+  if (shell.documentReplaced == 1) {
+    paintPanels();
+    if (fileMenu.loadFailed) {
+      std::memcpy(shell.fileBoxMessage, left, sizeof left);
+      showStatus(shell.fileBoxMessage, 1);
+    }
+  }
 }
 
 void mainLoopPass() {
@@ -101,9 +123,11 @@ void mainLoopPass() {
     trackMacroListPanel(false);
   } else if (column >= kFileBoxFirstColumn && column <= kFileBoxLastColumn && row <= 2) {
     runFileBox();
+    return;
   } else {
     clearHighlight();
   }
+  shell.fileBoxMessage[0] = '\0';
 }
 
 void exitEditor() {

@@ -14,6 +14,9 @@ struct ShellState {
   std::int16_t returnColumn = 0, returnRow = 0;
   std::uint8_t changeFlag = 0;  // set by a dialog that altered the document
   Cell fileMenuSaveArea[11 * 7] = {};
+  // Why a load gave the default document, kept while the pointer stays in
+  // the File box so that the user can read it.
+  char fileBoxMessage[43] = {};
 };
 
 extern ShellState shell;
