@@ -9,6 +9,8 @@
 #include "ui/screen.h"
 #include "ui/status.h"
 
+ActionPanelState actionPanel;
+
 namespace {
 
 constexpr int kLeft = 49, kTop = 4, kBottom = 22;
@@ -233,5 +235,14 @@ void noteTargetChange(Target target, TargetChange what) {
   // Every reference goes, not only the global ones: follow actions and
   // options' own slots must never point at a released record.
   if (what == TargetChange::Erased) clearReferencesTo(target);
-  if (shown) showActionSlots(menuData.mouseState, ActionForm::Global);
+  if (!shown) return;
+  showActionSlots(menuData.mouseState, ActionForm::Global);
+  actionPanel.globalSlotsStale = true;
+}
+
+void refreshStaleGlobalSlots() {
+  if (!actionPanel.globalSlotsStale) return;
+  actionPanel.globalSlotsStale = false;
+  clearHighlight();
+  showActionSlots(menuData.mouseState, ActionForm::Global);
 }

@@ -7,6 +7,13 @@
 enum class ActionForm { Global, Option };
 enum class TargetChange { Retitled, Erased };
 
+struct ActionPanelState {
+  // A pop-up over the global slots may put back their old cells when it closes.
+  bool globalSlotsStale = false;
+};
+
+extern ActionPanelState actionPanel;
+
 void paintActionPanel(MouseState state, ActionForm form);
 void showActionSlots(MouseState state, ActionForm form);
 void trackActionPanel(MouseState& state, ActionForm form);
@@ -17,5 +24,9 @@ const char* actionSlotLabel(int slot);
 const char* sensitivityLabel(int axis);
 
 // A menu or macro was retitled, or is being erased (unlinked, not yet
-// released): no slot anywhere may keep referring to an erased record.
+// released): no slot anywhere may keep referring to an erased record.  The
+// global slots that refer to it are redrawn at once.
 void noteTargetChange(Target target, TargetChange what);
+// Redraws the global slots again once no pop-up is open (the main loop): one
+// that lay over them put back their old cells when it closed.
+void refreshStaleGlobalSlots();

@@ -87,8 +87,8 @@ void copyStatusMessage(char* out) {
 }
 
 void runFileBox() {
-  const char* message = shell.fileBoxMessage[0] ? shell.fileBoxMessage
-                                                : "Disk I/O or End of Menu Editing";
+  const char* message =
+      shell.fileBoxMessage[0] ? shell.fileBoxMessage : "Disk I/O or End of Menu Editing";
   highlight(kFileWordColumn, kFileWordRow, kFileWordLength, message, nullptr);
   if (mouse.leftButton != ButtonState::Click) return;
   shell.fileBoxMessage[0] = '\0';
@@ -113,6 +113,7 @@ void runFileBox() {
 }
 
 void mainLoopPass() {
+  refreshStaleGlobalSlots();
   pollMouse();
   int column = mouse.pointerColumn, row = mouse.pointerRow;
   if (column >= 1 && column <= 45 && row >= 3 && row <= 11) {
@@ -147,6 +148,7 @@ void resetEditorState() {
   mouse = PointerState{};
   mouseRegs = MouseRegisters{};
   highlightRun = HighlightState{};
+  actionPanel = ActionPanelState{};
   menuListPanel = MenuListPanel{};
   macroListPanel = MacroListPanel{};
   fileMenu = FileMenuState{};
