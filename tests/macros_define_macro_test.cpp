@@ -263,6 +263,23 @@ TEST(DefineMacro, NearTheEndOfTheLastRowTheSequenceCannotGrow) {
   EXPECT_EQ(window.keys().size(), before.size());
 }
 
+TEST(DefineMacro, ARefusedKeyLeavesTheRowEndsAsTheyWere) {
+  // Row 19 ends early at column 73 where "[PGUP]" did not fit; the end is at
+  // column 71 of row 20, so nothing may be inserted.
+  std::vector<KeyCode> keys = repeated(74 * 14 + 70) + std::vector<KeyCode>{kPgUp} + repeated(62);
+  Scenario ed;
+  DefineMacro window(ed, keys, 70);
+  ASSERT_EQ(ed.cursorColumn(), 71);
+  ASSERT_EQ(ed.cursorRow(), 20);
+  ed.click();
+  window.moveCursorTo(40, 19);
+  ed.type("b");  // the key under the cursor is found, then the key is refused
+  EXPECT_EQ(ed.alerts(), std::vector<std::string>{"Macro Key Too Long"});
+  window.move(35, 0);  // still not into the blank tail of row 19
+  EXPECT_EQ(ed.cursorColumn(), 72);
+  EXPECT_EQ(ed.cursorRow(), 19);
+}
+
 TEST(DefineMacro, AnInsertionThatReWrapsRowsPastTheWindowIsRefused) {
   // Row 18 ends exactly with "[PGUP]", row 19 holds twelve of them and two
   // letters; the end is at column 69 of row 20.

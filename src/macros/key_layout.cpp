@@ -63,12 +63,14 @@ Pen startFullPass(int& first) {
   return {kLayoutFirstColumn, kLayoutFirstRow};
 }
 
-Pen startFromCursorRow(int& first) {
+Pen startFromCursorRow(int& first, bool draw) {
   KeyLayout& l = keyLayout;
   int row = l.keyColumn < kRowStartReach && l.keyRow > kLayoutFirstRow ? l.keyRow - 1 : l.keyRow;
   row = std::clamp(row, kLayoutFirstRow, kLayoutLastRow);
   first = l.rowStart[row];
-  l.rowEnd[row] = kLayoutRightBorder;
+  // A redrawn row may now hold images past its old end, where the cursor has
+  // to go; a locate pass may stop inside the row and must leave its end as it is.
+  if (draw) l.rowEnd[row] = kLayoutRightBorder;
   return {kLayoutFirstColumn, row};
 }
 
@@ -89,10 +91,10 @@ Pen startAfterStore(int& first) {
   return pen;
 }
 
-Pen startPass(LayoutStart start, int& first) {
+Pen startPass(LayoutStart start, int& first, bool draw) {
   switch (start) {
     case LayoutStart::CursorRow:
-      return startFromCursorRow(first);
+      return startFromCursorRow(first, draw);
     case LayoutStart::AfterStore:
       return startAfterStore(first);
     case LayoutStart::Full:
@@ -167,7 +169,7 @@ void layoutKeys(KeyCode* keys, std::int16_t& keyCount, LayoutStart start, KeyCod
     placeTextCursor(kLayoutFirstColumn, kLayoutFirstRow);
   }
   int index = 0;
-  Pen pen = startPass(start, index);
+  Pen pen = startPass(start, index, draw);
   bool fits = true;
   while (index < keyCount) {
     const char* image = keyImage(keys[index]);
