@@ -159,6 +159,19 @@ TEST(SaveFlow, DriveLetterSelectsTheDrive) {
   EXPECT_STREQ(fileMenu.shownFileName, "B:ABCDEFGH.KMT");
 }
 
+TEST(SaveFlow, TheTypedDriveIsTakenBeforeTheNameIsMeasured) {
+  Scenario ed(ScenarioOptions{.extraDrives = "B"});
+  command(ed, kSaveRow).type("b:abcdefghi").key(keys::Enter);
+  EXPECT_EQ(ed.alerts(),
+            (std::vector<std::string>{"File Name Too Long (>8)", "Disk I/O Error, Abort Save"}));
+  EXPECT_EQ(shell.currentDrive, 1);
+  EXPECT_EQ(platform::dosGetDrive(), 1);
+  closeBox(ed);
+  command(ed, kSaveRow).type("g:abcdefghi").key(keys::Enter);
+  EXPECT_EQ(ed.alerts()[2], "Change Disk Error");
+  EXPECT_EQ(shell.currentDrive, 1);
+}
+
 TEST(SaveFlow, SavingOverAnExistingFileKeepsItsName) {
   Scenario ed;
   ed.writeFile("menus.kmt", "old");

@@ -83,19 +83,22 @@ bool allNameCharacters(const char* text, std::size_t length) {
   return true;
 }
 
-// Splits the upper-cased typed name into drive (-1 when none) and base name.
-// Returns 0, or -1 after the refusal's message.
-int takeTypedName(int& drive, char* base) {
-  const char* name = fileMenu.saveName;
+// Takes the drive letter and colon off the front of the upper-cased typed
+// name; `drive` is -1 when there is none.  -1 after the refusal's message.
+int takeTypedDrive(const char*& name, int& drive) {
   drive = -1;
-  if (name[0] != '\0' && name[1] == ':') {
-    if (!std::isupper(static_cast<unsigned char>(name[0]))) {
-      fail("Invalid File Name");
-      return -1;
-    }
-    drive = name[0] - 'A';
-    name += 2;
+  if (name[0] == '\0' || name[1] != ':') return 0;
+  if (!std::isupper(static_cast<unsigned char>(name[0]))) {
+    fail("Invalid File Name");
+    return -1;
   }
+  drive = name[0] - 'A';
+  name += 2;
+  return 0;
+}
+
+// The base name of what follows the drive.  0, or -1 after the refusal's message.
+int takeBaseName(const char* name, char* base) {
   const char* dot = std::strchr(name, '.');
   std::size_t baseLength = dot ? static_cast<std::size_t>(dot - name) : std::strlen(name);
   if (baseLength > kMaxBaseName) {
@@ -253,9 +256,13 @@ int askSaveName() {
   if (fileMenu.saveName[0] == '\0') return -1;
   for (char* c = fileMenu.saveName; *c; ++c)
     *c = static_cast<char>(std::toupper(static_cast<unsigned char>(*c)));
+  // A typed drive becomes current even when the name after it is refused.
+  const char* name = fileMenu.saveName;
   int drive = -1;
   char base[kMaxBaseName + 1];
-  if (takeTypedName(drive, base) == -1 || selectSaveDrive(drive) == -1) return -1;
+  if (takeTypedDrive(name, drive) == -1 || selectSaveDrive(drive) == -1 ||
+      takeBaseName(name, base) == -1)
+    return -1;
   std::snprintf(fileMenu.saveName, sizeof fileMenu.saveName, "%s.KMT", base);
   showStatus(fileMenu.saveName, 2);
   std::snprintf(fileMenu.saveName, sizeof fileMenu.saveName, "%s.KMU", base);
