@@ -120,16 +120,8 @@ bool runResetDialog() {
   highlight(kResetItemColumn, kResetBoxRow + 1, kResetItemLength, "Are You Sure ? (L_Btn/Yes)",
             nullptr);
   ringBell();
-  bool confirmed = false;
-  for (;;) {
-    pollMouse();
-    if (mouse.rightButton == ButtonState::Click) break;
-    if (mouse.leftButton == ButtonState::Click) {
-      resetGlobalActions();
-      confirmed = true;
-      break;
-    }
-  }
+  bool confirmed = waitForAnswer();
+  if (confirmed) resetGlobalActions();
   confinePointer(0, 0, 79, 24, kPanelTitleColumn + 1, kTop);
   restoreArea(kResetBoxColumn, kResetBoxRow, kResetSaveWidth, kResetSaveHeight, saved);
   invertRun(kPanelTitleColumn, kTop, kPanelTitleLength);

@@ -113,21 +113,12 @@ void renameMenu() {
   noteTargetChange(menu, TargetChange::Retitled);
 }
 
-// Polls until a click: true for the left button (yes), false for the right.
-bool confirmed() {
-  for (;;) {
-    pollMouse();
-    if (clicked(mouse.rightButton)) return false;
-    if (clicked(mouse.leftButton)) return true;
-  }
-}
-
 // Unlinks the menu and clears every reference to it; the caller releases it
 // once the pop-up is closed.
 PopupMenu* eraseMenu() {
   showStatus("Are You Sure ? (L_Btn/Yes)", 1);
   ringBell();
-  if (!confirmed()) return nullptr;
+  if (!waitForAnswer()) return nullptr;
   PopupMenu* menu = menuData.currentMenu;
   menu->title[0] = '\0';
   unlinkMenu(menu);

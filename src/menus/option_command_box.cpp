@@ -48,15 +48,6 @@ bool clicked(ButtonState state) {
   return state == ButtonState::Click;
 }
 
-// Polls until a click: true for the left button (yes), false for the right.
-bool confirmed() {
-  for (;;) {
-    pollMouse();
-    if (clicked(mouse.rightButton)) return false;
-    if (clicked(mouse.leftButton)) return true;
-  }
-}
-
 const char* askTitle(int column, int row, const char* label) {
   std::memset(box.title, 0, sizeof box.title);
   textField(column, row, label, box.title, 0, box.fieldSave);
@@ -74,7 +65,7 @@ void renameOption(int x, int y) {
 void eraseOption() {
   showStatus("Are You Sure ? (L_Btn/Yes)", 1);
   ringBell();
-  if (!confirmed()) return;
+  if (!waitForAnswer()) return;
   MenuOption* option = menuData.currentOption;
   unlinkOption(menuData.currentMenu, option);
   releaseOption(option);
@@ -174,7 +165,7 @@ bool isOptionTitleTaken(char* title) {
   if (!option || !option->next) return false;
   showStatus("Title Duplicated, Do You Want? (L_B/Yes)", 1);
   alert();
-  bool keep = confirmed();
+  bool keep = waitForAnswer();
   showStatus(nullptr, 1);
   if (keep) return false;
   std::memset(title, 0, kTitleSize);

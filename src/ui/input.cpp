@@ -69,8 +69,10 @@ KeyCode waitKeyOrClick(int mode) {
       if (mouse.leftButton != ButtonState::Up || mouse.rightButton != ButtonState::Up) return 0;
       mouseRegs.ax = 11;
       mouseCall();
-      mouse.motionX = static_cast<std::int16_t>(mouse.motionX + static_cast<std::int16_t>(mouseRegs.cx));
-      mouse.motionY = static_cast<std::int16_t>(mouse.motionY + static_cast<std::int16_t>(mouseRegs.dx));
+      mouse.motionX =
+          static_cast<std::int16_t>(mouse.motionX + static_cast<std::int16_t>(mouseRegs.cx));
+      mouse.motionY =
+          static_cast<std::int16_t>(mouse.motionY + static_cast<std::int16_t>(mouseRegs.dx));
       mouse.pointerColumn = static_cast<std::int16_t>(mouse.motionX / 8);
       mouse.pointerRow = static_cast<std::int16_t>(mouse.motionY / 8);
       if (mouse.pointerColumn != 0 || mouse.pointerRow != 0) return 0;
@@ -80,7 +82,17 @@ KeyCode waitKeyOrClick(int mode) {
   }
 }
 
-void ringBell() { platform::dosDirectOutput(7); }
+bool waitForAnswer() {
+  for (;;) {
+    pollMouse();
+    if (mouse.rightButton == ButtonState::Click) return false;
+    if (mouse.leftButton == ButtonState::Click) return true;
+  }
+}
+
+void ringBell() {
+  platform::dosDirectOutput(7);
+}
 
 void alert() {
   ringBell();

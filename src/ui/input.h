@@ -20,15 +20,18 @@ extern PointerState mouse;
 
 constexpr KeyCode kKeyEnter = 13;
 constexpr KeyCode kKeyBackspace = 8;
-constexpr KeyCode kKeyEscape = 27;
 constexpr KeyCode kKeyDel = -83;
 
 void pollMouse();
-void confinePointer(int firstColumn, int firstRow, int lastColumn, int lastRow, int column, int row);
+void confinePointer(int firstColumn, int firstRow, int lastColumn, int lastRow, int column,
+                    int row);
 KeyCode readKey();
 void flushKeyboard();
 constexpr int kMotionMode = 1;
 constexpr int kClickMode = 0;
 KeyCode waitKeyOrClick(int mode);
+// The answer to a question: polls until a click, true for the left button
+// (yes), false for the right (no).
+bool waitForAnswer();
 void alert();
 void ringBell();  // the bell alone, without the pause

@@ -31,16 +31,6 @@ struct ScreenState {
 extern Palette palette;
 extern ScreenState screen;
 
-// CP437 box-drawing characters, as they appear in the stored box strings.
-namespace cp437 {
-constexpr char kDoubleTopLeft = '\xC9', kDoubleHorizontal = '\xCD', kDoubleTopRight = '\xBB';
-constexpr char kDoubleVertical = '\xBA', kDoubleBottomLeft = '\xC8', kDoubleBottomRight = '\xBC';
-constexpr char kSingleTopLeft = '\xDA', kSingleHorizontal = '\xC4', kSingleTopRight = '\xBF';
-constexpr char kSingleVertical = '\xB3', kSingleBottomLeft = '\xC0', kSingleBottomRight = '\xD9';
-constexpr char kLeftHalfBlock = '\xDD', kRightHalfBlock = '\xDE';
-constexpr char kArrowUp = '\x18', kArrowDown = '\x19', kArrowRight = '\x1A', kArrowLeft = '\x1B';
-}  // namespace cp437
-
 constexpr std::uint8_t kInvertMask = 0x77;
 
 int detectDisplay();  // returns the monochrome flag
