@@ -352,6 +352,9 @@ TEST(MenuFiles, GlobalZeroSensitivityAndNoChangeAreKept) {
     EXPECT_EQ(menuData.mouseState.xSensitivity, 0);
     EXPECT_EQ(menuData.mouseState.slots[kSlotLeft], kNoChange);
     EXPECT_EQ(textBytes(), asBytes(text));
+    // The driver's header knows no NO CHANGE: the slot does nothing.
+    Bytes compiled = compiledBytes();
+    EXPECT_EQ(compiled[0] | compiled[1] << 8, kCompiledEmpty);
   });
 }
 

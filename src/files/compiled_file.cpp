@@ -50,8 +50,12 @@ std::uint16_t slotOffset(const MouseState& state, int slot) {
   return targetOffset(state.slots[slot], kind);
 }
 
-void putMouseSlots(const MouseState& state) {
-  for (int slot = 0; slot < kSlotCount; ++slot) put16(slotOffset(state, slot));
+// An option's own state writes NO CHANGE as 0xFFFF.  A text file may give the
+// global state NO CHANGE too, which the driver's header cannot hold (0xFFFF
+// there would be an offset past any file): it is written as EMPTY.
+void putMouseSlots(const MouseState& state, std::uint16_t noChange) {
+  for (int slot = 0; slot < kSlotCount; ++slot)
+    put16(state.slots[slot] == kNoChange ? noChange : slotOffset(state, slot));
   put16(state.xSensitivity);
   put16(state.ySensitivity);
 }
@@ -193,7 +197,7 @@ void writeCompiledOptions(const PopupMenu* menu) {
     put16(kOffsetListEnd);
     if (ownsMouseState(option)) {
       put8(kTagMouseState);
-      putMouseSlots(option->mouseState);
+      putMouseSlots(option->mouseState, kCompiledNoChange);
     }
     putKeyBlock(option->keys, option->keyCount);
   }
@@ -202,7 +206,7 @@ void writeCompiledOptions(const PopupMenu* menu) {
 int writeCompiledFile(std::FILE* file) {
   bool written = true;
   compiledFile.compiledFill = 0;
-  putMouseSlots(menuData.mouseState);
+  putMouseSlots(menuData.mouseState, kCompiledEmpty);
   written = flushPart(file) && written;
   for (const PopupMenu* menu = menuData.menus; menu && menu->next; menu = menu->next) {
     putMenuHead(menu);
