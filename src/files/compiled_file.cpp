@@ -93,16 +93,10 @@ bool differsFromDefault(const MouseState& state) {
   return state.xSensitivity != 0 || state.ySensitivity != 0;
 }
 
-int titleLength(const char* title) {
-  return static_cast<int>(strnlen(title, kMaxTitle));
-}
-
 long measureMenu(PopupMenu* menu, long offset) {
   menu->imageOffset = static_cast<std::int16_t>(offset);
-  int width = titleLength(menu->title);
-  for (const MenuOption* option = menu->options; option && option->next; option = option->next)
-    width = std::max(width, titleLength(option->title));
-  menu->width = static_cast<std::int16_t>(width);
+  measureMenuWidth(menu);
+  int width = menu->width;
   offset += menu->optionCount * (width + 6) + 4 * width + 24;
   for (MenuOption* option = menu->options; option && option->next; option = option->next) {
     option->imageOffset = static_cast<std::int16_t>(offset);

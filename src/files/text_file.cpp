@@ -286,10 +286,6 @@ bool scanOption(Scanner& in, MenuOption* option) {
   return scanFollowAction(in, option) && scanOwnMouseState(in, option);
 }
 
-int titleLength(const char* title) {
-  return static_cast<int>(strnlen(title, kMaxTitle));
-}
-
 // A blank option list of `count` records and its end record; false when
 // memory ran out.
 bool buildOptionList(PopupMenu* menu, int count) {
@@ -310,12 +306,10 @@ bool scanMenu(Scanner& in, PopupMenu* menu, long& recordBudget) {
   recordBudget -= optionCount;
   releaseOption(menu->options);
   if (!buildOptionList(menu, optionCount)) return false;
-  int width = titleLength(menu->title);
   for (MenuOption* option = menu->options; option->next; option = option->next) {
     if (!scanOption(in, option)) return false;
-    width = std::max(width, titleLength(option->title));
   }
-  menu->width = static_cast<std::int16_t>(width);
+  measureMenuWidth(menu);
   return true;
 }
 

@@ -1,5 +1,6 @@
 #include "model/document.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 
@@ -78,6 +79,13 @@ void releaseMacro(Macro* macro) {
   if (!macro) return;
   delete[] macro->keys;
   delete macro;
+}
+
+void measureMenuWidth(PopupMenu* menu) {
+  std::size_t width = strnlen(menu->title, kMaxTitle);
+  for (const MenuOption* option = menu->options; option && option->next; option = option->next)
+    width = std::max(width, strnlen(option->title, kMaxTitle));
+  menu->width = static_cast<std::int16_t>(width);
 }
 
 int appendNewMenu() {

@@ -116,6 +116,10 @@ int appendNewMacro();
 // when memory cannot be had (the list is unchanged).
 MenuOption* insertOption(PopupMenu* menu, MenuOption* at, bool before);
 
+// Brings `width` up to date: the length of the longest of the menu's title
+// and its option titles.
+void measureMenuWidth(PopupMenu* menu);
+
 // Unlink from the list and adjust the count; the caller releases.
 void unlinkMenu(PopupMenu* menu);
 void unlinkMacro(Macro* macro);
