@@ -12,8 +12,6 @@ CompiledFileState compiledFile;
 
 namespace {
 
-constexpr const char* kTooLargeMessage = "MENU DATA TOO LARGE (>4K), CANNOT SAVE";
-
 int keyBlockSize(const KeyCode* keys, int count) {
   int size = 2;  // tag and end byte
   for (int i = 0; i < count; ++i) {
@@ -167,9 +165,14 @@ long numberAndMeasure() {
   return offset;
 }
 
+int prepareCompiledSave() {
+  compiledFile.compiledOverflow = false;
+  return numberAndMeasure() > kCompiledFileLimit ? -1 : 0;
+}
+
 void putCompiled(const void* bytes, int length) {
   if (compiledFile.compiledFill > kCompiledPartLimit || length < 0 || length > kMaxBoxLine) {
-    showStatus(kTooLargeMessage, 1);
+    showStatus(kPartTooLargeMessage, 1);
     // Every alert is a pause: one per refused key would stall the editor for
     // minutes, so only the first refusal of a save sounds.
     if (!compiledFile.compiledOverflow) alert();

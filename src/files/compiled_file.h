@@ -26,6 +26,9 @@ constexpr int kCompiledPartLimit = 4000;
 // Offsets are 16 bits and 0xFFFF ends a list, so no block may start at 0xFFFF.
 constexpr long kCompiledFileLimit = 0xFFFF;
 
+constexpr char kPartTooLargeMessage[] = "MENU DATA TOO LARGE (>4K), CANNOT SAVE";
+constexpr char kFileTooLargeMessage[] = "MENU DATA TOO LARGE (>64K), CANNOT SAVE";
+
 struct CompiledFileState {
   std::uint8_t compiledBuffer[kCompiledPartLimit + kMaxBoxLine];
   int compiledFill;
@@ -42,6 +45,10 @@ bool compiledKeyStored(KeyCode key);
 // up to date, sets hasMouseState where an option's state differs from the
 // default and gives every block its offset.  Returns the size of the file.
 long numberAndMeasure();
+
+// The start of every save: clears compiledOverflow and runs the layout pass.
+// 0, or -1 when the file would pass kCompiledFileLimit.
+int prepareCompiledSave();
 
 // Writes the image to `file` part by part and closes it.  Returns 0, or -1
 // when a part overflowed or a write or the close failed.

@@ -234,9 +234,8 @@ void openFileMenu() {
 }
 
 int saveDocument() {
-  compiledFile.compiledOverflow = false;
-  if (numberAndMeasure() > kCompiledFileLimit) {
-    fail("MENU DATA TOO LARGE (>64K), CANNOT SAVE");
+  if (prepareCompiledSave() != 0) {
+    fail(kFileTooLargeMessage);
     fail(kSaveFailed);
     return -1;
   }

@@ -13,24 +13,21 @@
 
 namespace {
 
-constexpr const char* kTooLarge64k = "MENU DATA TOO LARGE (>64K), CANNOT SAVE";
-constexpr const char* kTooLarge4k = "MENU DATA TOO LARGE (>4K), CANNOT SAVE";
 // Well above anything the editor reads or writes; keeps a wrong file from
 // filling the memory.
 constexpr std::size_t kMaxReadSize = 16 * kMaxTextFileSize;
 
 // The layout pass of a save, with its size limit.  0, or -1 with the reason.
 int prepareSave(std::string& reason) {
-  compiledFile.compiledOverflow = false;
-  if (numberAndMeasure() > kCompiledFileLimit) {
-    reason = kTooLarge64k;
+  if (prepareCompiledSave() != 0) {
+    reason = kFileTooLargeMessage;
     return -1;
   }
   return 0;
 }
 
 std::string writeFailure() {
-  return compiledFile.compiledOverflow ? kTooLarge4k : "the file could not be written";
+  return compiledFile.compiledOverflow ? kPartTooLargeMessage : "the file could not be written";
 }
 
 }  // namespace
