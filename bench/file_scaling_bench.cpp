@@ -100,8 +100,7 @@ void BM_SaveInMemory(benchmark::State& state) {
   std::size_t length = 0;
   for (auto _ : state) {
     Clock::time_point start = Clock::now();
-    compiledFile.compiledOverflow = false;
-    numberAndMeasure();
+    prepareCompiledSave();
     std::FILE* compiled = open_memstream(&buffer, &length);
     int result = writeCompiledFile(compiled);
     std::string text = formatTextFile();
@@ -125,8 +124,7 @@ void BM_SaveToDisk(benchmark::State& state) {
   std::string compiledName = std::string(kBenchBase) + ".KMU";
   for (auto _ : state) {
     Clock::time_point start = Clock::now();
-    compiledFile.compiledOverflow = false;
-    numberAndMeasure();
+    prepareCompiledSave();
     std::snprintf(fileMenu.saveName, sizeof fileMenu.saveName, "%s", compiledName.c_str());
     int result = openPendingFile(fileMenu.saveName, fileMenu.pendingCompiled);
     if (result == 0) result = writeCompiledFile(fileMenu.pendingCompiled.file);
