@@ -10,19 +10,6 @@ namespace {
 
 constexpr int kFirstPrintable = 32, kLastPrintable = 126;
 
-void appendUtf8(std::string& out, char32_t code) {
-  if (code < 0x80) {
-    out += static_cast<char>(code);
-  } else if (code < 0x800) {
-    out += static_cast<char>(0xC0 | (code >> 6));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (code >> 12));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  }
-}
-
 bool printable(KeyCode key) {
   return key >= kFirstPrintable && key <= kLastPrintable;
 }
@@ -31,7 +18,7 @@ bool printable(KeyCode key) {
 
 std::string cp437ToUtf8(const std::string& bytes) {
   std::string out;
-  for (char c : bytes) appendUtf8(out, terminal::kCp437ToUnicode[static_cast<unsigned char>(c)]);
+  for (char c : bytes) terminal::appendGlyphUtf8(out, static_cast<std::uint8_t>(c));
   return out;
 }
 

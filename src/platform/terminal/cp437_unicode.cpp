@@ -293,6 +293,20 @@ std::array<ReverseEntry, 128> buildReverseTable() {
 
 }  // namespace
 
+void appendGlyphUtf8(std::string& out, std::uint8_t ch) {
+  char32_t c = kCp437ToUnicode[ch];
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
 std::uint8_t unicodeToCp437(char32_t codePoint) {
   if (codePoint >= 32 && codePoint < 127) return static_cast<std::uint8_t>(codePoint);
   static const std::array<ReverseEntry, 128> reverse = buildReverseTable();

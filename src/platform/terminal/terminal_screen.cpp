@@ -271,23 +271,10 @@ void moveCursor(int row, int column) {
   direct.column = column;
 }
 
-void appendUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
-
 void writeGlyph(platform::Cell cell) {
   Rendition look = renditionOf(cell.attr);
   setPen(look.blank ? Rendition{} : look);
-  appendUtf8(direct.bytes, kCp437ToUnicode[look.blank ? ' ' : cell.ch]);
+  appendGlyphUtf8(direct.bytes, look.blank ? ' ' : cell.ch);
   // After the last column the terminal's cursor waits to wrap: place it anew.
   direct.column = direct.column + 1 < platform::kColumns ? direct.column + 1 : -1;
   if (direct.column < 0) direct.row = -1;
