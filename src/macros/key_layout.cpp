@@ -126,6 +126,9 @@ void finishDrawPass(Pen pen, bool fits, int shownCount, int keyCount) {
     l.cursorIndex = static_cast<std::int16_t>(keyCount);
     placeTextCursor(l.endColumn, l.endRow);
   }
+  // Every row below the end is blanked, not only the start of the next: a
+  // deletion can pull a key up on each row below it and so move the end back
+  // by more than the tail of one row.
   blankFrom(pen.column, pen.row);
   for (int row = pen.row + 1; row <= kLayoutLastRow; ++row) blankFrom(kLayoutFirstColumn, row);
 }
