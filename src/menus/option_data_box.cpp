@@ -68,7 +68,6 @@ void confineToItems(const DataBox& box) {
 }
 
 void editKeys(const DataBox& box) {
-  clearHighlight();
   MenuOption* option = box.option;
   editKeySequence(option->keys, option->keyCapacity, option->keyCount);
   showKeyCount(box);

@@ -4,17 +4,17 @@
 
 #include <cstdint>
 
+#include "menus/menu_box_line.h"
 #include "model/document.h"
 #include "ui/screen.h"
 
-constexpr int kMaxMenuBoxWidth = kMaxTitle + 4;
 constexpr int kMaxMenuBoxRows = kMaxOptions + 5;
 
 struct OptionListEditor {
   std::int16_t top;            // row of the box's top border
   std::int16_t slotHighlight;  // cells of the panel slot shown inverted: 10, or 5
   std::int16_t savedWidth, savedHeight;
-  Cell saved[kMaxMenuBoxWidth * kMaxMenuBoxRows];  // the screen under the box
+  Cell saved[kMaxBoxLine * kMaxMenuBoxRows];  // the screen under the box
 };
 
 extern OptionListEditor optionListEditor;
