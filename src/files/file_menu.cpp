@@ -57,14 +57,6 @@ void fail(const char* message) {
   alert();
 }
 
-bool confirmed() {
-  for (;;) {
-    pollMouse();
-    if (mouse.rightButton == ButtonState::Click) return false;
-    if (mouse.leftButton == ButtonState::Click) return true;
-  }
-}
-
 // The status areas keep what the last command showed.
 void confineToBox() {
   confineKeepingStatus(60, 3, 68, 6, 60, 3);
@@ -181,14 +173,14 @@ bool runCommand(int row) {
     case kAbort:
       showStatus("Are You Sure ? (L_Btn/YES)", 1);
       ringBell();
-      if (!confirmed()) return declined();
+      if (!waitForAnswer()) return declined();
       resetDocument();
       shell.documentReplaced = 1;
       mouseShow();
       return true;
     default:
       showStatus("Are You Sure ? ( L_Btn/Yes )", 1);
-      if (!confirmed()) return declined();
+      if (!waitForAnswer()) return declined();
       shell.running = 0;
       return true;
   }
@@ -266,7 +258,7 @@ int askSaveName() {
   showStatus(fileMenu.saveName, 2);
   std::snprintf(fileMenu.saveName, sizeof fileMenu.saveName, "%s.KMU", base);
   showStatus("Are You Sure ? ( L_Btn/YES )", 1);
-  if (!confirmed()) return -1;
+  if (!waitForAnswer()) return -1;
   if (openPendingFile(fileMenu.saveName, fileMenu.pendingCompiled) == -1) {
     fail("File Open Error (~.KMU)");
     return -1;

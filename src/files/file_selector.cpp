@@ -59,15 +59,6 @@ void drawTopRow() {
   putText(kSelectorColumn, kSelectorRow, kSelectorTop, 1, palette.attrCommandBox);
 }
 
-// Asks the user to confirm with a left click; false for a right click.
-bool confirmed() {
-  for (;;) {
-    pollMouse();
-    if (mouse.rightButton == ButtonState::Click) return false;
-    if (mouse.leftButton == ButtonState::Click) return true;
-  }
-}
-
 void noMoreFile() {
   showStatus("No More File", 1);
   ringBell();
@@ -87,7 +78,7 @@ bool trackFileRow() {
   if (mouse.leftButton == ButtonState::Click) {
     showStatus("L_Btn/Loading, R_Btn/Abort", 1);
     ringBell();
-    if (confirmed()) {
+    if (waitForAnswer()) {
       fileSelector.chosenFile = entry;
       clearHighlight();
       return true;

@@ -102,15 +102,6 @@ bool renameMacro(Popup& p) {
   return true;
 }
 
-// Polls until a left click (true) or a right click (false).
-bool confirmed() {
-  for (;;) {
-    pollMouse();
-    if (mouse.leftButton == ButtonState::Click) return true;
-    if (mouse.rightButton == ButtonState::Click) return false;
-  }
-}
-
 bool eraseMacro() {
   if (macroListPanel.currentMacroReserved) {
     showStatus("This Macro is Reserved, Cannot Erase", 1);
@@ -119,7 +110,7 @@ bool eraseMacro() {
   }
   showStatus("Are You Sure ? (L_Btn/YES)", 1);
   ringBell();
-  if (!confirmed()) return false;
+  if (!waitForAnswer()) return false;
   Macro* macro = menuData.currentMacro;
   unlinkMacro(macro);
   noteTargetChange(macro, TargetChange::Erased);
