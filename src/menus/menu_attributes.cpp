@@ -113,10 +113,6 @@ void clampMenuLocation() {
 }
 
 void recomputeMenuBox() {
-  PopupMenu* menu = menuData.currentMenu;
-  std::size_t width = strnlen(menu->title, kMaxTitle);
-  for (const MenuOption* option = menu->options; option && option->next; option = option->next)
-    width = std::max(width, strnlen(option->title, kMaxTitle));
-  menu->width = static_cast<std::int16_t>(width);
+  measureMenuWidth(menuData.currentMenu);
   clampMenuLocation();
 }
