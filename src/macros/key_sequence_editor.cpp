@@ -179,6 +179,8 @@ void switchMode(Mode& mode) {
 void openWindow(Cell* saved, Sequence& s) {
   mouseRegs.ax = 11;  // reading the motion counters clears them
   mouseCall();
+  // Keys pressed on the main screen wait unread; they are not meant for this sequence.
+  flushKeyboard();
   clearHighlight();
   saveArea(kWindowColumn, kWindowRow, kWindowWidth, kWindowHeight, saved);
   drawWindow();
