@@ -238,6 +238,25 @@ TEST_F(TerminalInTmux, SigtermGivesTheTerminalBackAndASecondInstanceWorks) {
   EXPECT_TRUE(editor_.waitFor(24, kFileStatus));
 }
 
+// While the terminal is too small the notice alone shows: the text cursor of
+// the Define Macro window must not blink after it, and must come back with
+// the window once the terminal is large enough again.
+TEST_F(TerminalInTmux, TheSizeNoticeHidesTheTextCursorUntilTheScreenReturns) {
+  editor_.click(3, 16);   // the macro Up
+  editor_.click(11, 16);  // Modify
+  ASSERT_TRUE(editor_.waitFor(24, "L_Btn/Ins, R_Btn/Del")) << editor_.screenText();
+  editor_.settle();
+  ASSERT_EQ(editor_.paneState("#{cursor_flag} #{cursor_x},#{cursor_y}"), "1 7,5");
+  editor_.tmux("resize-window -t mme -x 70 -y 20");
+  ASSERT_TRUE(editor_.waitFor(0, "Please make the terminal")) << editor_.screenText();
+  editor_.settle();
+  EXPECT_EQ(editor_.paneState("#{cursor_flag}"), "0");
+  editor_.tmux("resize-window -t mme -x 80 -y 25");
+  ASSERT_TRUE(editor_.waitFor(4, "Define Macro")) << editor_.screenText();
+  editor_.settle();
+  EXPECT_EQ(editor_.paneState("#{cursor_flag} #{cursor_x},#{cursor_y}"), "1 7,5");
+}
+
 // One user action of an editing run, with what the screen shows after it.
 struct Action {
   enum Kind { Click, RightClick, BothButtons, Key, Text } kind;

@@ -313,6 +313,9 @@ void drawNotice() {
   for (int i = 0; i < 3 && i < display.height; ++i)
     mvaddnstr(i, 0, lines[i].c_str(), std::max(display.width, 0));
   leaveok(stdscr, TRUE);
+  // The editor's text cursor belongs to its screen, which the notice replaces.
+  curs_set(0);
+  display.cursorShown = false;
   refresh();
 }
 
