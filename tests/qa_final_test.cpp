@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "macros_scenes.h"
+#include "menus_scenes.h"
 #include "model/document.h"
 
 namespace {
@@ -24,6 +25,31 @@ TEST(QaFinal, KeysTypedOnTheMainScreenStayOutOfTheDefineMacroWindow) {
   ASSERT_EQ(up->keyCount, 2);
   EXPECT_EQ(up->keys[0], keys::Up);
   EXPECT_EQ(up->keys[1], 'a');
+}
+
+// The data box has three cells for an option's key count, and the Define
+// Macro window holds well over a thousand keys: a count that does not fit
+// must not show as a smaller number.
+TEST(QaFinal, TheDataBoxDoesNotCutAFourDigitKeyCountShort) {
+  Scenario ed;
+  menus_test::addMenus(ed, 1);
+  ed.clickAt(5, 6);                   // Menu1's option list editor, box at (7, 7)
+  ed.clickAt(8, 10).clickAt(16, 12);  // the blank line, then Add
+  ed.type("Copy").key(keys::Enter);
+  ed.clickAt(8, 10).clickAt(16, 14);  // Copy's line, then Modify: the data box at (20, 14)
+  ASSERT_EQ(ed.textAt(43, 15, 3), "NUL");
+  const struct {
+    int typed;
+    const char* shown;
+  } kCases[] = {{999, "999"}, {1, "1k+"}, {100, "1k+"}};
+  int total = 0;
+  for (const auto& c : kCases) {
+    total += c.typed;
+    SCOPED_TRACE(total);
+    ed.clickAt(22, 15).type(std::string(static_cast<std::size_t>(c.typed), 'y')).bothButtons();
+    ASSERT_EQ(menuData.menus->options->keyCount, total);
+    EXPECT_EQ(ed.textAt(43, 15, 3), c.shown);
+  }
 }
 
 }  // namespace

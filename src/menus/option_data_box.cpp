@@ -51,6 +51,8 @@ struct DataBox {
 void showKeyCount(const DataBox& box) {
   char count[8] = "NUL";
   if (box.option->keyCount != 0) std::snprintf(count, sizeof count, "%3d", box.option->keyCount);
+  // Three cells would cut a four-digit count down to a smaller number.
+  if (box.option->keyCount > 999) std::snprintf(count, sizeof count, "1k+");
   showName(box.x + kKeyCountOffset, box.y + 1, static_cast<Target>(count), 3, 0);
 }
 
