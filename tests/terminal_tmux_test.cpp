@@ -1,5 +1,6 @@
 // The built editor in a real terminal: tmux at 80 x 25, driven by the byte
 // sequences a terminal sends for the mouse and keys, read back from the pane.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -12,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "files_known_files.h"
 #include "support/scenario.h"
 
 namespace {
@@ -45,6 +47,32 @@ std::string editorBinary() {
   if (!dir) return "";
   fs::path binary = fs::path(dir) / "mme";
   return fs::exists(binary) ? binary.string() : "";
+}
+
+// tmux gives each window a pseudo-terminal; a system without /dev/pts has none.
+bool canOpenPseudoTerminal() {
+  int controller = posix_openpt(O_RDWR | O_NOCTTY);
+  if (controller < 0) return false;
+  bool usable = grantpt(controller) == 0 && unlockpt(controller) == 0;
+  if (usable) {
+    const char* name = ptsname(controller);
+    int terminal = name ? open(name, O_RDWR | O_NOCTTY) : -1;
+    usable = terminal >= 0;
+    if (terminal >= 0) close(terminal);
+  }
+  close(controller);
+  return usable;
+}
+
+// Why the built editor cannot be run in a real terminal here; empty when it can.
+std::string whyNoRealTerminal() {
+  if (!haveTmux()) return "tmux is not installed: the real-terminal test cannot run";
+  if (!canOpenPseudoTerminal())
+    return "no pseudo-terminal can be opened (is /dev/pts mounted?): the real-terminal test "
+           "cannot run";
+  if (editorBinary().empty())
+    return "no mme binary in MME_BINARY_DIR (run through CTest after a full build)";
+  return "";
 }
 
 std::string hex(const std::string& bytes) {
@@ -190,10 +218,9 @@ class TerminalInTmux : public ::testing::Test {
   }
 
   void SetUp() override {
-    if (!haveTmux()) GTEST_SKIP() << "tmux is not installed: the real-terminal test cannot run";
+    std::string why = whyNoRealTerminal();
+    if (!why.empty()) GTEST_SKIP() << why;
     binary_ = editorBinary();
-    if (binary_.empty())
-      GTEST_SKIP() << "no mme binary in MME_BINARY_DIR (run through CTest after a full build)";
     editor_.start(binary_, script());
     ASSERT_TRUE(editor_.waitFor(1, "Mouse  Menu  Editor  Version  1.30"))
         << "the title bar never appeared";
@@ -408,6 +435,69 @@ TEST_F(TerminalInTmux, EditingRunSavesTheSameFilesAsTheScriptedRun) {
   EXPECT_EQ(readFile(editor_.directory() / "TEST.KMU"), expectedCompiled);
   EXPECT_EQ(readFile(editor_.directory() / "TEST.KMT"), expectedText);
   expectTerminalGivenBack(editor_);
+}
+
+// The program started from a shell in a real terminal with a command line,
+// in the scratch directory; the shell then says how it ended.
+class CommandLineInTmux : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string why = whyNoRealTerminal();
+    if (!why.empty()) GTEST_SKIP() << why;
+    binary_ = editorBinary();
+  }
+
+  // Runs each argument list in turn, each followed by "ARGUMENTS ended STATUS".
+  void start(const std::vector<std::string>& runs) {
+    std::string script = "cd " + shellQuote(editor_.directory().string());
+    for (const std::string& arguments : runs)
+      script +=
+          "; " + shellQuote(binary_) + " " + arguments + "; echo \"" + arguments + " ended $?\"";
+    editor_.start(binary_, script + "; read line");
+  }
+
+  std::string binary_;
+  TmuxEditor editor_;
+};
+
+TEST_F(CommandLineInTmux, HelpAndVersionEndAtOnceInATerminalToo) {
+  start({"--help", "--version"});
+  ASSERT_TRUE(editor_.waitFor(-1, "--version ended 0")) << editor_.screenText();
+  std::string screen = editor_.screenText();
+  EXPECT_NE(screen.find("--help ended 0"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("Usage: mme [NAME.KMT]"), std::string::npos) << screen;
+  EXPECT_NE(screen.find(std::string("mme ") + MME_VERSION), std::string::npos) << screen;
+  EXPECT_EQ(editor_.paneState("#{alternate_on} #{mouse_any_flag}"), "0 0");
+}
+
+// `mme sub/menus.kmt` loads the file and makes sub drive C:, where a save
+// writes; Quit then ends the program as a success.
+TEST_F(CommandLineInTmux, TheFolderOfTheFileNamedIsDriveC) {
+  fs::path folder = editor_.directory() / "sub";
+  fs::create_directories(folder);
+  {
+    std::vector<std::uint8_t> example = fromDump(kWorkedExampleText);
+    std::FILE* file = std::fopen((folder / "MENUS.KMT").c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    std::fwrite(example.data(), 1, example.size(), file);
+    std::fclose(file);
+  }
+  start({"sub/menus.kmt"});
+  ASSERT_TRUE(editor_.waitFor(1, "C:MENUS.KMT")) << editor_.screenText();
+  std::vector<std::string> rows = editor_.screen();
+  EXPECT_NE(rows[6].find("Edit"), std::string::npos) << editor_.screenText();
+  runInTerminal(editor_, {
+                             click(57, 1, 3, "Load"),
+                             click(61, 4, 24, "Keyin Menu Data File Name"),
+                             key(keys::Enter, "Enter", 24, "Are You Sure"),
+                             click(61, 4),
+                             click(61, 6, 24, "Are You Sure"),
+                             click(61, 6),
+                         });
+  ASSERT_TRUE(editor_.waitFor(-1, "sub/menus.kmt ended 0")) << editor_.screenText();
+  EXPECT_FALSE(readFile(folder / "MENUS.KMU").empty());
+  EXPECT_EQ(readFile(folder / "MENUS.KMT"), fromDump(kWorkedExampleText));
+  EXPECT_FALSE(fs::exists(editor_.directory() / "MENUS.KMU"));
 }
 
 }  // namespace

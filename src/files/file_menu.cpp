@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "files/compiled_file.h"
 #include "files/file_selector.h"
@@ -273,16 +274,20 @@ int loadDocument() {
     freeFileList();
     return -1;
   }
-  resetDocument();
-  char chosen[sizeof fileSelector.chosenFile->name];
-  std::snprintf(chosen, sizeof chosen, "%s", fileSelector.chosenFile->name);
-  fileMenu.loadFailed = readTextFile(chosen) == -1;
-  if (fileMenu.loadFailed) {
-    resetDocument();
-  } else {
-    setShownFileName(chosen);
-  }
+  loadMenuFile(fileSelector.chosenFile->name);
   freeFileList();
   shell.documentReplaced = 1;
   return 0;
+}
+
+void loadMenuFile(const char* name) {
+  // The reset empties the shown name, which a caller may have passed.
+  const std::string chosen = name;
+  resetDocument();
+  fileMenu.loadFailed = readTextFile(chosen.c_str()) == -1;
+  if (fileMenu.loadFailed) {
+    resetDocument();
+  } else {
+    setShownFileName(chosen.c_str());
+  }
 }

@@ -34,5 +34,10 @@ int askSaveName();
 // the selector was left without a choice.
 int loadDocument();
 
+// Replaces the document with the one the text file `name` on the current
+// drive holds, or with the default document when it cannot be read
+// (`loadFailed`, the reader's message in status area 1).
+void loadMenuFile(const char* name);
+
 // Draws `shownFileName` in the title bar, blanking what a longer name left.
 void drawShownFileName();

@@ -389,18 +389,17 @@ bool readWholeFile(std::FILE* file, std::vector<std::uint8_t>& bytes) {
   return !std::ferror(file);
 }
 
-// NAME.KMU or NAME.KMT: the part before the first dot, with the text extension.
-void textFileName(const char* name, char* out, std::size_t size) {
-  std::size_t base = std::strcspn(name, ".");
-  std::snprintf(out, size, "%.*s%s", static_cast<int>(base), name, kTextExtension);
-}
-
 void failWith(const char* message) {
   showStatus(message, 1);
   alert();
 }
 
 }  // namespace
+
+void textFileName(const char* name, char* out, std::size_t size) {
+  std::size_t base = std::strcspn(name, ".");
+  std::snprintf(out, size, "%.*s%s", static_cast<int>(base), name, kTextExtension);
+}
 
 std::string formatTextFile() {
   std::string out;
@@ -465,7 +464,8 @@ int writeTextFile() {
 int readTextFile(const char* name) {
   char fileName[kTitleSize];
   textFileName(name, fileName, sizeof fileName);
-  std::FILE* file = platform::dosOpen(fileName, "rb");
+  // A name that is no DOS name names no file, whatever its first part is.
+  std::FILE* file = platform::isValidDosName(name) ? platform::dosOpen(fileName, "rb") : nullptr;
   if (!file) {
     failWith(kCannotOpenMessage);
     return -1;

@@ -41,8 +41,13 @@ int parseTextFile(const std::uint8_t* data, std::size_t size, std::size_t* stopp
 // into the pending text file of the file menu.  0, or -1 (with its message).
 int writeTextFile();
 
+// The text file of NAME.KMU or NAME.KMT: the part before the first dot, with
+// the text extension.
+void textFileName(const char* name, char* out, std::size_t size);
+
 // Reads the text file of `name` (NAME.KMT) into the reset document.  0, or -1
-// (with its message).
+// (with its message) for a file that cannot be read and for a name that is
+// not a DOS name.
 int readTextFile(const char* name);
 
 // A reference read from the file: kind character and number, resolved by
