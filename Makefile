@@ -2,7 +2,7 @@
 # AddressSanitizer and UndefinedBehaviorSanitizer and runs every test.
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all build run test bench fuzz format clean
+.PHONY: all build run test goldens bench fuzz format clean
 
 all: build
 
@@ -17,6 +17,14 @@ test:
 	cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DMME_SANITIZE=ON >/dev/null
 	cmake --build build-test -j $(JOBS)
 	cd build-test && ctest --output-on-failure -j $(JOBS)
+
+# `make goldens` records the screens, bells and files of the scripted sessions in
+# tests/golden/sessions afresh from the editor as it is; read the diff of
+# tests/golden/sessions before committing it.
+goldens:
+	cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DMME_SANITIZE=ON >/dev/null
+	cmake --build build-test -j $(JOBS) --target golden_sessions_test
+	cd build-test && MME_RECORD_GOLDENS=1 ctest -R GoldenSession -j $(JOBS) --output-on-failure
 
 bench:
 	cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DMME_BENCH=ON >/dev/null
