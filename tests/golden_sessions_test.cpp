@@ -262,11 +262,16 @@ struct DriveFile {
   std::vector<std::uint8_t> bytes;
 };
 
-std::vector<DriveFile> filesOnDrives(const Scenario& ed, const ScenarioOptions& options) {
+// The drives that have a directory in the session, in letter order.
+std::string driveLetters(const ScenarioOptions& options) {
   std::string letters = "C" + options.extraDrives;
   std::sort(letters.begin(), letters.end());
+  return letters;
+}
+
+std::vector<DriveFile> filesOnDrives(const Scenario& ed, const ScenarioOptions& options) {
   std::vector<DriveFile> files;
-  for (char letter : letters) {
+  for (char letter : driveLetters(options)) {
     std::vector<fs::path> paths;
     for (const auto& entry : fs::directory_iterator(ed.drive(letter)))
       paths.push_back(entry.path());
@@ -367,10 +372,15 @@ class Recorder {
       if (run > 1) out_ << " x" << run;
     }
     out_ << "\n";
+    // The pointer's place counts even while it is hidden: the next click lands
+    // there.  A hidden text cursor is nowhere.
     out_ << "pointer " << (ed_.pointerShown() ? "shown " : "hidden ") << ed_.pointerColumn() << ","
-         << ed_.pointerRow() << " | cursor " << (ed_.cursorShown() ? "shown " : "hidden ")
-         << ed_.cursorColumn() << "," << ed_.cursorRow() << " | bells " << ed_.bells()
-         << (ed_.ended() ? " | ended" : "") << "\n";
+         << ed_.pointerRow() << " | cursor ";
+    if (ed_.cursorShown())
+      out_ << "shown " << ed_.cursorColumn() << "," << ed_.cursorRow();
+    else
+      out_ << "hidden";
+    out_ << " | bells " << ed_.bells() << (ed_.ended() ? " | ended" : "") << "\n";
     for (std::size_t i = alertsSeen_; i < ed_.alerts().size(); ++i)
       out_ << "alert " << quoted(ed_.alerts()[i]) << "\n";
     alertsSeen_ = ed_.alerts().size();
@@ -407,7 +417,8 @@ std::string run(const Session& session) {
   Recorder recorder(ed, session);
   std::string options = session.options.monochrome ? "monochrome" : "colour";
   if (!session.options.mouseInstalled) options += ", no mouse driver";
-  options += ", drives C" + session.options.extraDrives;
+  options += ", drives";
+  for (char letter : driveLetters(session.options)) options += std::string(" ") + letter + ":";
   std::string header = "# " + session.name + ": " + session.covers + "\n# " + options + "\n";
   recorder.record(0, Step{"start", {}});
   int number = 0;
@@ -716,16 +727,19 @@ void addMenuEditorSessions(std::vector<Session>& sessions) {
            saveAs("options"),
        }});
 
-  std::vector<Step> limit = {
-      addMenu("Menu"),
-      {"open the editor", {clickAt(3, 6)}},
-      {"the first option", {clickAt(9, 10), clickAt(18, 12), type("Opt01"), key(Enter)}},
-  };
-  limit.push_back(addOptionsAfterLast(2, 13));
-  limit.push_back(addOptionAfterLast(14));
-  limit.push_back(addOptionsAfterLast(15, 19));
-  limit.push_back(addOptionAfterLast(20));
-  for (Step step : std::vector<Step>{
+  sessions.push_back(
+      {"option_limit",
+       "twenty options: the box moving up, the command box from row 16, the refusal of a 21st "
+       "option",
+       {},
+       {
+           addMenu("Menu"),
+           {"open the editor", {clickAt(3, 6)}},
+           {"the first option", {clickAt(9, 10), clickAt(18, 12), type("Opt01"), key(Enter)}},
+           addOptionsAfterLast(2, 13),
+           addOptionAfterLast(14),
+           addOptionsAfterLast(15, 19),
+           addOptionAfterLast(20),
            {"open the command box of the last option", {clickAt(9, 22)}},
            {"a 21st option is refused", {clickAt(17, 18)}},
            {"above is refused too", {clickAt(17, 17)}},
@@ -739,13 +753,7 @@ void addMenuEditorSessions(std::vector<Session>& sessions) {
            {"close the dialog", {rightClick()}},
            {"close the editor", {rightClick()}},
            saveAs("limit"),
-       })
-    limit.push_back(step);
-  sessions.push_back({"option_limit",
-                      "twenty options: the box moving up, the command box from row 16, the "
-                      "refusal of a 21st option",
-                      {},
-                      limit});
+       }});
 
   sessions.push_back(
       {"menu_far_right",
@@ -1342,9 +1350,10 @@ TEST_P(GoldenSession, RecordMatches) {
   fs::path fresh =
       fs::path(binaryDir ? binaryDir : ".") / "golden_sessions" / (session.name + ".txt");
   writeFile(fresh, now);
-  ADD_FAILURE() << "session " << session.name << " no longer matches " << golden << "\n"
-                << firstDifference(expected, now) << "\nthe whole record of this run: " << fresh
-                << "\nif the change is intended, record afresh with MME_RECORD_GOLDENS=1";
+  ADD_FAILURE()
+      << "session " << session.name << " no longer matches " << golden << "\n"
+      << firstDifference(expected, now) << "\nthe whole record of this run: " << fresh
+      << "\nif the change is intended, record afresh: make goldens (MME_RECORD_GOLDENS=1)";
 }
 
 INSTANTIATE_TEST_SUITE_P(Sessions, GoldenSession, testing::ValuesIn(allSessions()),
