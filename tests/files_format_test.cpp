@@ -13,9 +13,9 @@
 #include "files/compiled_file.h"
 #include "files/text_file.h"
 #include "files_known_files.h"
-#include "support/compiled_bytes.h"
 #include "menus/menu_box_line.h"
 #include "model/document.h"
+#include "support/compiled_bytes.h"
 #include "support/scenario.h"
 #include "ui/screen.h"
 
@@ -91,7 +91,9 @@ void buildWorkedExample() {
   global.kinds[1] = kKindMacro;
 }
 
-Bytes compiledBytes() { return compiledBytesOfDocument(); }
+Bytes compiledBytes() {
+  return compiledBytesOfDocument();
+}
 
 Bytes textBytes() {
   numberAndMeasure();
@@ -305,6 +307,20 @@ TEST(MenuFiles, ReaderAcceptsMoreThanTheWriterWrites) {
     EXPECT_EQ(b->mouseState.xSensitivity, 3);
     EXPECT_EQ(b->mouseState.slots[kSlotUp], nullptr);
     EXPECT_EQ(b->mouseState.slots[kSlotLeft], kNoChange);
+  });
+}
+
+// A NUL byte is skipped like any other: it ends no search for a title's colon
+// or for a marker.
+TEST(MenuFiles, NulBytesAreSkippedLikeAnyOther) {
+  withDocument([] {
+    std::string text = kDefaultText;
+    text.insert(text.find(" T :Down"), 1, '\0');
+    text.insert(text.find(" S\xB5"), 1, '\0');
+    ASSERT_EQ(parse(text), 0);
+    EXPECT_STREQ(macroAt(1)->title, "Down");
+    ASSERT_EQ(macroAt(2)->keyCount, 1);
+    EXPECT_EQ(macroAt(2)->keys[0], -75);
   });
 }
 

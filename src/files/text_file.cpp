@@ -4,6 +4,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 #include <vector>
 
 #include "files/file_menu.h"
@@ -167,18 +168,18 @@ bool scanInRange(Scanner& in, std::int16_t& value, long low, long high) {
   return true;
 }
 
-// Skips to the next byte that is one of `stops` and takes it.
-bool skipPast(Scanner& in, const char* stops, char& found) {
-  while (in.at < in.end && !std::strchr(stops, static_cast<char>(*in.at))) ++in.at;
+// Skips to the next byte that is one of `stops` and takes it.  A NUL byte is
+// skipped like any other (strchr would find it as the end of `stops`).
+bool skipPast(Scanner& in, std::string_view stops, char& found) {
+  while (in.at < in.end && stops.find(static_cast<char>(*in.at)) == std::string_view::npos) ++in.at;
   if (in.at == in.end) return false;
   found = static_cast<char>(*in.at++);
   return true;
 }
 
 bool skipPast(Scanner& in, char stop) {
-  const char stops[2] = {stop, '\0'};
   char found = 0;
-  return skipPast(in, stops, found);
+  return skipPast(in, std::string_view(&stop, 1), found);
 }
 
 // "%*[^:]:%[^\t]": the title runs from the next colon to the next TAB.
