@@ -59,9 +59,9 @@ void startEditorState() {
   resetDocument();
 }
 
-int loadTextDocument(const FileBytes& bytes, std::size_t& stoppedAt) {
+int loadTextDocument(const FileBytes& bytes, TextFileProblem& problem) {
   resetDocument();
-  if (parseTextFile(bytes.data(), bytes.size(), &stoppedAt) == 0) return 0;
+  if (parseTextFile(bytes.data(), bytes.size(), &problem) == 0) return 0;
   resetDocument();
   return -1;
 }
