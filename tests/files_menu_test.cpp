@@ -604,6 +604,24 @@ TEST(LoadFlow, ADriveWithoutFilesAbandonsTheLoad) {
   EXPECT_TRUE(ed.fileExists("HERE.KMU", 'C'));
 }
 
+// A drive whose folder went away while it was current fails as a drive
+// change does: before the save's question, and before the search of Load.
+TEST(FileMenu, ACurrentDriveWhoseFolderIsGoneIsRefusedAsADriveChange) {
+  Scenario ed;
+  fs::remove_all(ed.drive());
+  command(ed, kSaveRow).type("test").key(keys::Enter);
+  EXPECT_EQ(ed.alerts(),
+            (std::vector<std::string>{"Change Disk Error", "Disk I/O Error, Abort Save"}));
+  openSelector(closeBox(ed));
+  EXPECT_EQ(ed.alerts().back(), "Disk C: Error");
+  EXPECT_EQ(ed.textAt(62, 5, 16), "\xD3" + std::string(14, '\xC4') + "\xBD") << "an empty list";
+  ed.rightClick();
+  closeBox(ed);
+  fs::create_directory(ed.drive());
+  saveAs(ed, "test");
+  EXPECT_EQ(filesOn(ed), (std::vector<std::string>{"TEST.KMT", "TEST.KMU"}));
+}
+
 // ---------------------------------------------------------------- abort, quit
 
 TEST(FileMenu, AbortAsksWithTheBellAndResetsTheDocument) {

@@ -190,9 +190,11 @@ void drawDriveBox() {
 
 }  // namespace
 
+// The platform's selection says whether the drive's folder is there.  Asking
+// for the current drive afterwards, as under DOS, would take a drive that was
+// already current for selected when its folder has gone.
 int selectDrive(int drive) {
-  platform::dosSelectDrive(drive);
-  return platform::dosGetDrive() == drive ? 0 : -1;
+  return platform::dosSelectDrive(drive) == 0 ? 0 : -1;
 }
 
 int getDrive() {
