@@ -604,6 +604,33 @@ TEST(LoadFlow, ADriveWithoutFilesAbandonsTheLoad) {
   EXPECT_TRUE(ed.fileExists("HERE.KMU", 'C'));
 }
 
+// On a case-sensitive file system several host names can spell one DOS name:
+// it is listed once, and loading and saving take the host file spelt in
+// capitals, else the first spelling in byte order.
+TEST(LoadFlow, CaseTwinsAreListedOnceAndOneOfThemIsOpened) {
+  Scenario ed;
+  const std::string worked = [] {
+    Bytes text = fromDump(kWorkedExampleText);
+    return std::string(text.begin(), text.end());
+  }();
+  ed.writeFile("ab.kmt", kDefaultText);
+  ed.writeFile("AB.KMT", worked);
+  ed.writeFile("cD.KMT", kDefaultText);
+  ed.writeFile("Cd.kmt", worked);
+  openSelector(ed);
+  EXPECT_EQ(shownFile(ed, 0), "      AB.KMT");
+  EXPECT_EQ(shownFile(ed, 1), "      CD.KMT");
+  EXPECT_EQ(ed.textAt(62, 7, 16), "\xD3" + std::string(14, '\xC4') + "\xBD");
+  ed.moveTo(66, 5).click().click();
+  EXPECT_EQ(menuData.menuCount, 1) << "AB.KMT, spelt in capitals";
+  openSelector(ed).moveTo(66, 6).click().click();
+  EXPECT_EQ(menuData.menuCount, 1) << "Cd.kmt, the first spelling in byte order";
+  menuData.mouseState.xSensitivity = 7;
+  saveAs(ed, "ab");
+  EXPECT_NE(ed.fileBytes("AB.KMT"), Bytes(worked.begin(), worked.end())) << "AB.KMT saved";
+  EXPECT_EQ(ed.fileBytes("ab.kmt"), Bytes(kDefaultText.begin(), kDefaultText.end()));
+}
+
 // A drive whose folder went away while it was current fails as a drive
 // change does: before the save's question, and before the search of Load.
 TEST(FileMenu, ACurrentDriveWhoseFolderIsGoneIsRefusedAsADriveChange) {
