@@ -251,45 +251,45 @@ TEST(SaveFlow, ALinkToARegularFileIsWrittenThrough) {
   EXPECT_EQ(filesOn(ed), (std::vector<std::string>{"TEST.KMT", "TEST.KMU"}));
 }
 
-TEST(SaveFlow, ALinkToAnythingButARegularFileIsRefused) {
+// Anything else at the name, or a link to anything else, is refused as a
+// file that cannot be opened, and stays as it was.
+TEST(SaveFlow, ANameThatIsNoRegularFileOrLinkToOneIsRefused) {
   struct Case {
     const char* what;
+    const char* name;  // what is at the name
     std::function<void(const fs::path&)> make;
-    const char* message;
   };
   const Case cases[] = {
-      {"a link to a folder",
+      {"a link to a folder", "TEST.KMU",
        [](const fs::path& c) {
          fs::create_directory(c / "dir");
          fs::create_symlink(c / "dir", c / "TEST.KMU");
-       },
-       "File Open Error (~.KMU)"},
-      {"a link to a device",
+       }},
+      {"a link to a pipe", "TEST.KMU",
        [](const fs::path& c) {
          mkfifo((c / "pipe").c_str(), 0644);
          fs::create_symlink(c / "pipe", c / "TEST.KMU");
-       },
-       "File Open Error (~.KMU)"},
-      {"a link to nothing",
-       [](const fs::path& c) { fs::create_symlink(c / "gone", c / "TEST.KMU"); },
-       "File Open Error (~.KMU)"},
-      {"the text file a link to a folder",
+       }},
+      {"a link to nothing", "TEST.KMU",
+       [](const fs::path& c) { fs::create_symlink(c / "gone", c / "TEST.KMU"); }},
+      {"a folder", "TEST.KMU", [](const fs::path& c) { fs::create_directory(c / "TEST.KMU"); }},
+      {"the text file's name a link to a folder", "TEST.KMT",
        [](const fs::path& c) {
          fs::create_directory(c / "dir");
          fs::create_symlink(c / "dir", c / "TEST.KMT");
-       },
-       "File Open Error (~.KMT)"},
+       }},
   };
   for (const Case& c : cases) {
     Scenario ed;
     c.make(ed.drive());
     const std::vector<std::string> before = filesOn(ed);
+    const fs::file_type type = fs::symlink_status(ed.drive() / c.name).type();
     saveAs(ed, "test");
-    EXPECT_EQ(ed.alerts(), (std::vector<std::string>{c.message, "Disk I/O Error, Abort Save"}))
+    const std::string message = std::string("File Open Error (~.") + (c.name + 5) + ")";
+    EXPECT_EQ(ed.alerts(), (std::vector<std::string>{message, "Disk I/O Error, Abort Save"}))
         << c.what;
     EXPECT_EQ(filesOn(ed), before) << c.what;
-    EXPECT_TRUE(fs::is_symlink(ed.drive() / "TEST.KMU") || fs::is_symlink(ed.drive() / "TEST.KMT"))
-        << c.what;
+    EXPECT_EQ(fs::symlink_status(ed.drive() / c.name).type(), type) << c.what;
   }
 }
 

@@ -18,11 +18,11 @@ struct PendingFile {
 // `dosName` of the current drive.  0, or -1 with nothing created.
 int openPendingFile(const char* dosName, PendingFile& pending);
 
-// The same for a file given by its host path.  A name that is a link to
-// anything but a regular file is refused (errno says why); a file that is
-// replaced keeps its permission bits without set-id or sticky bits, and a new
-// one gets 0666 less the umask.  Temporaries that an interrupted save of the
-// same file left behind are removed.
+// The same for a file given by its host path.  A name that is neither a
+// regular file nor a link to one, and a link to anything else, is refused
+// (errno says why); a file that is replaced keeps its permission bits without
+// set-id or sticky bits, and a new one gets 0666 less the umask.  Temporaries
+// that an interrupted save of the same file left behind are removed.
 int openPendingPath(const std::string& path, PendingFile& pending);
 
 // Flushes the file to the disk and closes it; -1 when any step failed.  The
