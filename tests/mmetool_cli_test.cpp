@@ -142,6 +142,35 @@ TEST_F(MmetoolTest, CompileReproducesTheKnownFiles) {
   EXPECT_TRUE(fs::exists(dir_ / "lower.kmu"));
 }
 
+// As the editor's save: through a link to a regular file, which keeps its
+// permission bits but no set-id bit; refused for a link to anything else.
+TEST_F(MmetoolTest, CompileWritesThroughALinkToARegularFileOnly) {
+  fs::create_directory(dir_ / "real");
+  writeBytes(dir_ / "real" / "OUT.KMU", Bytes{'o', 'l', 'd'});
+  fs::permissions(dir_ / "real" / "OUT.KMU", static_cast<fs::perms>(04751));
+  fs::create_symlink("real/OUT.KMU", dir_ / "LINK.KMU");
+  ToolRun linked = run({"compile", "WORKED.KMT", "LINK.KMU"});
+  EXPECT_EQ(linked.status, 0) << linked.err;
+  EXPECT_TRUE(fs::is_symlink(dir_ / "LINK.KMU"));
+  EXPECT_EQ(readBytes(dir_ / "real" / "OUT.KMU"), fromDump(kWorkedExampleCompiled));
+  EXPECT_EQ(static_cast<unsigned>(fs::status(dir_ / "real" / "OUT.KMU").permissions()), 0751u);
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_ / "real"), fs::directory_iterator()), 1)
+      << "no temporary file left";
+  fs::create_symlink("real", dir_ / "FOLDER.KMU");
+  fs::create_symlink("missing/GONE.KMU", dir_ / "GONE.KMU");
+  const std::pair<const char*, const char*> refused[] = {
+      {"FOLDER.KMU", "FOLDER.KMU: cannot create a file there: Is a directory\n"},
+      {"GONE.KMU", "GONE.KMU: cannot create a file there: No such file or directory\n"},
+  };
+  for (auto [name, message] : refused) {
+    ToolRun result = run({"compile", "WORKED.KMT", name});
+    EXPECT_EQ(result.status, 1) << name;
+    EXPECT_EQ(result.err, message);
+    EXPECT_TRUE(fs::is_symlink(dir_ / name)) << name;
+  }
+  EXPECT_EQ(readBytes(dir_ / "real" / "OUT.KMU"), fromDump(kWorkedExampleCompiled));
+}
+
 TEST_F(MmetoolTest, KnownFilesDumpEveryBlockAndCheckSound) {
   for (const char* name : {"WORKED.KMU", "DEFAULT.KMU"}) {
     ToolRun dump = run({"dump", name});

@@ -96,7 +96,7 @@ int compileToFile(const std::string& path, std::string& reason) {
     discardPendingFile(pending);
     return -1;
   }
-  if (commitPendingFile(pending) != 0) {
+  if (commitPendingFiles({&pending}) != 0) {
     reason = std::string("cannot replace the file: ") + std::strerror(errno);
     discardPendingFile(pending);
     return -1;
