@@ -4,7 +4,7 @@
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 PREFIX ?= /usr/local
 
-.PHONY: all build run test install bench fuzz screenshots format clean
+.PHONY: all build run test goldens install bench fuzz screenshots format clean
 
 all: build
 
@@ -20,6 +20,14 @@ test:
 	cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DMME_SANITIZE=ON >/dev/null
 	cmake --build build-test -j $(JOBS)
 	cd build-test && ctest --output-on-failure -j $(JOBS)
+
+# `make goldens` records the screens, bells and files of the scripted sessions in
+# tests/golden/sessions afresh from the editor as it is; read the diff of
+# tests/golden/sessions before committing it.
+goldens:
+	cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DMME_SANITIZE=ON >/dev/null
+	cmake --build build-test -j $(JOBS) --target golden_sessions_test
+	cd build-test && MME_RECORD_GOLDENS=1 ctest -R GoldenSession -j $(JOBS) --output-on-failure
 
 install: build
 	DESTDIR="$(DESTDIR)" cmake --install build --prefix "$(PREFIX)"

@@ -130,8 +130,10 @@ int writeBothFiles() {
   int written = writeCompiledFile(fileMenu.pendingCompiled.file);
   fileMenu.pendingCompiled.file = nullptr;  // closed by the writer
   if (written == -1 || writeTextFile() == -1) return -1;
-  if (commitPendingFile(fileMenu.pendingCompiled) == -1) return -1;
-  return commitPendingFile(fileMenu.pendingText);
+  // The text file first: it is the copy the editor loads again, so a save cut
+  // short between the two keeps the latest work, and the next save brings the
+  // compiled file up to date.
+  return commitPendingFiles({&fileMenu.pendingText, &fileMenu.pendingCompiled});
 }
 
 void setShownFileName(const char* name) {

@@ -31,11 +31,19 @@ constexpr int kMaxFileKeys = 2048;
 // (numberAndMeasure).
 std::string formatTextFile();
 
+// Why the reader refused a file: what is wrong ("the file ends inside the keys
+// of macro 5") and the byte where it saw that (the file's size when the file
+// ends too soon).
+struct TextFileProblem {
+  std::size_t offset = 0;
+  std::string text;
+};
+
 // Reads the bytes of a text file into the document that a reset left.  0, or
 // -1 for a file the editor cannot take; the document may then be partly built
-// and the caller installs the default document.  On -1, `stoppedAt` (when
-// given) receives the offset where reading stopped.
-int parseTextFile(const std::uint8_t* data, std::size_t size, std::size_t* stoppedAt = nullptr);
+// and the caller installs the default document.  On -1, `problem` (when given)
+// receives why.
+int parseTextFile(const std::uint8_t* data, std::size_t size, TextFileProblem* problem = nullptr);
 
 // Writes BASE.KMT for the BASE.KMU in `saveName`, which it changes to BASE.KMT,
 // into the pending text file of the file menu.  0, or -1 (with its message).

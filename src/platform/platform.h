@@ -11,6 +11,7 @@
 #include <deque>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -27,19 +28,19 @@ struct Cell {
 
 struct VideoState {
   Cell cells[kRows][kColumns];
-  int mode = 3;                       // 3 colour text, 7 monochrome text
-  bool monochromeAdapter = false;     // a monochrome adapter stays in mode 7
+  int mode = 3;                        // 3 colour text, 7 monochrome text
+  bool monochromeAdapter = false;      // a monochrome adapter stays in mode 7
   std::uint16_t cursorShape = 0x0607;  // CX of the cursor-shape call; bit 13 hides it
   int cursorColumn = 0;
   int cursorRow = 0;
 };
 
 struct MouseDriverState {
-  bool installed = false;   // set by the backend: can the terminal report the mouse?
-  int x = 0, y = 0;         // virtual coordinates, 8 per cell
+  bool installed = false;  // set by the backend: can the terminal report the mouse?
+  int x = 0, y = 0;        // virtual coordinates, 8 per cell
   int minX = 0, maxX = kColumns * 8 - 1;
   int minY = 0, maxY = kRows * 8 - 1;
-  int hideCount = 1;        // the pointer shows when this is 0; hidden after reset
+  int hideCount = 1;  // the pointer shows when this is 0; hidden after reset
   bool softwarePointer = false;
   std::uint16_t screenMask = 0xFFFF;
   std::uint16_t pointerMask = 0x0000;
@@ -72,7 +73,7 @@ struct MachineState {
   MouseDriverState mouse;
   ConsoleState console;
   DriveState drives;
-  int quietPolls = 0;          // consecutive function-3 polls with nothing new
+  int quietPolls = 0;                // consecutive function-3 polls with nothing new
   Cell lastPolled[kRows][kColumns];  // screen at the previous poll, to see change
 };
 
@@ -94,7 +95,7 @@ class Backend {
   virtual void pump(PumpMode mode) = 0;
   virtual void present() = 0;  // show the cells, pointer and cursor
   virtual void bell() = 0;
-  virtual void pause() = 0;    // the busy pause after an error message
+  virtual void pause() = 0;  // the busy pause after an error message
   virtual void writeStandardOutput(std::string_view text) = 0;
 };
 
@@ -132,28 +133,26 @@ void int33(Registers& regs);
 
 // ---------------------------------------------------------------- keyboard, DOS
 
-void keyboardBios();          // INT 16h AH=FFh: nothing answers it here
-int dosDirectInput();         // function 06h DL=FFh: a byte, or -1 when none waits
+void keyboardBios();                    // INT 16h AH=FFh: nothing answers it here
+int dosDirectInput();                   // function 06h DL=FFh: a byte, or -1 when none waits
 void dosDirectOutput(std::uint8_t ch);  // function 06h DL=ch (the bell)
-void dosFlushTypeahead();     // function 0Ch: empties the type-ahead buffer
+void dosFlushTypeahead();               // function 0Ch: empties the type-ahead buffer
 
 // C: is the working directory; MME_DRIVE_A ... MME_DRIVE_F give a drive a directory.
 void configureDrivesFromEnvironment();
 
-int dosGetDrive();            // function 19h: 0 = A:
-int dosSelectDrive(int drive);  // function 0Eh; 0 when selected, -1 when the drive
-                                // has no directory or it is missing (stays as it was)
+int dosGetDrive();                      // function 19h: 0 = A:
+int dosSelectDrive(int drive);          // function 0Eh; 0 when selected, -1 when the drive
+                                        // has no directory or it is missing (stays as it was)
 std::string driveDirectory(int drive);  // "" for none
 
 // Directory search on the current drive: regular files with valid DOS names
-// (8.3) matching the pattern (e.g. "*.KMT") without regard to case.
+// (8.3) matching the pattern (e.g. "*.KMT") without regard to case, each DOS
+// name once.  Find-first reads the folder; find-next hands out what it found.
 struct FindData {
-  char name[13] = {};
-  std::uint32_t size = 0;
-  // search state
-  std::string pattern;
-  int drive = -1;
-  std::size_t position = 0;
+  char name[13] = {};                // the match, in capitals
+  std::vector<std::string> matches;  // what find-first found
+  std::size_t next = 0;
 };
 int dosFindFirst(const char* pattern, FindData& dta);  // 0 found, -1 none
 int dosFindNext(FindData& dta);                        // 0 found, -1 none
@@ -164,7 +163,9 @@ bool isValidDosName(std::string_view name);
 
 // The host path of `name` on the current drive, or "" when the name is not a
 // valid DOS name or the drive has no directory.  An existing file is found
-// without regard to case; otherwise the name is used as given.
+// without regard to case (of several spellings, the one in capitals, else the
+// first in byte order: the one the directory search lists); otherwise the
+// name is used as given.
 std::string hostPath(std::string_view name);
 
 // fopen on the current drive; nullptr (errno set) for an invalid name.
