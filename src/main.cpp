@@ -50,8 +50,8 @@ bool takeStartFile(const std::string& path, std::string& name) {
   name = path.substr(slash + 1);
   std::error_code error;
   std::filesystem::path directory = std::filesystem::canonical(folder, error);
-  if (!error && !std::filesystem::is_directory(directory, error) && !error)
-    error = std::make_error_code(std::errc::not_a_directory);
+  bool isFolder = !error && std::filesystem::is_directory(directory, error);
+  if (!isFolder && !error) error = std::make_error_code(std::errc::not_a_directory);
   if (error) {
     std::fprintf(stderr, "mme: %s: cannot be drive C: %s\n", folder.c_str(),
                  error.message().c_str());

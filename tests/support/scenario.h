@@ -18,9 +18,7 @@ constexpr int Enter = 13, Backspace = 8, Tab = 9, Escape = 27;
 constexpr int F1 = -59, F10 = -68, Up = -72, Down = -80, Left = -75, Right = -77;
 constexpr int Home = -71, End = -79, PgUp = -73, PgDn = -81, Ins = -82, Del = -83;
 constexpr int CtrlPgUp = -132;
-constexpr int ctrl(char letter) {
-  return letter - 'A' + 1;
-}
+constexpr int ctrl(char letter) { return letter - 'A' + 1; }
 }  // namespace keys
 
 struct ScenarioOptions {
@@ -37,8 +35,7 @@ class Scenario {
  public:
   // Runs `program` (the whole editor unless given) until it first waits.
   explicit Scenario(ScenarioOptions options = {}, std::function<void()> program = {});
-  explicit Scenario(std::function<void()> program)
-      : Scenario(ScenarioOptions{}, std::move(program)) {}
+  explicit Scenario(std::function<void()> program) : Scenario(ScenarioOptions{}, std::move(program)) {}
   ~Scenario();
   Scenario(const Scenario&) = delete;
   Scenario& operator=(const Scenario&) = delete;
