@@ -343,6 +343,29 @@ TEST(DefineMacro, KeysWithoutAnImageRingTheBellAndChangeNothing) {
   EXPECT_EQ(windowRow(ed, 5).substr(0, 3), "ab ");
 }
 
+TEST(DefineMacro, APasteIsRefusedWithOneBellAndOnePauseAndBothButtonsCloseRightAfter) {
+  // 5000 characters, every other one without an image; the accepted letters
+  // fill the window until its end reaches column 71 of the last row.
+  std::string text;
+  std::vector<KeyCode> accepted;
+  for (int i = 0; i < 2500; ++i) {
+    char letter = static_cast<char>('a' + i % 26);
+    text += std::string(1, letter) + "\x82";  // e acute
+    accepted.push_back(letter);
+  }
+  accepted.resize(74 * 15 + 68);
+  Scenario ed;
+  DefineMacro window(ed);
+  ed.paste(text);
+  EXPECT_EQ(window.keys(), accepted);
+  EXPECT_EQ(ed.bells(), 1);
+  EXPECT_EQ(ed.alerts(), std::vector<std::string>{"Macro Key Too Long"});
+  EXPECT_EQ(ed.statusMessage(), kHelp);
+  ed.bothButtons();
+  EXPECT_FALSE(ed.cursorShown());
+  EXPECT_EQ(ed.textAt(19, 18, 10), "\xBA Modify \xBA") << "the window is closed, its pop-up back";
+}
+
 TEST(DefineMacro, ALoadedCodeWithoutAnImageIsRemovedOnOpening) {
   Scenario ed;
   DefineMacro window(ed, {'a', -40, 'b', 255, 'c'});
