@@ -332,13 +332,14 @@ TEST(DefineMacro, KeysWithoutAnImageRingTheBellAndChangeNothing) {
   Scenario ed;
   DefineMacro window(ed, {'a', 'b'});
   ed.key(-26).key(128);  // Alt+[ and a character typed with Alt and the keypad
+  ed.key(platform::kKeyOutsideCp437);
   EXPECT_EQ(window.keys(), (std::vector<KeyCode>{'a', 'b'}));
-  EXPECT_EQ(ed.bells(), 2);
+  EXPECT_EQ(ed.bells(), 3);
   EXPECT_EQ(ed.cursorColumn(), 5);
   window.moveCursorTo(3, 5);
   ed.key(200);  // replacing: the replaced key comes back, the cursor moves on
   EXPECT_EQ(window.keys(), (std::vector<KeyCode>{'a', 'b'}));
-  EXPECT_EQ(ed.bells(), 3);
+  EXPECT_EQ(ed.bells(), 4);
   EXPECT_EQ(ed.cursorColumn(), 4);
   EXPECT_EQ(windowRow(ed, 5).substr(0, 3), "ab ");
 }

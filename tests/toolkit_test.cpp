@@ -251,7 +251,8 @@ TEST(TextField, BackspaceRefusedKeysAndRightClickCancel) {
   TextFieldRun run;
   Scenario ed(run.program(0));
   ed.key(keys::Backspace).type("ab{|}~").key(keys::Backspace);
-  EXPECT_EQ(ed.bells(), 4);
+  ed.key(platform::kKeyOutsideCp437);  // a character the code page lacks
+  EXPECT_EQ(ed.bells(), 5);
   EXPECT_EQ(ed.textAt(31, 11, 10), "         a");
   ed.rightClick();
   ASSERT_TRUE(run.done);

@@ -118,6 +118,11 @@ void resetMachine();
 // driver by function 3, at most one button change per call.
 void feedMouseMove(int column, int row);
 void feedButton(Button button, bool down);
+// A character that code page 437 lacks (the euro sign, an emoji) is still a
+// key the user pressed: it arrives as an extended key whose scan code no PC
+// key sends, which the editor refuses as it refuses any key it has no use for.
+constexpr int kKeyOutsideCp437 = -0xFF;
+
 enum class KeyArrival { Alone, WithPrevious };
 // code: 1..255 a character byte, negative an extended key (-scan).  A key that
 // arrives with the previous one joins its burst.
