@@ -108,6 +108,7 @@ class TmuxEditor {
     std::error_code ignored;
     fs::remove_all(directory_, ignored);
     fs::remove(pidFile(), ignored);
+    fs::remove(bellFile(), ignored);
   }
 
   // Runs `script` in the window's shell; "$MME" starts the editor in the
@@ -168,6 +169,17 @@ class TmuxEditor {
   }
 
   void sendBytes(const std::string& bytes) { tmux("send-keys -t mme -H " + hex(bytes)); }
+  // A paste as the terminal gives it: marked when the editor asked for that.
+  void paste(const std::string& text) {
+    fs::path buffer = directory_.string() + ".paste";
+    FILE* file = std::fopen(buffer.c_str(), "wb");
+    if (!file) return;
+    std::fwrite(text.data(), 1, text.size(), file);
+    std::fclose(file);
+    tmux("load-buffer " + shellQuote(buffer.string()));
+    tmux("paste-buffer -p -t mme");
+    fs::remove(buffer);
+  }
   void sendKey(const std::string& name) { tmux("send-keys -t mme " + name); }
   void sendText(const std::string& text) { tmux("send-keys -t mme -l " + shellQuote(text)); }
 
@@ -202,8 +214,27 @@ class TmuxEditor {
 
   const fs::path& directory() const { return directory_; }
 
+  // From now on every bell of the window is counted.
+  void countBells() {
+    tmux("set-hook -g alert-bell " +
+         shellQuote("run-shell " + shellQuote("echo >> " + shellQuote(bellFile().string()))));
+  }
+  // The bells counted once `expected` have come (or a moment passed), and the
+  // screen has settled, so that late ones are counted too.
+  int bells(int expected) {
+    auto count = [this] {
+      std::string lines = run("cat " + shellQuote(bellFile().string()));
+      return static_cast<int>(std::count(lines.begin(), lines.end(), '\n'));
+    };
+    for (int i = 0; i < 50 && count() < expected; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    settle();
+    return count();
+  }
+
  private:
   fs::path pidFile() const { return directory_.string() + ".pid"; }
+  fs::path bellFile() const { return directory_.string() + ".bells"; }
 
   std::string socket_;
   fs::path directory_;
@@ -242,13 +273,17 @@ TEST_F(TerminalInTmux, MainScreenAnswersTheMouse) {
 }
 
 // The terminal after the editor ended: main screen, no mouse reporting,
-// cursor shown, line editing and echo back on.
+// cursor shown, line editing and echo back on, pastes no longer marked (the
+// shell reading a line would echo the marks).
 void expectTerminalGivenBack(TmuxEditor& editor) {
   EXPECT_EQ(editor.paneState("#{alternate_on} #{mouse_any_flag} #{mouse_sgr_flag} #{cursor_flag}"),
             "0 0 0 1");
   std::string modes = run("stty -a < " + shellQuote(editor.paneState("#{pane_tty}")));
   EXPECT_NE(modes.find(" icanon"), std::string::npos) << modes;
   EXPECT_NE(modes.find(" echo"), std::string::npos) << modes;
+  editor.paste("pasted");
+  EXPECT_TRUE(editor.waitFor(-1, "pasted")) << editor.screenText();
+  EXPECT_EQ(editor.screenText().find("200~"), std::string::npos) << editor.screenText();
 }
 
 TEST_F(TerminalInTmux, SigtermGivesTheTerminalBackAndASecondInstanceWorks) {
@@ -282,6 +317,38 @@ TEST_F(TerminalInTmux, TheSizeNoticeHidesTheTextCursorUntilTheScreenReturns) {
   ASSERT_TRUE(editor_.waitFor(4, "Define Macro")) << editor_.screenText();
   editor_.settle();
   EXPECT_EQ(editor_.paneState("#{cursor_flag} #{cursor_x},#{cursor_y}"), "1 7,5");
+}
+
+// A paste is one burst of keys: its refusals ring once, and escape sequences
+// in it are text.  A character code page 437 lacks is a refused key.
+TEST_F(TerminalInTmux, APasteIsOneBurstAndACharacterOutsideCp437IsRefused) {
+  editor_.countBells();
+  editor_.click(20, 4);  // Add New Menu
+  editor_.click(22, 6);  // its title field
+  ASSERT_TRUE(editor_.waitFor(8, "Menu")) << editor_.screenText();
+  editor_.settle();
+  std::string title;
+  for (int i = 0; i < 60; ++i) title += static_cast<char>('a' + i % 26);
+  editor_.paste(title);  // 35 characters too many
+  ASSERT_TRUE(editor_.waitFor(24, title.substr(0, 25))) << editor_.screenText();
+  EXPECT_EQ(editor_.bells(1), 1) << "one bell and one pause for the whole paste";
+  editor_.sendKey("Enter");
+  ASSERT_TRUE(editor_.waitFor(6, " abcdefghij ")) << editor_.screenText();
+
+  editor_.click(3, 16);   // the macro Up
+  editor_.click(11, 16);  // Modify
+  ASSERT_TRUE(editor_.waitFor(24, "L_Btn/Ins, R_Btn/Del")) << editor_.screenText();
+  editor_.settle();
+  std::string keys = "x\x1B[By";
+  for (int i = 0; i < 30; ++i) keys += "\xC3\xA9\xE2\x82\xAC";  // e acute and the euro sign
+  editor_.paste(keys + "z");
+  ASSERT_TRUE(editor_.waitFor(5, "[UP]x[ESC][Byz")) << editor_.screenText();
+  EXPECT_EQ(editor_.bells(2), 2);
+  editor_.sendText("\xE2\x82\xAC");  // typed on its own
+  EXPECT_EQ(editor_.bells(3), 3);
+  editor_.bothButtons(40, 10);
+  ASSERT_TRUE(editor_.waitFor(18, "Modify")) << editor_.screenText();
+  EXPECT_EQ(editor_.screen()[4].find("Define Macro"), std::string::npos) << editor_.screenText();
 }
 
 // One user action of an editing run, with what the screen shows after it.

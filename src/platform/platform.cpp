@@ -157,13 +157,15 @@ void feedButton(Button button, bool down) {
       {down ? MouseEvent::Press : MouseEvent::Release, 0, 0, button});
 }
 
-void feedKey(int code) {
-  auto& typeAhead = machine.console.typeAhead;
+void feedKey(int code, KeyArrival arrival) {
+  ConsoleState& console = machine.console;
+  if (arrival == KeyArrival::Alone || console.lastBurst == 0) ++console.lastBurst;
+  std::uint32_t burst = console.lastBurst;
   if (code > 0 && code < 256) {
-    typeAhead.push_back(static_cast<std::uint8_t>(code));
+    console.typeAhead.push_back({static_cast<std::uint8_t>(code), burst});
   } else if (code < 0 && code > -256) {
-    typeAhead.push_back(0);
-    typeAhead.push_back(static_cast<std::uint8_t>(-code));
+    console.typeAhead.push_back({0, burst});
+    console.typeAhead.push_back({static_cast<std::uint8_t>(-code), burst});
   }
 }
 
@@ -241,6 +243,7 @@ void int33(Registers& regs) {
       ++m.hideCount;
       return;
     case 3: {
+      machine.console.readBurst = 0;  // the editor has moved on from its last key
       bool applied = applyQueuedMouseInput();
       bool changed = screenChangedSinceLastPoll();
       if (applied || changed) {
@@ -295,10 +298,11 @@ void keyboardBios() {}
 int dosDirectInput() {
   auto& typeAhead = machine.console.typeAhead;
   if (typeAhead.empty()) return -1;
-  int byte = typeAhead.front();
+  TypedByte typed = typeAhead.front();
   typeAhead.pop_front();
+  machine.console.readBurst = typed.burst;
   machine.quietPolls = 0;
-  return byte;
+  return typed.byte;
 }
 
 void dosDirectOutput(std::uint8_t ch) {
@@ -308,6 +312,10 @@ void dosDirectOutput(std::uint8_t ch) {
 void dosFlushTypeahead() {
   if (currentBackend) currentBackend->pump(PumpMode::Drain);
   machine.console.typeAhead.clear();
+}
+
+std::uint32_t keyBurst() {
+  return machine.console.readBurst;
 }
 
 // ---------------------------------------------------------------- drives

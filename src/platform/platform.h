@@ -58,9 +58,18 @@ struct MouseEvent {
   Button button = Button::Left;
 };
 
+// Keys that arrive together (in one read of the terminal, in one paste) form
+// a burst; a key on its own is a burst of one.  Bursts are numbered from 1.
+struct TypedByte {
+  std::uint8_t byte;
+  std::uint32_t burst;
+};
+
 struct ConsoleState {
-  std::deque<std::uint8_t> typeAhead;  // bytes; an extended key is 0 then its scan code
-  std::deque<MouseEvent> mouseQueue;   // not yet handed to the driver
+  std::deque<TypedByte> typeAhead;    // an extended key is 0 then its scan code
+  std::deque<MouseEvent> mouseQueue;  // not yet handed to the driver
+  std::uint32_t lastBurst = 0;        // the burst of the key fed last
+  std::uint32_t readBurst = 0;        // the burst of the byte read last; 0 after a mouse poll
 };
 
 struct DriveState {
@@ -109,7 +118,15 @@ void resetMachine();
 // driver by function 3, at most one button change per call.
 void feedMouseMove(int column, int row);
 void feedButton(Button button, bool down);
-void feedKey(int code);  // 1..255 a character byte, negative an extended key (-scan)
+// A character that code page 437 lacks (the euro sign, an emoji) is still a
+// key the user pressed: it arrives as an extended key whose scan code no PC
+// key sends, which the editor refuses as it refuses any key it has no use for.
+constexpr int kKeyOutsideCp437 = -0xFF;
+
+enum class KeyArrival { Alone, WithPrevious };
+// code: 1..255 a character byte, negative an extended key (-scan).  A key that
+// arrives with the previous one joins its burst.
+void feedKey(int code, KeyArrival arrival = KeyArrival::Alone);
 
 // The cell as the display shows it: software pointer applied.
 Cell displayedCell(int column, int row);
@@ -137,6 +154,9 @@ void keyboardBios();                    // INT 16h AH=FFh: nothing answers it he
 int dosDirectInput();                   // function 06h DL=FFh: a byte, or -1 when none waits
 void dosDirectOutput(std::uint8_t ch);  // function 06h DL=ch (the bell)
 void dosFlushTypeahead();               // function 0Ch: empties the type-ahead buffer
+// The burst of the key the editor is handling: that of the byte it read
+// last, or 0 when it has polled the mouse since.
+std::uint32_t keyBurst();
 
 // C: is the working directory; MME_DRIVE_A ... MME_DRIVE_F give a drive a directory.
 void configureDrivesFromEnvironment();

@@ -187,6 +187,7 @@ void resetEditorState() {
   palette = Palette{};
   screen = ScreenState{};
   mouse = PointerState{};
+  keyboard = KeyboardState{};
   mouseRegs = MouseRegisters{};
   highlightRun = HighlightState{};
   actionPanel = ActionPanelState{};

@@ -124,6 +124,13 @@ Scenario& Scenario::type(const std::string& text) {
   return settle();
 }
 
+Scenario& Scenario::paste(const std::string& text) {
+  ScriptStep s{ScriptStep::Paste};
+  for (char c : text) s.codes.push_back(static_cast<unsigned char>(c));
+  step(s);
+  return settle();
+}
+
 Scenario& Scenario::key(int code) {
   ScriptStep s{ScriptStep::Key};
   s.code = code;

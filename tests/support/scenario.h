@@ -49,7 +49,8 @@ class Scenario {
   Scenario& press(platform::Button button);
   Scenario& release(platform::Button button);
   Scenario& bothButtons();  // press left and right together, then release both
-  Scenario& type(const std::string& text);
+  Scenario& type(const std::string& text);   // one key at a time
+  Scenario& paste(const std::string& text);  // all keys at once, as one burst
   Scenario& key(int code);
   Scenario& wait(int polls);
 
