@@ -130,6 +130,7 @@ void drawCellWithCurses(int column, int row, platform::Cell cell) {
 struct TerminalStrings {
   std::string sgr0, bold, reverse, underline, originalPair, clear;
   std::string carriageReturn, cursorRightOne, cursorLeftOne;
+  std::string hideCursor, showCursor;
   const char* setForeground = nullptr;
   const char* setBackground = nullptr;
   const char* cursorAddress = nullptr;
@@ -178,6 +179,8 @@ void loadTerminalStrings() {
   t.carriageReturn = capabilityText("cr");
   t.cursorRightOne = capabilityText("cuf1");
   t.cursorLeftOne = capabilityText("cub1");
+  t.hideCursor = capabilityText("civis");
+  t.showCursor = capabilityText("cnorm");
   t.setForeground = rawCapability("setaf");
   t.setBackground = rawCapability("setab");
   t.cursorAddress = rawCapability("cup");
@@ -313,10 +316,11 @@ void drawNotice() {
   for (int i = 0; i < 3 && i < display.height; ++i)
     mvaddnstr(i, 0, lines[i].c_str(), std::max(display.width, 0));
   leaveok(stdscr, TRUE);
-  // The editor's text cursor belongs to its screen, which the notice replaces.
-  curs_set(0);
-  display.cursorShown = false;
   refresh();
+  // The editor's text cursor belongs to its screen, which the notice replaces.
+  direct.bytes += direct.strings.hideCursor;
+  display.cursorShown = false;
+  writeDirect();
 }
 
 // Draws every cell that differs from what the terminal shows; true if any did.
@@ -346,21 +350,34 @@ bool drawChangedCells() {
   return changed;
 }
 
-// The cursor's shape and place after the cells, written directly.
-void placeCursorDirectly() {
+bool cursorWanted() {
   const platform::VideoState& video = platform::machine.video;
-  bool visible = platform::cursorVisible() && video.cursorColumn >= 0 &&
-                 video.cursorColumn < platform::kColumns && video.cursorRow >= 0 &&
-                 video.cursorRow < platform::kRows;
-  if (visible) moveCursor(video.cursorRow, video.cursorColumn);
-  // Through curses, which then knows to show the cursor again when the editor ends.
-  if (visible != display.cursorShown || display.repaintAll) curs_set(visible ? 1 : 0);
+  return platform::cursorVisible() && video.cursorColumn >= 0 &&
+         video.cursorColumn < platform::kColumns && video.cursorRow >= 0 &&
+         video.cursorRow < platform::kRows;
+}
+
+// The cursor's visibility is written from terminfo, not through curses: curses
+// skips a change it believes is made already, and after a stop or a resize
+// the terminal's own state is not known.  A cursor that goes is hidden before
+// the cells are drawn, one that comes is shown after them.
+void hideCursorFirst(bool visible) {
+  if (!visible && (display.cursorShown || display.repaintAll))
+    direct.bytes += direct.strings.hideCursor;
+}
+
+void showCursorLast(bool visible) {
+  if (visible && (!display.cursorShown || display.repaintAll))
+    direct.bytes += direct.strings.showCursor;
+  const platform::VideoState& video = platform::machine.video;
   display.cursorShown = visible;
   display.cursorColumn = video.cursorColumn;
   display.cursorRow = video.cursorRow;
 }
 
 void presentDirectly() {
+  bool cursor = cursorWanted();
+  hideCursorFirst(cursor);
   if (display.repaintAll) {
     direct.penKnown = false;
     setPen(Rendition{});
@@ -368,26 +385,21 @@ void presentDirectly() {
     direct.row = direct.column = 0;
   }
   drawChangedCells();
-  placeCursorDirectly();
+  const platform::VideoState& video = platform::machine.video;
+  if (cursor) moveCursor(video.cursorRow, video.cursorColumn);
+  showCursorLast(cursor);
   display.repaintAll = false;
   writeDirect();
 }
 
-bool placeCursor() {
+// Through curses; true when the cursor's place changed.
+bool placeCursorWithCurses(bool visible) {
   const platform::VideoState& video = platform::machine.video;
-  bool visible = platform::cursorVisible() && video.cursorColumn >= 0 &&
-                 video.cursorColumn < platform::kColumns && video.cursorRow >= 0 &&
-                 video.cursorRow < platform::kRows;
-  bool changed = display.repaintAll || visible != display.cursorShown ||
-                 (visible && (video.cursorColumn != display.cursorColumn ||
-                              video.cursorRow != display.cursorRow));
-  if (visible != display.cursorShown || display.repaintAll) curs_set(visible ? 1 : 0);
+  bool moved = visible &&
+               (video.cursorColumn != display.cursorColumn || video.cursorRow != display.cursorRow);
   leaveok(stdscr, visible ? FALSE : TRUE);
   if (visible) move(video.cursorRow, video.cursorColumn);
-  display.cursorShown = visible;
-  display.cursorColumn = video.cursorColumn;
-  display.cursorRow = video.cursorRow;
-  return changed;
+  return moved;
 }
 
 }  // namespace
@@ -419,11 +431,16 @@ void presentScreen() {
     presentDirectly();
     return;
   }
+  bool cursor = cursorWanted();
+  hideCursorFirst(cursor);
+  writeDirect();
   if (display.repaintAll) erase();
   bool changed = drawChangedCells();
-  changed = placeCursor() || changed;
-  display.repaintAll = false;
+  changed = placeCursorWithCurses(cursor) || changed || display.repaintAll;
   if (changed) refresh();
+  showCursorLast(cursor);
+  display.repaintAll = false;
+  writeDirect();
 }
 
 void handleResize() {

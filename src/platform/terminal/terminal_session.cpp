@@ -268,7 +268,9 @@ bool openSession() {
 void closeSession() {
   if (!session.active && !session.stopped) return;
   session.active = session.stopped = false;
-  writeAll(kMouseOff);
+  // The screen shows and hides the cursor itself, so curses does not know to
+  // show it again.
+  writeAll(kMouseOff + terminfoString("cnorm"));
   endwin();
   tcsetattr(STDIN_FILENO, TCSADRAIN, &session.original);
   removeHandlers();
