@@ -69,14 +69,19 @@ short pairFor(short foreground, short background) {
 }
 
 struct Rendition {
-  attr_t attributes = A_NORMAL;            // only A_BOLD, A_REVERSE and A_UNDERLINE
+  attr_t attributes = A_NORMAL;            // only A_BOLD, A_REVERSE, A_UNDERLINE and A_BLINK
   short foreground = -1, background = -1;  // -1: the terminal's own colours
   bool blank = false;                      // an attribute that shows nothing
   bool operator==(const Rendition&) const = default;
 };
 
+// Bit 7 of an attribute blinks, where the terminal can.
+attr_t blinkOf(std::uint8_t attribute) {
+  return display.blink && (attribute & 0x80) ? A_BLINK : A_NORMAL;
+}
+
 // A monochrome adapter shows 70h as reverse, 01h as underline, the intensity
-// bit as bold and 00h as nothing; the blink bit is ignored.
+// bit as bold and 00h as nothing.
 Rendition monochromeRendition(std::uint8_t attribute) {
   int foreground = attribute & 7, background = (attribute >> 4) & 7;
   bool intense = (attribute & 8) != 0;
@@ -89,6 +94,7 @@ Rendition monochromeRendition(std::uint8_t attribute) {
     if (foreground == 1 && background == 0) r.attributes |= A_UNDERLINE;
     if (intense) r.attributes |= A_BOLD;
   }
+  if (!r.blank) r.attributes |= blinkOf(attribute);
   return r;
 }
 
@@ -96,6 +102,7 @@ Rendition colourRendition(std::uint8_t attribute) {
   short foreground = kCgaToAnsi[attribute & 7];
   short background = kCgaToAnsi[(attribute >> 4) & 7];
   Rendition r;
+  r.attributes = blinkOf(attribute);
   if (attribute & 8) {
     if (display.brightColours) {
       foreground = static_cast<short>(foreground + 8);
@@ -128,7 +135,7 @@ void drawCellWithCurses(int column, int row, platform::Cell cell) {
 // move or a keystroke needs.  The strings still come from terminfo.
 
 struct TerminalStrings {
-  std::string sgr0, bold, reverse, underline, originalPair, clear;
+  std::string sgr0, bold, reverse, underline, blink, originalPair, clear;
   std::string carriageReturn, cursorRightOne, cursorLeftOne;
   std::string hideCursor, showCursor;
   const char* setForeground = nullptr;
@@ -174,6 +181,7 @@ void loadTerminalStrings() {
   t.bold = capabilityText("bold");
   t.reverse = capabilityText("rev");
   t.underline = capabilityText("smul");
+  t.blink = capabilityText("blink");
   t.originalPair = capabilityText("op");
   t.clear = capabilityText("clear");
   t.carriageReturn = capabilityText("cr");
@@ -223,7 +231,7 @@ void setPen(const Rendition& look) {
   if (direct.penKnown && direct.pen == look) return;
   const TerminalStrings& t = direct.strings;
   std::vector<std::string> pieces;
-  constexpr attr_t kModes[] = {A_BOLD, A_REVERSE, A_UNDERLINE};
+  constexpr attr_t kModes[] = {A_BOLD, A_REVERSE, A_UNDERLINE, A_BLINK};
   Rendition from = direct.pen;
   bool dropped = false;
   for (attr_t mode : kModes)
@@ -237,6 +245,7 @@ void setPen(const Rendition& look) {
   if ((look.attributes & A_REVERSE) && !(from.attributes & A_REVERSE)) appendSgr(pieces, t.reverse);
   if ((look.attributes & A_UNDERLINE) && !(from.attributes & A_UNDERLINE))
     appendSgr(pieces, t.underline);
+  if ((look.attributes & A_BLINK) && !(from.attributes & A_BLINK)) appendSgr(pieces, t.blink);
   if (look.foreground != from.foreground || look.background != from.background) {
     if (look.foreground < 0 || look.background < 0) appendSgr(pieces, t.originalPair);
     appendSgr(pieces, colourString(t.foregrounds, look.foreground));
@@ -417,6 +426,7 @@ void initDisplay(bool utf8) {
   display.brightColours = colours && COLORS >= 16;
   direct = DirectOutput{};
   loadTerminalStrings();
+  display.blink = !direct.strings.blink.empty();
   getmaxyx(stdscr, display.height, display.width);
   display.tooSmall = display.height < platform::kRows || display.width < platform::kColumns;
 }
