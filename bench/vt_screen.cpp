@@ -409,7 +409,21 @@ int cursorMoveBytes(int fromRow, int fromColumn, int row, int column) {
   return best;
 }
 
+bool plainBlank(const Cell& cell) {
+  return cell.glyph == U' ' && !cell.pen.reverse && !cell.pen.underline;
+}
+
+// The pen to write `cell` with when `pen` is set: the same, if it shows the cell.
+const Pen& penFor(const Pen& pen, const Cell& cell) {
+  return sameLook(Cell{U' ', pen}, cell) ? pen : cell.pen;
+}
+
 }  // namespace
+
+bool sameLook(const Cell& a, const Cell& b) {
+  if (plainBlank(a) && plainBlank(b)) return a.pen.background == b.pen.background;
+  return a == b;
+}
 
 void feed(Screen& s, std::string_view bytes) {
   s.pending.append(bytes);
@@ -462,7 +476,7 @@ long leastBytes(const Screen& before, const Screen& after) {
   for (int r = 0; r < kRows; ++r) {
     for (int c = 0; c < kColumns; ++c) {
       const Cell& cell = after.cells[r][c];
-      if (cell == before.cells[r][c]) continue;
+      if (sameLook(cell, before.cells[r][c])) continue;
       if (row != r || column != c) {
         int move = row < 0 ? cursorMoveBytes(-2, -2, r, c) : cursorMoveBytes(row, column, r, c);
         // A short gap on the same row may be cheaper to write over again.
@@ -471,18 +485,21 @@ long leastBytes(const Screen& before, const Screen& after) {
           Pen gapPen = pen;
           for (int g = column; g < c && rewrite < move; ++g) {
             const Cell& same = after.cells[r][g];
-            rewrite += penChangeBytes(gapPen, same.pen) + utf8Length(same.glyph);
-            gapPen = same.pen;
+            const Pen& samePen = penFor(gapPen, same);
+            rewrite += penChangeBytes(gapPen, samePen) + utf8Length(same.glyph);
+            gapPen = samePen;
           }
-          if (rewrite + penChangeBytes(gapPen, cell.pen) < move + penChangeBytes(pen, cell.pen)) {
+          if (rewrite + penChangeBytes(gapPen, penFor(gapPen, cell)) <
+              move + penChangeBytes(pen, penFor(pen, cell))) {
             move = rewrite;
             pen = gapPen;
           }
         }
         bytes += move;
       }
-      bytes += penChangeBytes(pen, cell.pen) + utf8Length(cell.glyph);
-      pen = cell.pen;
+      const Pen& cellPen = penFor(pen, cell);
+      bytes += penChangeBytes(pen, cellPen) + utf8Length(cell.glyph);
+      pen = cellPen;
       row = r;
       column = c + 1;
       if (column == kColumns) row = -1;

@@ -43,14 +43,19 @@ struct Screen {
 // Feeds terminal output; incomplete sequences wait for the next call.
 void feed(Screen& screen, std::string_view bytes);
 
+// Whether two cells look alike: a blank shows neither its foreground nor its
+// bold, dim or blink, only its background -- unless it is reversed or underlined.
+bool sameLook(const Cell& a, const Cell& b);
+
 // The row as UTF-8 text.
 std::string rowText(const Screen& screen, int row);
 
 // The fewest bytes a renderer must write to turn `before` into `after`,
-// starting from the cursor and attributes that `before` left: a cursor move to each run of changed
-// cells (or rewriting a short gap), the smallest SGR for each change of attributes, each changed
-// character in UTF-8, and the cursor's final place and visibility.  Erase and repeat sequences are
-// not used, so a renderer that uses them can come in below.
+// starting from the cursor and attributes that `before` left: a cursor move to each run of cells
+// that look different (or rewriting a short gap), the smallest SGR for each change of attributes
+// (none for a blank the pen already shows), each changed character in UTF-8, and the cursor's
+// final place and visibility.  Erase and repeat sequences are not used, so a renderer that uses
+// them can come in below.
 long leastBytes(const Screen& before, const Screen& after);
 
 }  // namespace vt

@@ -351,6 +351,58 @@ TEST_F(TerminalInTmux, APasteIsOneBurstAndACharacterOutsideCp437IsRefused) {
   EXPECT_EQ(editor_.screen()[4].find("Define Macro"), std::string::npos) << editor_.screenText();
 }
 
+// Waits until the pane's state in `format` reads `expected`.
+bool waitForState(TmuxEditor& editor, const std::string& format, const std::string& expected) {
+  for (int i = 0; i < 100; ++i) {
+    if (editor.paneState(format) == expected) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return false;
+}
+
+// A job-control stop gives the terminal back; after the continue the screen
+// is exactly what it was before, the text cursor's visibility and place
+// included, and the cursor still hides and shows with the editor's screen.
+TEST_F(TerminalInTmux, StopAndContinueShowTheScreenAsItWas) {
+  std::string pid = editor_.editorPid();
+  ASSERT_FALSE(pid.empty());
+  // Where a hidden cursor stands does not show.
+  auto cursor = [&] {
+    std::string state = editor_.paneState("#{cursor_flag} #{cursor_x},#{cursor_y}");
+    return state[0] == '1' ? state : std::string("hidden");
+  };
+  auto stopAndContinue = [&](const std::string& where) {
+    SCOPED_TRACE(where);
+    editor_.settle();
+    std::string screen = editor_.tmux("capture-pane -e -p -t mme");
+    std::string cursorBefore = cursor();
+    ASSERT_EQ(std::system(("kill -TSTP " + pid).c_str()), 0);
+    ASSERT_TRUE(waitForState(editor_, "#{alternate_on} #{mouse_any_flag}", "0 0"))
+        << "the stop did not give the terminal back";
+    ASSERT_EQ(std::system(("kill -CONT " + pid).c_str()), 0);
+    ASSERT_TRUE(waitForState(editor_, "#{alternate_on} #{mouse_any_flag}", "1 1"));
+    editor_.settle();
+    EXPECT_EQ(editor_.tmux("capture-pane -e -p -t mme"), screen);
+    EXPECT_EQ(cursor(), cursorBefore);
+  };
+  ASSERT_EQ(cursor(), "hidden");
+  stopAndContinue("main screen, text cursor hidden");
+
+  editor_.click(3, 16);   // the macro Up
+  editor_.click(11, 16);  // Modify
+  ASSERT_TRUE(editor_.waitFor(24, "L_Btn/Ins, R_Btn/Del")) << editor_.screenText();
+  editor_.settle();
+  ASSERT_EQ(cursor(), "1 7,5");
+  stopAndContinue("Define Macro, text cursor shown");
+
+  editor_.bothButtons(40, 10);  // closes the window
+  EXPECT_TRUE(waitForState(editor_, "#{cursor_flag}", "0")) << "the cursor stayed after the window";
+  stopAndContinue("the macro's pop-up, text cursor hidden again");
+  editor_.click(11, 16, 2);  // closes the pop-up
+  editor_.moveTo(58, 1);
+  EXPECT_TRUE(editor_.waitFor(24, kFileStatus)) << "the editor no longer answers the mouse";
+}
+
 // One user action of an editing run, with what the screen shows after it.
 struct Action {
   enum Kind { Click, RightClick, BothButtons, Key, Text } kind;

@@ -69,14 +69,19 @@ short pairFor(short foreground, short background) {
 }
 
 struct Rendition {
-  attr_t attributes = A_NORMAL;            // only A_BOLD, A_REVERSE and A_UNDERLINE
+  attr_t attributes = A_NORMAL;            // only A_BOLD, A_REVERSE, A_UNDERLINE and A_BLINK
   short foreground = -1, background = -1;  // -1: the terminal's own colours
   bool blank = false;                      // an attribute that shows nothing
   bool operator==(const Rendition&) const = default;
 };
 
+// Bit 7 of an attribute blinks, where the terminal can.
+attr_t blinkOf(std::uint8_t attribute) {
+  return display.blink && (attribute & 0x80) ? A_BLINK : A_NORMAL;
+}
+
 // A monochrome adapter shows 70h as reverse, 01h as underline, the intensity
-// bit as bold and 00h as nothing; the blink bit is ignored.
+// bit as bold and 00h as nothing.
 Rendition monochromeRendition(std::uint8_t attribute) {
   int foreground = attribute & 7, background = (attribute >> 4) & 7;
   bool intense = (attribute & 8) != 0;
@@ -89,6 +94,7 @@ Rendition monochromeRendition(std::uint8_t attribute) {
     if (foreground == 1 && background == 0) r.attributes |= A_UNDERLINE;
     if (intense) r.attributes |= A_BOLD;
   }
+  if (!r.blank) r.attributes |= blinkOf(attribute);
   return r;
 }
 
@@ -96,6 +102,7 @@ Rendition colourRendition(std::uint8_t attribute) {
   short foreground = kCgaToAnsi[attribute & 7];
   short background = kCgaToAnsi[(attribute >> 4) & 7];
   Rendition r;
+  r.attributes = blinkOf(attribute);
   if (attribute & 8) {
     if (display.brightColours) {
       foreground = static_cast<short>(foreground + 8);
@@ -128,8 +135,9 @@ void drawCellWithCurses(int column, int row, platform::Cell cell) {
 // move or a keystroke needs.  The strings still come from terminfo.
 
 struct TerminalStrings {
-  std::string sgr0, bold, reverse, underline, originalPair, clear;
+  std::string sgr0, bold, reverse, underline, blink, originalPair, clear;
   std::string carriageReturn, cursorRightOne, cursorLeftOne;
+  std::string hideCursor, showCursor;
   const char* setForeground = nullptr;
   const char* setBackground = nullptr;
   const char* cursorAddress = nullptr;
@@ -173,11 +181,14 @@ void loadTerminalStrings() {
   t.bold = capabilityText("bold");
   t.reverse = capabilityText("rev");
   t.underline = capabilityText("smul");
+  t.blink = capabilityText("blink");
   t.originalPair = capabilityText("op");
   t.clear = capabilityText("clear");
   t.carriageReturn = capabilityText("cr");
   t.cursorRightOne = capabilityText("cuf1");
   t.cursorLeftOne = capabilityText("cub1");
+  t.hideCursor = capabilityText("civis");
+  t.showCursor = capabilityText("cnorm");
   t.setForeground = rawCapability("setaf");
   t.setBackground = rawCapability("setab");
   t.cursorAddress = rawCapability("cup");
@@ -220,7 +231,7 @@ void setPen(const Rendition& look) {
   if (direct.penKnown && direct.pen == look) return;
   const TerminalStrings& t = direct.strings;
   std::vector<std::string> pieces;
-  constexpr attr_t kModes[] = {A_BOLD, A_REVERSE, A_UNDERLINE};
+  constexpr attr_t kModes[] = {A_BOLD, A_REVERSE, A_UNDERLINE, A_BLINK};
   Rendition from = direct.pen;
   bool dropped = false;
   for (attr_t mode : kModes)
@@ -234,6 +245,7 @@ void setPen(const Rendition& look) {
   if ((look.attributes & A_REVERSE) && !(from.attributes & A_REVERSE)) appendSgr(pieces, t.reverse);
   if ((look.attributes & A_UNDERLINE) && !(from.attributes & A_UNDERLINE))
     appendSgr(pieces, t.underline);
+  if ((look.attributes & A_BLINK) && !(from.attributes & A_BLINK)) appendSgr(pieces, t.blink);
   if (look.foreground != from.foreground || look.background != from.background) {
     if (look.foreground < 0 || look.background < 0) appendSgr(pieces, t.originalPair);
     appendSgr(pieces, colourString(t.foregrounds, look.foreground));
@@ -313,10 +325,11 @@ void drawNotice() {
   for (int i = 0; i < 3 && i < display.height; ++i)
     mvaddnstr(i, 0, lines[i].c_str(), std::max(display.width, 0));
   leaveok(stdscr, TRUE);
-  // The editor's text cursor belongs to its screen, which the notice replaces.
-  curs_set(0);
-  display.cursorShown = false;
   refresh();
+  // The editor's text cursor belongs to its screen, which the notice replaces.
+  direct.bytes += direct.strings.hideCursor;
+  display.cursorShown = false;
+  writeDirect();
 }
 
 // Draws every cell that differs from what the terminal shows; true if any did.
@@ -346,21 +359,34 @@ bool drawChangedCells() {
   return changed;
 }
 
-// The cursor's shape and place after the cells, written directly.
-void placeCursorDirectly() {
+bool cursorWanted() {
   const platform::VideoState& video = platform::machine.video;
-  bool visible = platform::cursorVisible() && video.cursorColumn >= 0 &&
-                 video.cursorColumn < platform::kColumns && video.cursorRow >= 0 &&
-                 video.cursorRow < platform::kRows;
-  if (visible) moveCursor(video.cursorRow, video.cursorColumn);
-  // Through curses, which then knows to show the cursor again when the editor ends.
-  if (visible != display.cursorShown || display.repaintAll) curs_set(visible ? 1 : 0);
+  return platform::cursorVisible() && video.cursorColumn >= 0 &&
+         video.cursorColumn < platform::kColumns && video.cursorRow >= 0 &&
+         video.cursorRow < platform::kRows;
+}
+
+// The cursor's visibility is written from terminfo, not through curses: curses
+// skips a change it believes is made already, and after a stop or a resize
+// the terminal's own state is not known.  A cursor that goes is hidden before
+// the cells are drawn, one that comes is shown after them.
+void hideCursorFirst(bool visible) {
+  if (!visible && (display.cursorShown || display.repaintAll))
+    direct.bytes += direct.strings.hideCursor;
+}
+
+void showCursorLast(bool visible) {
+  if (visible && (!display.cursorShown || display.repaintAll))
+    direct.bytes += direct.strings.showCursor;
+  const platform::VideoState& video = platform::machine.video;
   display.cursorShown = visible;
   display.cursorColumn = video.cursorColumn;
   display.cursorRow = video.cursorRow;
 }
 
 void presentDirectly() {
+  bool cursor = cursorWanted();
+  hideCursorFirst(cursor);
   if (display.repaintAll) {
     direct.penKnown = false;
     setPen(Rendition{});
@@ -368,26 +394,21 @@ void presentDirectly() {
     direct.row = direct.column = 0;
   }
   drawChangedCells();
-  placeCursorDirectly();
+  const platform::VideoState& video = platform::machine.video;
+  if (cursor) moveCursor(video.cursorRow, video.cursorColumn);
+  showCursorLast(cursor);
   display.repaintAll = false;
   writeDirect();
 }
 
-bool placeCursor() {
+// Through curses; true when the cursor's place changed.
+bool placeCursorWithCurses(bool visible) {
   const platform::VideoState& video = platform::machine.video;
-  bool visible = platform::cursorVisible() && video.cursorColumn >= 0 &&
-                 video.cursorColumn < platform::kColumns && video.cursorRow >= 0 &&
-                 video.cursorRow < platform::kRows;
-  bool changed = display.repaintAll || visible != display.cursorShown ||
-                 (visible && (video.cursorColumn != display.cursorColumn ||
-                              video.cursorRow != display.cursorRow));
-  if (visible != display.cursorShown || display.repaintAll) curs_set(visible ? 1 : 0);
+  bool moved = visible &&
+               (video.cursorColumn != display.cursorColumn || video.cursorRow != display.cursorRow);
   leaveok(stdscr, visible ? FALSE : TRUE);
   if (visible) move(video.cursorRow, video.cursorColumn);
-  display.cursorShown = visible;
-  display.cursorColumn = video.cursorColumn;
-  display.cursorRow = video.cursorRow;
-  return changed;
+  return moved;
 }
 
 }  // namespace
@@ -405,6 +426,7 @@ void initDisplay(bool utf8) {
   display.brightColours = colours && COLORS >= 16;
   direct = DirectOutput{};
   loadTerminalStrings();
+  display.blink = !direct.strings.blink.empty();
   getmaxyx(stdscr, display.height, display.width);
   display.tooSmall = display.height < platform::kRows || display.width < platform::kColumns;
 }
@@ -419,11 +441,16 @@ void presentScreen() {
     presentDirectly();
     return;
   }
+  bool cursor = cursorWanted();
+  hideCursorFirst(cursor);
+  writeDirect();
   if (display.repaintAll) erase();
   bool changed = drawChangedCells();
-  changed = placeCursor() || changed;
-  display.repaintAll = false;
+  changed = placeCursorWithCurses(cursor) || changed || display.repaintAll;
   if (changed) refresh();
+  showCursorLast(cursor);
+  display.repaintAll = false;
+  writeDirect();
 }
 
 void handleResize() {

@@ -10,6 +10,7 @@ struct DisplayState {
   bool monochrome = false;     // bold, reverse and underline instead of colours
   bool brightColours = false;  // 16 colours: intensity as a bright colour, else as bold
   bool unicode = true;         // the locale can write Unicode; else line-drawing fallbacks
+  bool blink = false;          // the terminal can blink: attribute bit 7 shows
   int height = 0, width = 0;   // the terminal's size
   bool tooSmall = false;       // smaller than 80 x 25: a notice is shown instead
   bool repaintAll = true;      // the terminal's screen is unknown

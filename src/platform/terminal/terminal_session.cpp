@@ -2,12 +2,14 @@
 
 #include <curses.h>
 #include <fcntl.h>
+#include <pthread.h>
 #include <term.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <span>
 
 namespace terminal {
 
@@ -59,6 +61,10 @@ void onResize(int) {
   errno = savedErrno;
 }
 
+// The actions in place before the session's own: put back when it closes, and
+// the ones a crash is handed on to (a sanitizer's, which prints the report).
+struct sigaction previousAction[NSIG];
+
 // Handlers installed with SA_RESETHAND: raising the signal again after the
 // terminal is given back ends the program as the signal would have.
 void onFatalSignal(int signal) {
@@ -66,6 +72,36 @@ void onFatalSignal(int signal) {
   giveBackFromSignal();
   errno = savedErrno;
   raise(signal);
+}
+
+// Gives the terminal back, then runs the handler that was there before as the
+// kernel would have run it: with the fault's own information and context
+// (where a report finds the faulting address and stack), its mask and flags.
+void onCrashSignal(int signal, siginfo_t* info, void* context) {
+  int savedErrno = errno;
+  giveBackFromSignal();
+  struct sigaction before = previousAction[signal];
+  sigaction(signal, &before, nullptr);
+  errno = savedErrno;
+  if (before.sa_handler == SIG_IGN) return;
+  if (before.sa_handler == SIG_DFL) {
+    raise(signal);
+    return;
+  }
+  if (before.sa_flags & SA_RESETHAND) {
+    struct sigaction fallback {};
+    fallback.sa_handler = SIG_DFL;
+    sigemptyset(&fallback.sa_mask);
+    sigaction(signal, &fallback, nullptr);
+  }
+  sigset_t mask = before.sa_mask;
+  if (!(before.sa_flags & SA_NODEFER)) sigaddset(&mask, signal);
+  pthread_sigmask(SIG_BLOCK, &mask, nullptr);
+  if (before.sa_flags & SA_SIGINFO) {
+    before.sa_sigaction(signal, info, context);
+  } else {
+    before.sa_handler(signal);
+  }
 }
 
 // After a stop (ours or SIGSTOP from outside) the shell may have changed the
@@ -99,13 +135,19 @@ void onStop(int) {
   errno = savedErrno;
 }
 
+void install(int signal, struct sigaction& action) {
+  sigemptyset(&action.sa_mask);
+  sigaction(signal, &action, &previousAction[signal]);
+}
+
 void install(int signal, void (*handler)(int), int flags) {
   struct sigaction action {};
   action.sa_handler = handler;
   action.sa_flags = flags;
-  sigemptyset(&action.sa_mask);
-  sigaction(signal, &action, nullptr);
+  install(signal, action);
 }
+
+constexpr int kSessionSignals[] = {SIGWINCH, SIGCONT, SIGTSTP};
 
 // Installed before curses starts, so that curses keeps its hands off them.
 void installHandlers() {
@@ -113,13 +155,21 @@ void installHandlers() {
   install(SIGCONT, onContinue, SA_RESTART);
   install(SIGTSTP, onStop, SA_NODEFER);
   for (int signal : kTerminationSignals) install(signal, onFatalSignal, SA_RESETHAND | SA_NODEFER);
-  for (int signal : kCrashSignals) install(signal, onFatalSignal, SA_RESETHAND | SA_NODEFER);
+  // On the alternate stack where one is set up, so that a stack overflow is
+  // still reported.
+  for (int signal : kCrashSignals) {
+    struct sigaction action {};
+    action.sa_sigaction = onCrashSignal;
+    action.sa_flags = SA_SIGINFO | SA_RESETHAND | SA_NODEFER | SA_ONSTACK;
+    install(signal, action);
+  }
 }
 
 void removeHandlers() {
-  for (int signal : {SIGWINCH, SIGCONT, SIGTSTP}) ::signal(signal, SIG_DFL);
-  for (int signal : kTerminationSignals) ::signal(signal, SIG_DFL);
-  for (int signal : kCrashSignals) ::signal(signal, SIG_DFL);
+  for (const auto& signals :
+       {std::span<const int>(kSessionSignals), std::span<const int>(kTerminationSignals),
+        std::span<const int>(kCrashSignals)})
+    for (int signal : signals) sigaction(signal, &previousAction[signal], nullptr);
 }
 
 bool openWakePipe() {
@@ -219,7 +269,9 @@ bool openSession() {
 void closeSession() {
   if (!session.active && !session.stopped) return;
   session.active = session.stopped = false;
-  writeAll(kInputOff);
+  // The screen shows and hides the cursor itself, so curses does not know to
+  // show it again.
+  writeAll(kInputOff + terminfoString("cnorm"));
   endwin();
   tcsetattr(STDIN_FILENO, TCSADRAIN, &session.original);
   removeHandlers();

@@ -1,0 +1,317 @@
+// The terminal screen's output, read back through a terminal emulator: after
+// every present the terminal shows each cell of video memory (glyph, colours,
+// blink) and the text cursor as they are, whichever sequences were used to
+// get there.
+#include "platform/terminal/terminal_screen.h"
+
+#include <curses.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "menus_scenes.h"
+#include "platform/terminal/cp437_unicode.h"
+#include "support/scenario.h"
+#include "vt_screen.h"
+
+namespace {
+
+using platform::Cell;
+
+struct TerminalKind {
+  const char* name;
+  const char* type;     // the terminfo entry
+  bool noColour;        // NO_COLOR set: the monochrome attributes
+  bool sixteenColours;  // intensity as a bright colour, else as bold
+  bool blinks;          // the entry has a blink capability
+  bool hidesCursor;     // the entry can hide the cursor
+};
+
+// Between them: erase with and without the background colour, repeat or not,
+// sixteen, eight or no colours, blinking or not.
+const TerminalKind kXterm = {"xterm-256color", "xterm-256color", false, true, true, true};
+const TerminalKind kTerminalKinds[] = {
+    kXterm,
+    {"xterm-color (8 colours, no blink)", "xterm-color", false, false, false, false},
+    {"xterm-256color with NO_COLOR", "xterm-256color", true, false, true, true},
+    {"tmux-256color (no erase in colour, no repeat)", "tmux-256color", false, true, true, true},
+    {"linux (erase, no repeat)", "linux", false, false, true, true},
+};
+
+constexpr int kAnsiOfCga[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+
+// How a terminal of `kind` should show a cell of video memory.
+vt::Cell expectedCell(Cell cell, const TerminalKind& kind) {
+  vt::Cell shown{terminal::kCp437ToUnicode[cell.ch], {}};
+  vt::Pen& pen = shown.pen;
+  int foreground = cell.attr & 7, background = (cell.attr >> 4) & 7;
+  bool intense = (cell.attr & 0x08) != 0;
+  if (kind.noColour) {
+    if (background == 7) {
+      pen.reverse = true;
+    } else if (foreground == 0 && background == 0) {
+      return vt::Cell{U' ', {}};  // an attribute that shows nothing
+    } else {
+      pen.underline = foreground == 1 && background == 0;
+      pen.bold = intense;
+    }
+  } else {
+    pen.foreground = kAnsiOfCga[foreground] + (intense && kind.sixteenColours ? 8 : 0);
+    pen.background = kAnsiOfCga[background];
+    pen.bold = intense && !kind.sixteenColours;
+  }
+  pen.blink = kind.blinks && (cell.attr & 0x80) != 0;
+  return shown;
+}
+
+std::string describe(const vt::Cell& cell) {
+  char text[96];
+  const vt::Pen& p = cell.pen;
+  std::snprintf(text, sizeof text, "U+%04X fg %d bg %d%s%s%s%s", static_cast<unsigned>(cell.glyph),
+                p.foreground, p.background, p.bold ? " bold" : "", p.reverse ? " reverse" : "",
+                p.underline ? " underline" : "", p.blink ? " blink" : "");
+  return text;
+}
+
+// A curses screen for the terminal type that writes nowhere: the direct
+// output goes to standard output, which `present` captures.
+class TerminalScreen : public ::testing::Test {
+ protected:
+  void open(const TerminalKind& kind) {
+    kind_ = kind;
+    setenv("LINES", "25", 1);
+    setenv("COLUMNS", "80", 1);
+    if (kind.noColour) {
+      setenv("NO_COLOR", "1", 1);
+    } else {
+      unsetenv("NO_COLOR");
+    }
+    sink_ = std::fopen("/dev/null", "r+");
+    ASSERT_NE(sink_, nullptr);
+    screen_ = newterm(kind.type, sink_, sink_);
+    ASSERT_NE(screen_, nullptr) << "no terminfo entry " << kind.type;
+    terminal::initDisplay(true);
+    terminal_ = vt::Screen{};
+  }
+
+  void closeTerminal() {
+    if (screen_) {
+      endwin();
+      delscreen(screen_);
+    }
+    if (sink_) std::fclose(sink_);
+    screen_ = nullptr;
+    sink_ = nullptr;
+    unsetenv("NO_COLOR");
+  }
+
+  void TearDown() override { closeTerminal(); }
+
+  // Presents the machine's screen (after a resize to the same size, which
+  // repaints it all, when `resized`); returns what the terminal was sent,
+  // which the emulator has been fed.
+  std::string present(bool resized = false) {
+    std::fflush(stdout);
+    FILE* capture = std::tmpfile();
+    int saved = dup(STDOUT_FILENO);
+    dup2(fileno(capture), STDOUT_FILENO);
+    if (resized) terminal::handleResize();  // the size stays: standard output is no terminal
+    terminal::presentScreen();
+    dup2(saved, STDOUT_FILENO);
+    close(saved);
+    std::string bytes;
+    std::rewind(capture);
+    char buffer[4096];
+    std::size_t count;
+    while ((count = std::fread(buffer, 1, sizeof buffer, capture)) > 0) bytes.append(buffer, count);
+    std::fclose(capture);
+    vt::feed(terminal_, bytes);
+    return bytes;
+  }
+
+  // Every cell as video memory has it, the pointer applied, and the text
+  // cursor; the cell under a shown cursor exactly, as a terminal may draw the
+  // cursor in that cell's colours.
+  void expectShownAsInVideoMemory(const std::string& where) {
+    int wrong = 0;
+    for (int row = 0; row < platform::kRows; ++row) {
+      for (int column = 0; column < platform::kColumns; ++column) {
+        vt::Cell expected = expectedCell(platform::displayedCell(column, row), kind_);
+        const vt::Cell& shown = terminal_.cells[row][column];
+        if (vt::sameLook(shown, expected)) continue;
+        if (++wrong <= 5) {
+          ADD_FAILURE() << kind_.name << ", " << where << ": cell (" << column << ", " << row
+                        << ") shows " << describe(shown) << " instead of " << describe(expected);
+        }
+      }
+    }
+    EXPECT_EQ(wrong, 0) << kind_.name << ", " << where << ": cells shown wrongly";
+    const platform::VideoState& video = platform::machine.video;
+    bool cursor = platform::cursorVisible();
+    if (kind_.hidesCursor) {
+      EXPECT_EQ(terminal_.cursorVisible, cursor) << kind_.name << ", " << where;
+    }
+    if (!cursor) return;
+    EXPECT_EQ(terminal_.column, video.cursorColumn) << kind_.name << ", " << where;
+    EXPECT_EQ(terminal_.row, video.cursorRow) << kind_.name << ", " << where;
+    EXPECT_TRUE(
+        terminal_.cells[video.cursorRow][video.cursorColumn] ==
+        expectedCell(platform::machine.video.cells[video.cursorRow][video.cursorColumn], kind_))
+        << kind_.name << ", " << where << ": the cell under the cursor shows "
+        << describe(terminal_.cells[video.cursorRow][video.cursorColumn]);
+  }
+
+  // The cells that blink on the terminal.
+  std::vector<std::pair<int, int>> blinkingCells() const {
+    std::vector<std::pair<int, int>> cells;
+    for (int row = 0; row < platform::kRows; ++row)
+      for (int column = 0; column < platform::kColumns; ++column)
+        if (terminal_.cells[row][column].pen.blink) cells.emplace_back(column, row);
+    return cells;
+  }
+
+  TerminalKind kind_ = kXterm;
+  FILE* sink_ = nullptr;
+  SCREEN* screen_ = nullptr;
+  vt::Screen terminal_;
+};
+
+std::vector<std::string> optionTitles(int count) {
+  std::vector<std::string> titles;
+  for (int i = 0; i < count; ++i) titles.push_back("Option " + std::to_string(i) + " ........");
+  return titles;
+}
+
+// An editing session's screens, each presented after the one before: the
+// main screen, highlights, a 20-option menu's editor opened and closed, the
+// Define Macro window with its text cursor, and a repaint after a resize.
+TEST_F(TerminalScreen, EditorScreensArriveAsInVideoMemory) {
+  for (const TerminalKind& kind : kTerminalKinds) {
+    ScenarioOptions options;
+    options.monochrome = kind.noColour;
+    Scenario ed(options);
+    menus_test::addMenu(ed, "Edit");
+    menus_test::giveOptions(menuData.menus, optionTitles(20));
+    ed.moveTo(menus_test::kRestColumn, menus_test::kRestRow);
+    open(kind);
+    if (HasFatalFailure()) return;
+    struct Step {
+      const char* what;
+      std::function<void()> act;
+      bool resized = false;
+    };
+    const Step steps[] = {
+        {"the main screen", [] {}},
+        {"pointer on a menu slot", [&] { ed.moveTo(3, 6); }},
+        {"pointer on the next slot", [&] { ed.moveTo(14, 8); }},
+        {"the 20-option menu's editor", [&] { ed.clickAt(3, 6); }},
+        {"pointer on an option", [&] { ed.moveTo(10, 12); }},
+        {"the editor closed", [&] { ed.rightClick(); }},
+        {"the macro pop-up", [&] { ed.clickAt(3, 16); }},
+        {"Define Macro", [&] { ed.clickAt(11, 16); }},
+        {"keys typed", [&] { ed.type("ab").key(keys::F1); }},
+        {"a repaint after a resize", [] {}, true},
+        {"Define Macro closed", [&] { ed.moveTo(40, 10).bothButtons(); }},
+        {"the pop-up closed", [&] { ed.rightClickAt(11, 16); }},
+    };
+    for (const Step& step : steps) {
+      step.act();
+      present(step.resized);
+      expectShownAsInVideoMemory(step.what);
+    }
+    closeTerminal();
+  }
+}
+
+// Bit 7 of an attribute is blink: a menu of video 143 (8Fh) blinks in its
+// option list editor, which shows it as the driver will, where the terminal
+// can blink; nothing on the main screen blinks.
+TEST_F(TerminalScreen, MenuWithTheBlinkBitBlinksInItsEditor) {
+  for (const TerminalKind& kind : {kXterm, kTerminalKinds[1]}) {
+    Scenario ed;
+    menus_test::addMenu(ed, "Edit");
+    menus_test::giveOptions(menuData.menus, {"Copy", "Paste"});
+    menuData.menus->video = 143;
+    ed.moveTo(menus_test::kRestColumn, menus_test::kRestRow);
+    open(kind);
+    if (HasFatalFailure()) return;
+    present();
+    EXPECT_TRUE(blinkingCells().empty()) << kind.name << ": something blinks on the main screen";
+
+    ed.clickAt(3, 6);
+    menus_test::EditorBox box(0, menuData.menus);
+    present();
+    expectShownAsInVideoMemory("the menu's editor");
+    std::vector<std::pair<int, int>> blinking = blinkingCells();
+    int boxCells = 0;
+    for (int row = box.top; row < box.top + box.options + 4; ++row)
+      for (int column = box.x; column < box.x + box.width + 4; ++column)
+        if (platform::displayedCell(column, row).attr == 143 &&
+            platform::displayedCell(column, row).ch != ' ')
+          ++boxCells;
+    if (kind.blinks) {
+      EXPECT_GE(static_cast<int>(blinking.size()), boxCells) << kind.name;
+      EXPECT_GT(boxCells, 0);
+      for (auto [column, row] : blinking) {
+        EXPECT_GE(column, box.x) << kind.name << ": only the box blinks";
+        EXPECT_LT(column, box.x + box.width + 4) << kind.name << ": only the box blinks";
+        EXPECT_GE(row, box.top) << kind.name << ": only the box blinks";
+        EXPECT_LT(row, box.top + box.options + 4) << kind.name << ": only the box blinks";
+      }
+    } else {
+      EXPECT_TRUE(blinking.empty()) << kind.name << ": the terminal has no blink";
+    }
+    ed.rightClick();
+    present();
+    EXPECT_TRUE(blinkingCells().empty()) << kind.name << ": blinking cells stayed";
+    closeTerminal();
+  }
+}
+
+// Random screens and random changes between them, built from runs, so that
+// every way of writing a row is met: blanks to the end of a row and within
+// it, repeated characters, gaps cheaper to write over than to move across,
+// the cursor on every kind of cell.
+TEST_F(TerminalScreen, RandomChangesArriveAsInVideoMemory) {
+  constexpr std::uint8_t kGlyphs[] = {' ', ' ', 0x00, '.', 'a', 0xC4, 0xCD, 0xBA, 0xDB, 0x18};
+  constexpr std::uint8_t kAttributes[] = {0x07, 0x0A, 0x1A, 0x5A, 0x70, 0x0F, 0x8F,
+                                          0x00, 0x01, 0x09, 0x78, 0x17, 0x87};
+  for (const TerminalKind& kind : kTerminalKinds) {
+    platform::machine.mouse.installed = false;
+    platform::resetMachine();
+    open(kind);
+    if (HasFatalFailure()) return;
+    std::mt19937 random(12);
+    auto pick = [&](auto& table) {
+      return table[std::uniform_int_distribution<std::size_t>(0, std::size(table) - 1)(random)];
+    };
+    auto number = [&](int low, int high) {
+      return std::uniform_int_distribution<int>(low, high)(random);
+    };
+    for (int round = 0; round < 300; ++round) {
+      int runs = round == 0 ? 200 : number(1, 12);
+      for (int run = 0; run < runs; ++run) {
+        int row = number(0, platform::kRows - 1), column = number(0, platform::kColumns - 1);
+        int length = number(1, 80 - column);
+        Cell cell{pick(kGlyphs), pick(kAttributes)};
+        for (int i = 0; i < length; ++i) platform::machine.video.cells[row][column + i] = cell;
+      }
+      platform::VideoState& video = platform::machine.video;
+      video.cursorShape = number(0, 2) == 0 ? 0x2000 : 0x0607;
+      video.cursorColumn = number(0, platform::kColumns - 1);
+      video.cursorRow = number(0, platform::kRows - 1);
+      present(number(0, 40) == 0);
+      expectShownAsInVideoMemory("round " + std::to_string(round));
+      if (HasFailure()) break;
+    }
+    closeTerminal();
+  }
+}
+
+}  // namespace
