@@ -63,15 +63,20 @@ void showName(int column, int row, Target target, std::uint8_t width, std::uint8
   } else if (target == kNoChange && mode == 2) {
     putText(column, row, "NO CHANGE ", 1, attribute);
   } else if (!target || target == kNoChange) {
-    putText(column, row, " ", width, attribute);
+    showText(column, row, nullptr, width);
   } else {
-    char shown[kTitleSize] = {};
-    std::strncpy(shown, targetTitle(target), width < kMaxTitle ? width : kMaxTitle);
-    int length = static_cast<int>(std::strlen(shown));
-    putText(column, row, shown, 1, attribute);
-    if (length < width)
-      putText(column + length, row, " ", static_cast<std::uint8_t>(width - length), attribute);
+    showText(column, row, targetTitle(target), width);
   }
+}
+
+void showText(int column, int row, const char* text, std::uint8_t width) {
+  std::uint16_t attribute = palette.attrListItem;
+  char shown[kTitleSize] = {};
+  if (text) std::strncpy(shown, text, width < kMaxTitle ? width : kMaxTitle);
+  int length = static_cast<int>(std::strlen(shown));
+  putText(column, row, shown, 1, attribute);
+  if (length < width)
+    putText(column + length, row, " ", static_cast<std::uint8_t>(width - length), attribute);
 }
 
 void showError(const char* message) {

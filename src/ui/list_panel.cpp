@@ -1,0 +1,157 @@
+#include "ui/list_panel.h"
+
+#include "ui/input.h"
+#include "ui/mouse.h"
+#include "ui/screen.h"
+#include "ui/status.h"
+
+namespace {
+
+constexpr int kLeftColumn = 0, kRightColumn = 46, kInnerWidth = 45;
+constexpr int kBottomRowOffset = 8;
+
+// The top border from column 0: the left arrow at 3, the title between half
+// blocks at 16 and 30 (the title itself from column 18), the right arrow at 43.
+constexpr char kTopBorder[] =
+    "\xDA\xC4 \x1B \xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4"
+    "\xDD             \xDE"
+    "\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4 \x1A \xC4\xBF";
+static_assert(sizeof kTopBorder - 1 == kRightColumn + 1);
+constexpr int kTitleColumn = 18;
+
+constexpr int kPanelSlots = 12, kSlotsPerColumn = 3, kSlotColumns = kPanelSlots / kSlotsPerColumn;
+constexpr int kSlotWidth = 10, kFirstSlotColumn = 2, kSlotColumnPitch = 11;
+constexpr int kFirstSlotRowOffset = 2, kSlotRowPitch = 2;
+
+struct Zone {
+  int first, last;
+};
+constexpr Zone kLeftScroll{2, 4}, kRightScroll{42, 44}, kAddZone{16, 30};
+constexpr int kAddHighlightColumn = 17, kAddHighlightLength = 13;
+
+bool within(int column, Zone zone) {
+  return column >= zone.first && column <= zone.last;
+}
+
+int firstSlotRow(const ListPanelDescription& panel) {
+  return panel.topRow + kFirstSlotRowOffset;
+}
+
+// Slots are filled column by column: slot s is in slot column s / 3.
+int slotColumn(int slot) {
+  return kFirstSlotColumn + kSlotColumnPitch * (slot / kSlotsPerColumn);
+}
+int slotRow(const ListPanelDescription& panel, int slot) {
+  return firstSlotRow(panel) + kSlotRowPitch * (slot % kSlotsPerColumn);
+}
+
+bool isEntryRow(const ListPanelDescription& panel, int row) {
+  int offset = row - firstSlotRow(panel);
+  return offset >= 0 && offset < kSlotsPerColumn * kSlotRowPitch && offset % kSlotRowPitch == 0;
+}
+
+// The slots are drawn anew: a slot's highlight has to go first, or its
+// restoring inversion would later fall on the fresh cells.
+void refreshScrolled(const ListPanelDescription& panel) {
+  clearHighlight();
+  refreshListPanel(panel);
+}
+
+void scrollLeft(const ListPanelDescription& panel) {
+  if (*panel.firstVisible < panel.count() - kSlotsPerColumn) {
+    *panel.firstVisible += kSlotsPerColumn;
+    refreshScrolled(panel);
+  } else {
+    showError(panel.boundaryMessage);
+  }
+}
+
+void scrollRight(const ListPanelDescription& panel) {
+  if (*panel.firstVisible > 0) {
+    *panel.firstVisible -= kSlotsPerColumn;
+    refreshScrolled(panel);
+  } else {
+    showError(panel.boundaryMessage);
+  }
+}
+
+// A scroll zone leaves the highlight as it is; only status area 1 changes.
+void trackTopBorder(const ListPanelDescription& panel, bool picker) {
+  *panel.hoverValid = 0;
+  int column = mouse.pointerColumn;
+  bool click = mouse.leftButton == ButtonState::Click;
+  if (within(column, kLeftScroll)) {
+    showStatus(panel.scrollLeftMessage, 1);
+    if (click) scrollLeft(panel);
+  } else if (within(column, kRightScroll)) {
+    showStatus(panel.scrollRightMessage, 1);
+    if (click) scrollRight(panel);
+  } else if (!picker && within(column, kAddZone)) {
+    highlight(kAddHighlightColumn, panel.topRow, kAddHighlightLength, panel.addMessage, nullptr);
+    if (click) panel.openAdd();
+  } else {
+    clearHighlight();
+  }
+}
+
+void leaveEntries(const ListPanelDescription& panel) {
+  *panel.hoverValid = 0;
+  clearHighlight();
+}
+
+void trackEntryRow(const ListPanelDescription& panel, bool picker) {
+  int column = mouse.pointerColumn, row = mouse.pointerRow;
+  // Slot column k holds columns 11k + 2 to 11k + 11; 11k + 1 is the gap before it.
+  int k = (column - 1) / kSlotColumnPitch;
+  if (column < kFirstSlotColumn || column == kSlotColumnPitch * k + 1 || k >= kSlotColumns)
+    return leaveEntries(panel);
+  int position =
+      *panel.firstVisible + kSlotsPerColumn * k + (row - firstSlotRow(panel)) / kSlotRowPitch;
+  if (position >= panel.count()) return leaveEntries(panel);
+  panel.select(position);
+  *panel.hoverValid = 1;
+  int first = slotColumn(kSlotsPerColumn * k);
+  highlight(first, row, kSlotWidth, picker ? panel.pickMessage : panel.editMessage,
+            panel.titleAt(position));
+  if (!picker && mouse.leftButton == ButtonState::Click) panel.openEntry(first, row);
+}
+
+}  // namespace
+
+void paintListPanel(const ListPanelDescription& panel) {
+  std::uint16_t attribute = palette.attrPanel;
+  putText(kLeftColumn, panel.topRow, kTopBorder, 1, attribute);
+  putText(kTitleColumn, panel.topRow, panel.title, 1, attribute);
+  int bottomRow = panel.topRow + kBottomRowOffset;
+  for (int row = panel.topRow + 1; row < bottomRow; ++row) {
+    putText(kLeftColumn, row, "\xB3", 1, attribute);
+    putText(kLeftColumn + 1, row, " ", kInnerWidth, attribute);
+    putText(kRightColumn, row, "\xB3", 1, attribute);
+  }
+  putText(kLeftColumn, bottomRow, "\xC0", 1, attribute);
+  putText(kLeftColumn + 1, bottomRow, "\xC4", kInnerWidth, attribute);
+  putText(kRightColumn, bottomRow, "\xD9", 1, attribute);
+  refreshListPanel(panel);
+}
+
+void refreshListPanel(const ListPanelDescription& panel) {
+  mouseHide();
+  int count = panel.count();
+  for (int slot = 0; slot < kPanelSlots; ++slot) {
+    int position = *panel.firstVisible + slot;
+    showText(slotColumn(slot), slotRow(panel, slot),
+             position < count ? panel.titleAt(position) : nullptr, kSlotWidth);
+  }
+  mouseShow();
+}
+
+void trackListPanel(const ListPanelDescription& panel, bool picker) {
+  int row = mouse.pointerRow;
+  if (row == panel.topRow) {
+    trackTopBorder(panel, picker);
+  } else if (isEntryRow(panel, row)) {
+    trackEntryRow(panel, picker);
+  } else {
+    leaveEntries(panel);
+  }
+}

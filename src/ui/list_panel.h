@@ -1,0 +1,45 @@
+// A list panel of the main screen: a framed area 47 columns wide and 9 rows
+// high that lists the titles of a list twelve at a time, in four slot columns
+// of three, scrolls sideways by a slot column and, in picker mode, lets the
+// action selector choose an entry.  The menu list and the macro list are two
+// descriptions of it.
+#pragma once
+
+#include <cstdint>
+
+// What one list panel is: where it stands, its texts, the state it keeps and
+// what its clicks open.  The entries are reached by list position only.
+struct ListPanelDescription {
+  int topRow;         // the top border; the entries are on the 2nd, 4th and 6th rows below it
+  const char* title;  // 11 characters between the half blocks of the top border
+
+  // Status area 1 for the scroll zones, the refused scroll, the title (the
+  // Add zone) and a lit entry outside and inside picker mode.
+  const char* scrollLeftMessage;
+  const char* scrollRightMessage;
+  const char* boundaryMessage;
+  const char* addMessage;
+  const char* editMessage;
+  const char* pickMessage;
+
+  std::int16_t* firstVisible;  // the list position shown in slot 0: 0 or a multiple of 3
+  std::uint8_t* hoverValid;    // the pointer is over a slot that shows an entry
+
+  int (*count)();
+  const char* (*titleAt)(int position);  // for a position below count()
+  // The entry lit at `position` becomes the one the editors work on.
+  void (*select)(int position);
+  // A left click on the title outside picker mode.
+  void (*openAdd)();
+  // A left click on the lit entry outside picker mode; the slot's first
+  // column and its row.
+  void (*openEntry)(int slotColumn, int row);
+};
+
+// The frame, then the entries.
+void paintListPanel(const ListPanelDescription& panel);
+// The twelve slots from `firstVisible`, with the pointer hidden meanwhile.
+void refreshListPanel(const ListPanelDescription& panel);
+// One poll of the pointer over the panel.  In picker mode the title is inert
+// and a click on an entry opens nothing: the caller decides on it.
+void trackListPanel(const ListPanelDescription& panel, bool picker);
