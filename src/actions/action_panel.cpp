@@ -6,6 +6,7 @@
 #include "ui/fields.h"
 #include "ui/input.h"
 #include "ui/mouse.h"
+#include "ui/popup_frame.h"
 #include "ui/screen.h"
 #include "ui/status.h"
 
@@ -108,13 +109,9 @@ void paintFrame(ActionForm form) {
 
 // Returns true when the user confirmed the reset.
 bool runResetDialog() {
-  mouseHide();
-  clearHighlight();
-  invertRun(kPanelTitleColumn, kTop, kPanelTitleLength);  // stays lit while the box is open
-  Cell saved[kResetSaveWidth * kResetSaveHeight];
-  saveArea(kResetBoxColumn, kResetBoxRow, kResetSaveWidth, kResetSaveHeight, saved);
-  for (int i = 0; i < 3; ++i)
-    putText(kResetBoxColumn, kResetBoxRow + i, kResetBox[i], 1, palette.attrCommandBox);
+  PopupFrame frame({kResetBoxColumn, kResetBoxRow, kResetSaveWidth, kResetSaveHeight},
+                   {kPanelTitleColumn, kTop, kPanelTitleLength});
+  frame.draw(kResetBox, palette.attrCommandBox);
   confinePointer(kResetItemColumn - 1, kResetBoxRow + 1, kResetItemColumn + kResetItemLength,
                  kResetBoxRow + 1, kResetItemColumn - 1, kResetBoxRow + 1);
   highlight(kResetItemColumn, kResetBoxRow + 1, kResetItemLength, "Are You Sure ? (L_Btn/Yes)",
@@ -123,9 +120,6 @@ bool runResetDialog() {
   bool confirmed = waitForAnswer();
   if (confirmed) resetGlobalActions();
   confinePointer(0, 0, 79, 24, kPanelTitleColumn + 1, kTop);
-  restoreArea(kResetBoxColumn, kResetBoxRow, kResetSaveWidth, kResetSaveHeight, saved);
-  invertRun(kPanelTitleColumn, kTop, kPanelTitleLength);
-  mouseShow();
   return confirmed;
 }
 

@@ -1,9 +1,13 @@
 #include "actions/action_selector.h"
 
+#include <iterator>
+#include <span>
+
 #include "macros/macro_list_panel.h"
 #include "menus/menu_list_panel.h"
 #include "ui/input.h"
 #include "ui/mouse.h"
+#include "ui/popup_frame.h"
 #include "ui/screen.h"
 #include "ui/status.h"
 
@@ -13,21 +17,20 @@ enum class Choice { Menu, Macro, Empty, NoChange };
 
 struct ChoiceItem {
   Choice choice;
-  const char* text;  // 11 characters between the borders
+  const char* line;  // the choice between the box's side borders
   const char* message;
 };
 
 constexpr ChoiceItem kChoices[] = {
-    {Choice::Menu, "   MENU    ", "Select Menu Action"},
-    {Choice::Macro, "   MACRO   ", "Select Macro Action"},
-    {Choice::Empty, "-  EMPTY  -", "Release Mouse Action Definition"},
-    {Choice::NoChange, "-NO CHANGE-", "Not Change Original Mouse Action"},
+    {Choice::Menu, "\xBA   MENU    \xBA", "Select Menu Action"},
+    {Choice::Macro, "\xBA   MACRO   \xBA", "Select Macro Action"},
+    {Choice::Empty, "\xBA-  EMPTY  -\xBA", "Release Mouse Action Definition"},
+    {Choice::NoChange, "\xBA-NO CHANGE-\xBA", "Not Change Original Mouse Action"},
 };
 
 // The choice box: 13 columns, a line per offered choice between these two.
 constexpr char kBoxTop[] = "\xC9\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xBB";
 constexpr char kBoxBottom[] = "\xC8\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xBC";
-constexpr char kBoxSide[] = "\xBA";
 constexpr int kBoxWidth = 13, kBoxSaveHeight = 6;
 constexpr int kItemOffset = 2, kItemLength = 9;
 
@@ -71,10 +74,6 @@ const Pick kMacroPick = {.firstRow = 14,
                          .firstVisible = &macroListPanel.firstVisibleMacro,
                          .picked = [] { return static_cast<Target>(menuData.currentMacro); },
                          .kind = kKindMacro};
-
-struct Label {
-  int column, row, length;
-};
 
 int offeredChoices(ActionRefKind refKind, ActionForm form, const ChoiceItem* offered[]) {
   int count = 0;
@@ -153,41 +152,33 @@ ActionChoice chooseAction(int anchorColumn, int anchorRow, ActionRefKind refKind
   int count = offeredChoices(refKind, form, offered);
   bool follow = refKind == ActionRefKind::FollowAction;
 
-  mouseHide();
-  // The opener's label stays lit while the selector is open, without being
-  // the remembered highlight.
-  Label label = follow ? Label{anchorColumn - kFollowLabelOffset, anchorRow + 1, kFollowLabelLength}
-                       : Label{anchorColumn, anchorRow, kSlotLabelLength};
-  clearHighlight();
-  invertRun(label.column, label.row, label.length);
-
+  // The opener's label stays lit while the selector is open.
+  CellRun label =
+      follow ? CellRun{anchorColumn - kFollowLabelOffset, anchorRow + 1, kFollowLabelLength}
+             : CellRun{anchorColumn, anchorRow, kSlotLabelLength};
   if (follow) {
     if (anchorRow > kFollowLastRow) anchorRow = kFollowLastRow;
     if (anchorColumn > kFollowLastColumn) anchorColumn = kFollowLastColumn;
   }
   int boxColumn = anchorColumn, boxRow = anchorRow + 1;
-  Cell saved[kBoxWidth * kBoxSaveHeight];
-  saveArea(boxColumn, boxRow, kBoxWidth, kBoxSaveHeight, saved);
-  putText(boxColumn, boxRow, kBoxTop, 1, palette.attrCommandBox);
-  for (int i = 0; i < count; ++i) {
-    int row = boxRow + 1 + i;
-    putText(boxColumn, row, kBoxSide, 1, palette.attrCommandBox);
-    putText(boxColumn + 1, row, offered[i]->text, 1, palette.attrCommandBox);
-    putText(boxColumn + kBoxWidth - 1, row, kBoxSide, 1, palette.attrCommandBox);
-  }
-  putText(boxColumn, boxRow + 1 + count, kBoxBottom, 1, palette.attrCommandBox);
-  confinePointer(boxColumn + 1, boxRow + 1, boxColumn + 11, boxRow + count, boxColumn + 1,
-                 boxRow + 1);
+  ActionChoice result{};
+  {
+    PopupFrame frame({boxColumn, boxRow, kBoxWidth, kBoxSaveHeight}, label);
+    const char* lines[std::size(kChoices) + 2];
+    lines[0] = kBoxTop;
+    for (int i = 0; i < count; ++i) lines[1 + i] = offered[i]->line;
+    lines[1 + count] = kBoxBottom;
+    frame.draw(std::span(lines, static_cast<std::size_t>(count) + 2), palette.attrCommandBox);
+    confinePointer(boxColumn + 1, boxRow + 1, boxColumn + 11, boxRow + count, boxColumn + 1,
+                   boxRow + 1);
 
-  ActionChoice result = runChoiceBox(boxColumn, boxRow, offered, count, form, kind);
+    result = runChoiceBox(boxColumn, boxRow, offered, count, form, kind);
 
-  if (form == ActionForm::Global) {
-    confinePointer(0, 0, 79, 24, kSlotColumn, anchorRow);
-  } else {
-    confinePointer(50, 5, 78, 21, 51, anchorRow);
+    if (form == ActionForm::Global) {
+      confinePointer(0, 0, 79, 24, kSlotColumn, anchorRow);
+    } else {
+      confinePointer(50, 5, 78, 21, 51, anchorRow);
+    }
   }
-  restoreArea(boxColumn, boxRow, kBoxWidth, kBoxSaveHeight, saved);
-  invertRun(label.column, label.row, label.length);
-  mouseShow();
   return result;
 }

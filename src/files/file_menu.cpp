@@ -13,6 +13,7 @@
 #include "shell/shell.h"
 #include "ui/input.h"
 #include "ui/mouse.h"
+#include "ui/popup_frame.h"
 #include "ui/status.h"
 
 FileMenuState fileMenu;
@@ -150,29 +151,34 @@ bool declined() {
   return false;
 }
 
+// Load, with its row lit while the selector is open; true when the box
+// closes on a new document.
+bool runLoad() {
+  {
+    LitLabel load({kCommandColumn, kLoad, kCommandWidth});
+    loadDocument();
+  }
+  if (shell.documentReplaced == 1) {
+    mouseShow();
+    return true;
+  }
+  confineToBox();
+  // The last poll was in the selector; the pointer is on the Load row now.
+  mouse.pointerColumn = kBoxColumn + 1;
+  mouse.pointerRow = kLoad;
+  return false;
+}
+
 // Runs the command of `row`; true when the box closes.
 bool runCommand(int row) {
   switch (row) {
     case kLoad:
-      clearHighlight();
-      invertRun(kCommandColumn, kLoad, kCommandWidth);
-      loadDocument();
-      if (shell.documentReplaced == 1) {
-        mouseShow();
-        return true;
-      }
-      invertRun(kCommandColumn, kLoad, kCommandWidth);
-      confineToBox();
-      // The last poll was in the selector; the pointer is on the Load row now.
-      mouse.pointerColumn = kBoxColumn + 1;
-      mouse.pointerRow = kLoad;
-      return false;
-    case kSave:
-      clearHighlight();
-      invertRun(kCommandColumn, kSave, kCommandWidth);
+      return runLoad();
+    case kSave: {
+      LitLabel save({kCommandColumn, kSave, kCommandWidth});
       saveDocument();
-      invertRun(kCommandColumn, kSave, kCommandWidth);
       return false;
+    }
     case kAbort:
       showStatus("Are You Sure ? (L_Btn/YES)", 1);
       ringBell();

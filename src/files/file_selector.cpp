@@ -10,6 +10,7 @@
 #include "shell/shell.h"
 #include "ui/input.h"
 #include "ui/mouse.h"
+#include "ui/popup_frame.h"
 #include "ui/status.h"
 
 FileSelectorState fileSelector;
@@ -301,25 +302,26 @@ int selectMenuFile() {
 }
 
 int chooseDrive() {
+  // The pointer stays hidden when the box closes; the selector shows it again.
   mouseHide();
-  saveArea(kDriveBoxColumn, kDriveBoxRow, kDriveBoxSaveWidth, kDriveBoxSaveHeight,
-           fileSelector.driveBoxSaveArea);
-  drawDriveBox();
-  confinePointer(kDriveBoxColumn + 1, kDriveBoxRow + 1, kDriveBoxColumn + 4,
-                 kDriveBoxRow + kDriveCount, kDriveBoxColumn + 1, kDriveBoxRow + 1);
-  for (;;) {
-    pollMouse();
-    if (mouse.leftButton == ButtonState::Click || mouse.rightButton == ButtonState::Click) break;
-    int drive = mouse.pointerRow - (kDriveBoxRow + 1);
-    if (drive < 0 || drive >= kDriveCount) continue;
-    shell.currentDrive = static_cast<std::uint8_t>(drive);
-    char message[12];
-    std::snprintf(message, sizeof message, "Device %c:", 'A' + drive);
-    highlight(kDriveBoxColumn + 2, mouse.pointerRow, 2, message, nullptr);
+  bool cancelled;
+  {
+    PopupFrame frame({kDriveBoxColumn, kDriveBoxRow, kDriveBoxSaveWidth, kDriveBoxSaveHeight},
+                     CellRun{}, PointerWhileOpen::AlreadyHidden);
+    drawDriveBox();
+    confinePointer(kDriveBoxColumn + 1, kDriveBoxRow + 1, kDriveBoxColumn + 4,
+                   kDriveBoxRow + kDriveCount, kDriveBoxColumn + 1, kDriveBoxRow + 1);
+    for (;;) {
+      pollMouse();
+      if (mouse.leftButton == ButtonState::Click || mouse.rightButton == ButtonState::Click) break;
+      int drive = mouse.pointerRow - (kDriveBoxRow + 1);
+      if (drive < 0 || drive >= kDriveCount) continue;
+      shell.currentDrive = static_cast<std::uint8_t>(drive);
+      char message[12];
+      std::snprintf(message, sizeof message, "Device %c:", 'A' + drive);
+      highlight(kDriveBoxColumn + 2, mouse.pointerRow, 2, message, nullptr);
+    }
+    cancelled = mouse.rightButton == ButtonState::Click;
   }
-  bool cancelled = mouse.rightButton == ButtonState::Click;
-  clearHighlight();
-  restoreArea(kDriveBoxColumn, kDriveBoxRow, kDriveBoxSaveWidth, kDriveBoxSaveHeight,
-              fileSelector.driveBoxSaveArea);
   return cancelled ? -1 : 0;
 }

@@ -27,7 +27,6 @@ struct FileSelectorState {
   std::int16_t firstShownIndex;
   FileEntry* chosenFile;
   Cell selectorSaveArea[kSelectorSaveWidth * kSelectorSaveHeight];
-  Cell driveBoxSaveArea[kDriveBoxSaveWidth * kDriveBoxSaveHeight];
 };
 
 extern FileSelectorState fileSelector;

@@ -9,7 +9,7 @@
 #include "shell/shell.h"
 #include "ui/fields.h"
 #include "ui/input.h"
-#include "ui/mouse.h"
+#include "ui/popup_frame.h"
 #include "ui/screen.h"
 #include "ui/status.h"
 
@@ -49,8 +49,6 @@ constexpr int kSlotLabelOffset = 6, kSlotLabelLength = 10;
 struct Popup {
   int x, y;
   MacroPopupForm form;
-  int labelColumn, labelRow, labelLength;  // the opener's label, kept inverted
-  Cell saved[kSaveWidth * kSaveHeight];
   FieldSave fieldSave;
 };
 
@@ -60,14 +58,6 @@ int lastItemRow(const Popup& p) {
 
 void confineToItems(const Popup& p) {
   confinePointer(p.x + 1, p.y + 1, p.x + 8, lastItemRow(p), p.x + 1, p.y + 1);
-}
-
-void drawBox(const Popup& p) {
-  if (p.form == MacroPopupForm::Add) {
-    for (int i = 0; i < 3; ++i) putText(p.x, p.y + i, kAddBox[i], 1, palette.attrCommandBox);
-  } else {
-    for (int i = 0; i < 5; ++i) putText(p.x, p.y + i, kCommandBox[i], 1, palette.attrCommandBox);
-  }
 }
 
 // Reads a title into macroEnd; false when it is empty or taken.
@@ -164,29 +154,29 @@ void runPopup(Popup& p) {
   }
 }
 
+// The opener's label: the panel title for the add form, the clicked slot
+// (on the row of the click) for the command form.
+CellRun openerLabel(const Popup& p) {
+  if (p.form == MacroPopupForm::Add) return {kAddLabelColumn, kAddLabelRow, kAddLabelLength};
+  return {p.x - kSlotLabelOffset, shell.returnRow, kSlotLabelLength};
+}
+
 }  // namespace
 
 void openMacroPopup(int x, int y, MacroPopupForm form) {
-  Popup p{x, y, form, kAddLabelColumn, kAddLabelRow, kAddLabelLength, {}, {}};
-  if (form == MacroPopupForm::Command) {
-    p.labelColumn = x - kSlotLabelOffset;
-    p.labelRow = shell.returnRow;
-    p.labelLength = kSlotLabelLength;
+  Popup p{x, y, form, {}};
+  {
+    PopupFrame frame({x, y, kSaveWidth, kSaveHeight}, openerLabel(p));
+    if (form == MacroPopupForm::Add) {
+      frame.draw(kAddBox, palette.attrCommandBox);
+    } else {
+      frame.draw(kCommandBox, palette.attrCommandBox);
+    }
+    confineToItems(p);
+    runPopup(p);
+    confinePointer(0, 0, 79, 24, shell.returnColumn, shell.returnRow);
   }
-  mouseHide();
-  // The label is the remembered highlight: inverting it once more and then
-  // dropping the highlight leaves it inverted and forgotten.
-  invertRun(p.labelColumn, p.labelRow, p.labelLength);
-  clearHighlight();
-  saveArea(x, y, kSaveWidth, kSaveHeight, p.saved);
-  drawBox(p);
-  confineToItems(p);
-  runPopup(p);
-  confinePointer(0, 0, 79, 24, shell.returnColumn, shell.returnRow);
-  restoreArea(x, y, kSaveWidth, kSaveHeight, p.saved);
-  invertRun(p.labelColumn, p.labelRow, p.labelLength);
   if (shell.changeFlag) refreshMacroList();
-  mouseShow();
 }
 
 bool isMacroTitleTaken() {

@@ -8,6 +8,7 @@
 #include "shell/shell.h"
 #include "ui/fields.h"
 #include "ui/input.h"
+#include "ui/popup_frame.h"
 #include "ui/screen.h"
 #include "ui/status.h"
 
@@ -41,7 +42,6 @@ constexpr AttributeRow kRows[] = {
 constexpr int kVideoRow = 2;
 
 struct AttributeDialogState {
-  Cell saved[kDialogWidth * kDialogRows];
   FieldSave fieldSave;
 };
 
@@ -81,10 +81,10 @@ void showMenuAttributes(int x, int y) {
 }
 
 void editMenuAttributes(int x, int y) {
-  clearHighlight();
   if (x > kRightmostColumn) x = kRightmostColumn;
-  saveArea(x, y, kDialogWidth, kDialogRows, dialog.saved);
-  for (int i = 0; i < kDialogRows; ++i) putText(x, y + i, kDialogBox[i], 1, palette.attrDialog);
+  // The menu pop-up keeps its Attr. item lit meanwhile.
+  PopupFrame frame({x, y, kDialogWidth, kDialogRows}, CellRun{}, PointerWhileOpen::AlreadyHidden);
+  frame.draw(kDialogBox, palette.attrDialog);
   showMenuAttributes(x, y);
   confinePointer(x + 1, y + 1, x + 13, y + 3, x + 1, y + 1);
   for (;;) {
@@ -101,8 +101,6 @@ void editMenuAttributes(int x, int y) {
       shell.changeFlag = 1;
     }
   }
-  clearHighlight();
-  restoreArea(x, y, kDialogWidth, kDialogRows, dialog.saved);
 }
 
 void clampMenuLocation() {

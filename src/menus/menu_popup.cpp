@@ -9,7 +9,7 @@
 #include "shell/shell.h"
 #include "ui/fields.h"
 #include "ui/input.h"
-#include "ui/mouse.h"
+#include "ui/popup_frame.h"
 #include "ui/screen.h"
 #include "ui/status.h"
 
@@ -31,7 +31,8 @@ constexpr const char* kCommandBox[] = {
 constexpr int kAddBoxWidth = 16, kCommandBoxWidth = 10;
 constexpr int kAddBoxRows = 3, kCommandBoxRows = 5;
 
-constexpr int kAddLabelLength = 13;  // the panel title's highlighted run
+// The panel title's highlighted run, three columns left of the add box.
+constexpr int kAddLabelOffset = 3, kAddLabelLength = 13;
 constexpr int kItemHighlightAdd = 13, kItemHighlightCommand = 6;
 
 enum class Item { AddNewMenu, Rename, Erase, Attributes };
@@ -43,37 +44,26 @@ constexpr const char* kItemStatus[] = {
     "Modify Pop_Up Menu Attribute",
 };
 
-struct MenuPopupState {
+struct Popup {
   int x, y;
   MenuPopupForm form;
-  int labelColumn, labelRow, labelLength;  // the opener's label, inverted meanwhile
-  int boxWidth, boxRows;
-  Cell saved[kAddBoxWidth * kCommandBoxRows];
   FieldSave fieldSave;
 };
-
-MenuPopupState popup;
 
 bool clicked(ButtonState state) {
   return state == ButtonState::Click;
 }
 
-void drawBox() {
-  const char* const* lines = popup.form == MenuPopupForm::Add ? kAddBox : kCommandBox;
-  for (int i = 0; i < popup.boxRows; ++i)
-    putText(popup.x, popup.y + i, lines[i], 1, palette.attrCommandBox);
-}
-
-Item itemOnRow(int row) {
-  if (popup.form == MenuPopupForm::Add) return Item::AddNewMenu;
-  int index = row - popup.y - 1;
+Item itemOnRow(const Popup& p, int row) {
+  if (p.form == MenuPopupForm::Add) return Item::AddNewMenu;
+  int index = row - p.y - 1;
   if (index <= 0) return Item::Rename;
   return index == 1 ? Item::Erase : Item::Attributes;
 }
 
-void highlightItem(Item item, int row) {
+void highlightItem(const Popup& p, Item item, int row) {
   bool add = item == Item::AddNewMenu;
-  highlight(popup.x + 2, row, add ? kItemHighlightAdd : kItemHighlightCommand,
+  highlight(p.x + 2, row, add ? kItemHighlightAdd : kItemHighlightCommand,
             kItemStatus[static_cast<int>(item)], add ? nullptr : menuData.currentMenu->title);
 }
 
@@ -84,15 +74,15 @@ char* typedTitle() {
 
 // Leaves the typed title in the blank end record, or that record all blank
 // again when the title was cancelled or refused.
-void askTitle() {
+void askTitle(Popup& p) {
   std::memset(typedTitle(), 0, kTitleSize);
-  textField(popup.x + 5, popup.y + 2, "Menu", typedTitle(), 0, popup.fieldSave);
+  textField(p.x + 5, p.y + 2, "Menu", typedTitle(), 0, p.fieldSave);
   isMenuTitleTaken();
   if (typedTitle()[0] == '\0') std::memset(typedTitle(), 0, kTitleSize);
 }
 
-void addNewMenu() {
-  askTitle();
+void addNewMenu(Popup& p) {
+  askTitle(p);
   if (typedTitle()[0] == '\0') return;
   if (appendNewMenu() != 0) {
     std::memset(typedTitle(), 0, kTitleSize);
@@ -103,8 +93,8 @@ void addNewMenu() {
   shell.changeFlag = 1;
 }
 
-void renameMenu() {
-  askTitle();
+void renameMenu(Popup& p) {
+  askTitle(p);
   if (typedTitle()[0] == '\0') return;
   PopupMenu* menu = menuData.currentMenu;
   std::memcpy(menu->title, typedTitle(), kTitleSize);
@@ -127,78 +117,73 @@ PopupMenu* eraseMenu() {
   return menu;
 }
 
-void editAttributes() {
-  int column = popup.x + 2, row = popup.y + 3;
-  invertRun(column, row, kItemHighlightCommand);
-  editMenuAttributes(popup.x + 6, popup.y + 4);
-  invertRun(column, row, kItemHighlightCommand);
+// The item stays lit while the dialog is open, whether or not a value changes.
+void editAttributes(const Popup& p) {
+  LitLabel item({p.x + 2, p.y + 3, kItemHighlightCommand});
+  editMenuAttributes(p.x + 6, p.y + 4);
   shell.changeFlag = 1;
 }
 
-void open(int x, int y, MenuPopupForm form) {
-  bool add = form == MenuPopupForm::Add;
-  popup.x = x;
-  popup.y = y;
-  popup.form = form;
-  if (add) {
-    popup.labelColumn = x - 3;
-    popup.labelLength = kAddLabelLength;
-  } else {
-    popup.labelLength = menuData.currentMenu->width;
-    popup.labelColumn = x - popup.labelLength;
-  }
-  popup.labelRow = y - 1;
-  popup.boxWidth = add ? kAddBoxWidth : kCommandBoxWidth;
-  popup.boxRows = add ? kAddBoxRows : kCommandBoxRows;
-  mouseHide();
-  // Shown normally for a moment; the next highlight call inverts it again,
-  // and so it stays while the pop-up is open.
-  invertRun(popup.labelColumn, popup.labelRow, popup.labelLength);
-  saveArea(x, y, popup.boxWidth, popup.boxRows, popup.saved);
-  drawBox();
-  confinePointer(x + 1, y + 1, x + 8, add ? y + 1 : y + 3, x + 1, y + 1);
+// The opener's label: the panel title for the add form, the title line of
+// the option list editor for the command form.
+CellRun openerLabel(const Popup& p) {
+  if (p.form == MenuPopupForm::Add) return {p.x - kAddLabelOffset, p.y - 1, kAddLabelLength};
+  int width = menuData.currentMenu->width;
+  return {p.x - width, p.y - 1, width};
 }
 
-void close() {
-  clearHighlight();
-  if (popup.form == MenuPopupForm::Add)
-    confinePointer(0, 0, 79, 24, shell.returnColumn, shell.returnRow);
-  restoreArea(popup.x, popup.y, popup.boxWidth, popup.boxRows, popup.saved);
-  invertRun(popup.labelColumn, popup.labelRow, popup.labelLength);
-  mouseShow();
-}
-
-}  // namespace
-
-bool openMenuPopup(int x, int y, MenuPopupForm form) {
-  open(x, y, form);
-  shell.changeFlag = 0;
+// Polls until a right click, or until an item changed the document; returns
+// the erased menu, if any.
+PopupMenu* runPopup(Popup& p) {
   PopupMenu* erased = nullptr;
   for (;;) {
     pollMouse();
-    if (clicked(mouse.rightButton)) break;
+    if (clicked(mouse.rightButton)) return erased;
     int row = mouse.pointerRow;
-    Item item = itemOnRow(row);
-    highlightItem(item, row);
+    Item item = itemOnRow(p, row);
+    highlightItem(p, item, row);
     if (clicked(mouse.leftButton)) {
       switch (item) {
         case Item::AddNewMenu:
-          addNewMenu();
+          addNewMenu(p);
           break;
         case Item::Rename:
-          renameMenu();
+          renameMenu(p);
           break;
         case Item::Erase:
           erased = eraseMenu();
           break;
         case Item::Attributes:
-          editAttributes();
+          editAttributes(p);
           break;
       }
     }
-    if (shell.changeFlag) break;
+    if (shell.changeFlag) return erased;
   }
-  close();
+}
+
+}  // namespace
+
+bool openMenuPopup(int x, int y, MenuPopupForm form) {
+  Popup p{x, y, form, {}};
+  bool add = form == MenuPopupForm::Add;
+  PopupMenu* erased = nullptr;
+  {
+    PopupFrame frame(
+        {x, y, add ? kAddBoxWidth : kCommandBoxWidth, add ? kAddBoxRows : kCommandBoxRows},
+        openerLabel(p));
+    if (add) {
+      frame.draw(kAddBox, palette.attrCommandBox);
+    } else {
+      frame.draw(kCommandBox, palette.attrCommandBox);
+    }
+    confinePointer(x + 1, y + 1, x + 8, add ? y + 1 : y + 3, x + 1, y + 1);
+    shell.changeFlag = 0;
+    erased = runPopup(p);
+    // The command form leaves the pointer to the option list editor, which
+    // confines it again.
+    if (add) confinePointer(0, 0, 79, 24, shell.returnColumn, shell.returnRow);
+  }
   if (!erased) return false;
   releaseMenu(erased);
   menuData.currentMenu = nullptr;

@@ -7,6 +7,7 @@
 #include "shell/shell.h"
 #include "ui/fields.h"
 #include "ui/input.h"
+#include "ui/popup_frame.h"
 #include "ui/screen.h"
 #include "ui/status.h"
 
@@ -37,7 +38,6 @@ constexpr const char* kItemStatus[] = {
 };
 
 struct OptionCommandBoxState {
-  Cell saved[kBoxWidth * kFullRows];
   FieldSave fieldSave;
   char title[kTitleSize];  // the typed title
 };
@@ -73,13 +73,11 @@ void eraseOption() {
   shell.changeFlag = 1;
 }
 
+// The first cells of Modify stay lit while the data box is open, unless the
+// box may cover them (right of column 50).
 void modifyOption(int x, int y) {
-  clearHighlight();
-  // Right of column 50 the data box may cover the command box.
-  bool mark = x < 50;
-  if (mark) invertRun(x + 2, y + 3, kModifyMark);
+  LitLabel mark(x < 50 ? CellRun{x + 2, y + 3, kModifyMark} : CellRun{});
   editOptionData(x + 6, y + 3);
-  if (mark) invertRun(x + 2, y + 3, kModifyMark);
 }
 
 Item itemOnRow(OptionBoxForm form, int index) {
@@ -116,16 +114,18 @@ bool runItem(Item item, int x, int y) {
 
 void editOptionCommands(int x, int y, OptionBoxForm form) {
   bool full = form == OptionBoxForm::Full;
+  // The clicked line of the option list editor, where the box was to open.
   int lineWidth = menuData.currentMenu->width;
-  int lineColumn = x - lineWidth, lineRow = y - 1;
-  // Shown normally for a moment; the next highlight call inverts it again.
-  invertRun(lineColumn, lineRow, lineWidth);
+  CellRun line{x - lineWidth, y - 1, lineWidth};
   int rows = full ? kFullRows : kFirstOptionRows;
   if (!full && y + 4 > 24) y = 20;
   if (full && y + 7 > 23) y = 16;
-  saveArea(x, y, kBoxWidth, rows, box.saved);
-  const char* const* lines = full ? kFullBox : kFirstOptionBox;
-  for (int i = 0; i < rows; ++i) putText(x, y + i, lines[i], 1, palette.attrCommandBox);
+  PopupFrame frame({x, y, kBoxWidth, rows}, line, PointerWhileOpen::AlreadyHidden);
+  if (full) {
+    frame.draw(kFullBox, palette.attrCommandBox);
+  } else {
+    frame.draw(kFirstOptionBox, palette.attrCommandBox);
+  }
   confinePointer(x + 1, y + 1, x + 8, full ? y + 5 : y + 1, x + 5, y + 1);
   for (;;) {
     pollMouse();
@@ -136,9 +136,6 @@ void editOptionCommands(int x, int y, OptionBoxForm form) {
     highlight(x + 2, row, kItemHighlight, kItemStatus[static_cast<int>(item)], option->title);
     if (clicked(mouse.leftButton) && runItem(item, x, y)) break;
   }
-  clearHighlight();
-  invertRun(lineColumn, lineRow, lineWidth);
-  restoreArea(x, y, kBoxWidth, rows, box.saved);
 }
 
 void addOption(int x, int y, OptionPlace place) {

@@ -8,6 +8,7 @@
 #include "model/document.h"
 #include "ui/input.h"
 #include "ui/mouse.h"
+#include "ui/popup_frame.h"
 #include "ui/screen.h"
 #include "ui/status.h"
 
@@ -121,11 +122,10 @@ void editOptionData(int x, int y) {
   if (!box.option) return;
   PopupMenu* menu = menuData.currentMenu;
 
-  Cell saved[kSaveWidth * kBoxHeight];
-  saveArea(x, y, kSaveWidth, kBoxHeight, saved);
-  putText(x, y, kBoxTop, 1, palette.attrDialog);
-  for (int i = 0; i < 3; ++i) putText(x, y + 1 + i, kRows[i].line, 1, palette.attrDialog);
-  putText(x, y + 4, kBoxBottom, 1, palette.attrDialog);
+  // The option command box keeps its Modify item lit meanwhile.
+  PopupFrame frame({x, y, kSaveWidth, kBoxHeight}, CellRun{}, PointerWhileOpen::AlreadyHidden);
+  const char* const lines[] = {kBoxTop, kRows[0].line, kRows[1].line, kRows[2].line, kBoxBottom};
+  frame.draw(lines, palette.attrDialog);
   showFollowAction(box);
   showKeyCount(box);
   confineToItems(box);
@@ -142,8 +142,5 @@ void editOptionData(int x, int y) {
     if (index == kFollowRow) editFollowAction(box);
     if (index == kMouseStateRow) editMouseState(box);
   }
-
-  clearHighlight();
-  restoreArea(x, y, kSaveWidth, kBoxHeight, saved);
   menuData.currentMenu = menu;
 }

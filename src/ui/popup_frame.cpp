@@ -1,0 +1,44 @@
+#include "ui/popup_frame.h"
+
+#include <cstddef>
+
+#include "ui/mouse.h"
+#include "ui/status.h"
+
+LitLabel::LitLabel(CellRun label) : label_(label) {
+  clearHighlight();
+  invertRun(label_.column, label_.row, label_.length);
+}
+
+LitLabel::~LitLabel() {
+  invertRun(label_.column, label_.row, label_.length);
+}
+
+PopupFrame::HiddenPointer::HiddenPointer(PointerWhileOpen pointer)
+    : hidden_(pointer == PointerWhileOpen::Hide) {
+  if (hidden_) mouseHide();
+}
+
+PopupFrame::HiddenPointer::~HiddenPointer() {
+  if (hidden_) mouseShow();
+}
+
+PopupFrame::PopupFrame(ScreenArea under, CellRun label, PointerWhileOpen pointer)
+    : pointer_(pointer),
+      label_(label),
+      under_(under),
+      saved_(static_cast<std::size_t>(under.width * under.height)) {
+  saveArea(under_.column, under_.row, under_.width, under_.height, saved_.data());
+}
+
+PopupFrame::~PopupFrame() {
+  // A highlight left inside the area would later be restored onto the cells
+  // that come back.
+  clearHighlight();
+  restoreArea(under_.column, under_.row, under_.width, under_.height, saved_.data());
+}
+
+void PopupFrame::draw(std::span<const char* const> lines, std::uint16_t attribute) const {
+  int row = under_.row;
+  for (const char* line : lines) putText(under_.column, row++, line, 1, attribute);
+}
