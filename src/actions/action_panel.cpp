@@ -8,17 +8,20 @@
 #include "ui/mouse.h"
 #include "ui/popup_frame.h"
 #include "ui/screen.h"
+#include "ui/screen_geometry.h"
 #include "ui/status.h"
 
 ActionPanelState actionPanel;
 
 namespace {
 
-constexpr int kLeft = 49, kTop = 4, kBottom = 22;
+constexpr int kLeft = kActionPanelArea.column, kTop = kActionPanelArea.row;
+constexpr int kRight = kLeft + kActionPanelArea.width - 1;
+constexpr int kBottom = kTop + kActionPanelArea.height - 1;
+constexpr int kInnerWidth = kActionPanelArea.width - 2;
 constexpr int kPanelTitleColumn = 56, kPanelTitleLength = 18;
 constexpr int kResetZoneFirst = 54, kResetZoneLast = 75;
 constexpr int kLabelColumn = 52, kColonColumn = 63;
-constexpr int kSlotColumn = 67, kSlotWidth = 10;
 constexpr int kSensitivityRow = 20, kSensitivityWidth = 5;
 constexpr std::int16_t kMaxSensitivity = 32767;
 
@@ -93,12 +96,12 @@ void paintFrame(ActionForm form) {
     putText(kPanelTitleColumn, kTop, kOptionTitle, 1, palette.attrPanel);
   for (int row = kTop + 1; row < kBottom; ++row) {
     putText(kLeft, row, kSideBorder, 1, palette.attrPanel);
-    putText(kLeft + 1, row, " ", 29, palette.attrPanel);
-    putText(kLeft + 30, row, kSideBorder, 1, palette.attrPanel);
+    putText(kLeft + 1, row, " ", kInnerWidth, palette.attrPanel);
+    putText(kRight, row, kSideBorder, 1, palette.attrPanel);
   }
   putText(kLeft, kBottom, kBottomLeft, 1, palette.attrPanel);
-  putText(kLeft + 1, kBottom, kHorizontal, 29, palette.attrPanel);
-  putText(kLeft + 30, kBottom, kBottomRight, 1, palette.attrPanel);
+  putText(kLeft + 1, kBottom, kHorizontal, kInnerWidth, palette.attrPanel);
+  putText(kRight, kBottom, kBottomRight, 1, palette.attrPanel);
   for (const SlotRow& slot : kSlotRows) {
     putText(kColonColumn, slot.row, ":", 1, palette.attrPanel);
     putText(kLabelColumn, slot.row, slot.label, 1, palette.attrPanel);
@@ -135,10 +138,10 @@ bool trackResetRow(ActionForm form, int column) {
 bool trackSlotRow(MouseState& state, ActionForm form, const SlotRow& slot) {
   Target target = state.slots[slot.slot];
   const char* detail = (target && target != kNoChange) ? targetTitle(target) : nullptr;
-  highlight(kSlotColumn, slot.row, kSlotWidth, slot.message, detail);
+  highlight(kActionSlotColumn, slot.row, kActionSlotWidth, slot.message, detail);
   if (mouse.leftButton != ButtonState::Click) return false;
   char* kind = slot.refKind == ActionRefKind::ButtonSlot ? &state.kinds[slot.slot] : nullptr;
-  ActionChoice choice = chooseAction(kSlotColumn, slot.row, slot.refKind, form, kind);
+  ActionChoice choice = chooseAction(kActionSlotColumn, slot.row, slot.refKind, form, kind);
   if (!choice.chosen) return false;
   state.slots[slot.slot] = choice.target;
   return true;
@@ -186,7 +189,7 @@ void showActionSlots(MouseState state, ActionForm form) {
   mouseHide();
   for (const SlotRow& slot : kSlotRows) {
     Target target = state.slots[slot.slot];
-    showName(kSlotColumn, slot.row, target, kSlotWidth, slotNameMode(target, form));
+    showName(kActionSlotColumn, slot.row, target, kActionSlotWidth, slotNameMode(target, form));
   }
   showSensitivity(kSensitivities[0].valueColumn, state.xSensitivity);
   showSensitivity(kSensitivities[1].valueColumn, state.ySensitivity);
@@ -211,6 +214,12 @@ void trackActionPanel(MouseState& state, ActionForm form) {
     }
   }
   if (changed) showActionSlots(state, form);
+}
+
+void confineToOptionPanel(int row) {
+  confinePointer(kActionPanelFirstInnerColumn, kActionPanelFirstInnerRow,
+                 kActionPanelLastInnerColumn, kActionPanelLastInnerRow,
+                 kActionPanelFirstInnerColumn + 1, row);
 }
 
 void noteTargetChange(Target target, TargetChange what) {

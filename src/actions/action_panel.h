@@ -17,6 +17,9 @@ extern ActionPanelState actionPanel;
 void paintActionPanel(MouseState state, ActionForm form);
 void showActionSlots(MouseState state, ActionForm form);
 void trackActionPanel(MouseState& state, ActionForm form);
+// Holds the pointer inside the panel's frame, at column 51 of `row`, as the
+// option form wants it while it is open.
+void confineToOptionPanel(int row);
 
 // The panel's label of a slot ("Lt_Btn", "Up_Active", ...) and of the two
 // sensitivities (0 for X_SEN, 1 for Y_SEN).

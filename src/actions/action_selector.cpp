@@ -1,14 +1,17 @@
 #include "actions/action_selector.h"
 
 #include <iterator>
+#include <optional>
 #include <span>
 
 #include "macros/macro_list_panel.h"
 #include "menus/menu_list_panel.h"
 #include "ui/input.h"
+#include "ui/list_panel.h"
 #include "ui/mouse.h"
 #include "ui/popup_frame.h"
 #include "ui/screen.h"
+#include "ui/screen_geometry.h"
 #include "ui/status.h"
 
 namespace {
@@ -34,18 +37,11 @@ constexpr char kBoxBottom[] = "\xC8\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\
 constexpr int kBoxWidth = 13, kBoxSaveHeight = 6;
 constexpr int kItemOffset = 2, kItemLength = 9;
 
-constexpr int kSlotColumn = 67, kSlotLabelLength = 10;
 constexpr int kFollowLabelOffset = 20, kFollowLabelLength = 14;
 constexpr int kFollowLastRow = 18, kFollowLastColumn = 66;
 
-// The panels a pick covers in the option form, where the option editors lie
-// over them: 48 columns by 10 rows.
-constexpr int kPanelSaveWidth = 48, kPanelSaveHeight = 10;
-
 struct Pick {
-  int firstRow, lastRow;  // the pointer's rows during the pick
-  int startRow;           // the panel's first slot
-  int saveRow;
+  int topRow;  // the panel's top border
   void (*paint)();
   void (*track)(bool picker);
   const std::uint8_t* hoverValid;
@@ -54,20 +50,14 @@ struct Pick {
   char kind;
 };
 
-const Pick kMenuPick = {.firstRow = 4,
-                        .lastRow = 11,
-                        .startRow = 6,
-                        .saveRow = 3,
+const Pick kMenuPick = {.topRow = kMenuListTopRow,
                         .paint = paintMenuListPanel,
                         .track = trackMenuListPanel,
                         .hoverValid = &menuListPanel.hoverValid,
                         .firstVisible = &menuListPanel.firstVisible,
                         .picked = [] { return static_cast<Target>(menuData.currentMenu); },
                         .kind = kKindMenu};
-const Pick kMacroPick = {.firstRow = 14,
-                         .lastRow = 21,
-                         .startRow = 16,
-                         .saveRow = 13,
+const Pick kMacroPick = {.topRow = kMacroListTopRow,
                          .paint = paintMacroListPanel,
                          .track = trackMacroListPanel,
                          .hoverValid = &macroListPanel.hoverValid,
@@ -90,13 +80,18 @@ int offeredChoices(ActionRefKind refKind, ActionForm form, const ChoiceItem* off
 
 // Runs a menu or macro pick in its list panel; the box stays drawn meanwhile.
 ActionChoice runPick(const Pick& pick, ActionForm form, char* kind) {
-  confinePointer(1, pick.firstRow, 45, pick.lastRow, 2, pick.startRow);
-  Cell saved[kPanelSaveWidth * kPanelSaveHeight];
+  CellRun firstSlot = listPanelSlot(pick.topRow, 0);
+  confinePointer(kListPanelFirstInnerColumn, pick.topRow, kListPanelLastInnerColumn,
+                 pick.topRow + kListPanelHeight - 2, firstSlot.column, firstSlot.row);
+  // In the option form the option editors lie over the panel: it is painted
+  // over them for the pick, with the row above it and the column right of it.
   // The restored screen shows the panel as it was, so a scroll during the
   // pick is undone with it.
+  std::optional<PopupFrame> covered;
   std::int16_t firstVisible = *pick.firstVisible;
   if (form == ActionForm::Option) {
-    saveArea(0, pick.saveRow, kPanelSaveWidth, kPanelSaveHeight, saved);
+    covered.emplace(ScreenArea{0, pick.topRow - 1, kListPanelWidth + 1, kListPanelHeight + 1},
+                    CellRun{}, PointerWhileOpen::AlreadyHidden);
     pick.paint();
   }
   mouseShow();
@@ -113,8 +108,8 @@ ActionChoice runPick(const Pick& pick, ActionForm form, char* kind) {
   }
   mouseHide();
   clearHighlight();
-  if (form == ActionForm::Option) {
-    restoreArea(0, pick.saveRow, kPanelSaveWidth, kPanelSaveHeight, saved);
+  if (covered) {
+    covered.reset();
     *pick.firstVisible = firstVisible;
   }
   return result;
@@ -155,7 +150,7 @@ ActionChoice chooseAction(int anchorColumn, int anchorRow, ActionRefKind refKind
   // The opener's label stays lit while the selector is open.
   CellRun label =
       follow ? CellRun{anchorColumn - kFollowLabelOffset, anchorRow + 1, kFollowLabelLength}
-             : CellRun{anchorColumn, anchorRow, kSlotLabelLength};
+             : CellRun{anchorColumn, anchorRow, kActionSlotWidth};
   if (follow) {
     if (anchorRow > kFollowLastRow) anchorRow = kFollowLastRow;
     if (anchorColumn > kFollowLastColumn) anchorColumn = kFollowLastColumn;
@@ -175,9 +170,9 @@ ActionChoice chooseAction(int anchorColumn, int anchorRow, ActionRefKind refKind
     result = runChoiceBox(boxColumn, boxRow, offered, count, form, kind);
 
     if (form == ActionForm::Global) {
-      confinePointer(0, 0, 79, 24, kSlotColumn, anchorRow);
+      confinePointer(0, 0, 79, 24, kActionSlotColumn, anchorRow);
     } else {
-      confinePointer(50, 5, 78, 21, 51, anchorRow);
+      confineToOptionPanel(anchorRow);
     }
   }
   return result;

@@ -14,14 +14,14 @@
 #include "ui/input.h"
 #include "ui/mouse.h"
 #include "ui/popup_frame.h"
+#include "ui/screen_geometry.h"
 #include "ui/status.h"
 
 FileMenuState fileMenu;
 
 namespace {
 
-constexpr int kFileWordColumn = 57, kFileWordRow = 1, kFileWordLength = 4;
-constexpr int kBoxColumn = 59, kBoxRow = 2, kBoxSaveWidth = 11, kBoxSaveHeight = 7;
+constexpr int kBoxColumn = kFileMenuArea.column, kBoxRow = kFileMenuArea.row;
 constexpr int kCommandColumn = 61, kCommandWidth = 5;
 constexpr int kFileNameColumn = 64, kFileNameRow = 1, kFileNameWidth = 15;
 constexpr int kNameFieldColumn = 62, kNameFieldRow = 5;
@@ -205,8 +205,9 @@ void drawShownFileName() {
 
 void openFileMenu() {
   mouseHide();
-  invertRun(kFileWordColumn, kFileWordRow, kFileWordLength);
-  saveArea(kBoxColumn, kBoxRow, kBoxSaveWidth, kBoxSaveHeight, shell.fileMenuSaveArea);
+  invertRun(kFileWord.column, kFileWord.row, kFileWord.length);
+  saveArea(kFileMenuArea.column, kFileMenuArea.row, kFileMenuArea.width, kFileMenuArea.height,
+           shell.fileMenuSaveArea);
   int row = kBoxRow;
   for (const char* line : kBoxLines) putText(kBoxColumn, row++, line, 1, palette.attrCommandBox);
   confineToBox();

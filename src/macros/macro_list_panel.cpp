@@ -7,18 +7,18 @@
 #include "shell/shell.h"
 #include "ui/input.h"
 #include "ui/list_panel.h"
+#include "ui/screen_geometry.h"
 #include "ui/status.h"
 
 MacroListPanel macroListPanel;
 
 namespace {
 
-constexpr int kMacroListTopRow = 14;
 constexpr int kReservedMacros = 4;
 constexpr int kAddPopupColumn = 24, kAddPopupRow = 15;
-// The command pop-up: six columns into the slot, a row below it but no lower
-// than row 17, so that its five rows stay above the panel's bottom border.
-constexpr int kCommandColumnInSlot = 6, kLastCommandPopupRow = 17;
+// The command pop-up opens a row below the slot but no lower than row 17, so
+// that its five rows stay above the panel's bottom border.
+constexpr int kLastCommandPopupRow = 17;
 
 void rememberClick() {
   shell.returnColumn = mouse.pointerColumn;
@@ -33,7 +33,7 @@ void openAddPopup() {
 
 void openCommandPopup(int slotColumn, int row) {
   rememberClick();
-  openMacroPopup(slotColumn + kCommandColumnInSlot, std::min(row + 1, kLastCommandPopupRow),
+  openMacroPopup(slotColumn + kCommandPopupColumnInSlot, std::min(row + 1, kLastCommandPopupRow),
                  MacroPopupForm::Command);
 }
 

@@ -9,8 +9,10 @@
 #include "shell/shell.h"
 #include "ui/fields.h"
 #include "ui/input.h"
+#include "ui/list_panel.h"
 #include "ui/popup_frame.h"
 #include "ui/screen.h"
+#include "ui/screen_geometry.h"
 #include "ui/status.h"
 
 namespace {
@@ -42,9 +44,6 @@ constexpr Item kCommandItems[] = {
     {6, "Erase this Macro"},
 };
 enum CommandItem { kModify = 0, kRename = 1, kErase = 2 };
-
-constexpr int kAddLabelColumn = 17, kAddLabelRow = 14, kAddLabelLength = 13;
-constexpr int kSlotLabelOffset = 6, kSlotLabelLength = 10;
 
 struct Popup {
   int x, y;
@@ -157,8 +156,8 @@ void runPopup(Popup& p) {
 // The opener's label: the panel title for the add form, the clicked slot
 // (on the row of the click) for the command form.
 CellRun openerLabel(const Popup& p) {
-  if (p.form == MacroPopupForm::Add) return {kAddLabelColumn, kAddLabelRow, kAddLabelLength};
-  return {p.x - kSlotLabelOffset, shell.returnRow, kSlotLabelLength};
+  if (p.form == MacroPopupForm::Add) return listPanelTitle(kMacroListTopRow);
+  return {p.x - kCommandPopupColumnInSlot, shell.returnRow, kListSlotWidth};
 }
 
 }  // namespace

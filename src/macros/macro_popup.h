@@ -4,6 +4,10 @@
 
 enum class MacroPopupForm { Add, Command };
 
+// The command form opens this many columns into the slot clicked in the
+// macro list panel, which stays lit meanwhile.
+constexpr int kCommandPopupColumnInSlot = 6;
+
 // (x, y) is the box's top-left cell.  Sets the change flag when the document
 // changed.
 void openMacroPopup(int x, int y, MacroPopupForm form);

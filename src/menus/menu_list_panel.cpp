@@ -6,16 +6,14 @@
 #include "shell/shell.h"
 #include "ui/input.h"
 #include "ui/list_panel.h"
+#include "ui/screen_geometry.h"
 #include "ui/status.h"
 
 MenuListPanel menuListPanel;
 
 namespace {
 
-constexpr int kMenuListTopRow = 4;
 constexpr int kAddPopupColumn = 20, kAddPopupRow = 5;
-// The option list editor's anchor: five columns into the slot, a row below it.
-constexpr int kEditorColumnInSlot = 5;
 
 void rememberClick() {
   shell.returnColumn = mouse.pointerColumn;

@@ -9,8 +9,10 @@
 #include "shell/shell.h"
 #include "ui/fields.h"
 #include "ui/input.h"
+#include "ui/list_panel.h"
 #include "ui/popup_frame.h"
 #include "ui/screen.h"
+#include "ui/screen_geometry.h"
 #include "ui/status.h"
 
 namespace {
@@ -31,8 +33,6 @@ constexpr const char* kCommandBox[] = {
 constexpr int kAddBoxWidth = 16, kCommandBoxWidth = 10;
 constexpr int kAddBoxRows = 3, kCommandBoxRows = 5;
 
-// The panel title's highlighted run, three columns left of the add box.
-constexpr int kAddLabelOffset = 3, kAddLabelLength = 13;
 constexpr int kItemHighlightAdd = 13, kItemHighlightCommand = 6;
 
 enum class Item { AddNewMenu, Rename, Erase, Attributes };
@@ -127,7 +127,7 @@ void editAttributes(const Popup& p) {
 // The opener's label: the panel title for the add form, the title line of
 // the option list editor for the command form.
 CellRun openerLabel(const Popup& p) {
-  if (p.form == MenuPopupForm::Add) return {p.x - kAddLabelOffset, p.y - 1, kAddLabelLength};
+  if (p.form == MenuPopupForm::Add) return listPanelTitle(kMenuListTopRow);
   int width = menuData.currentMenu->width;
   return {p.x - width, p.y - 1, width};
 }

@@ -10,6 +10,7 @@
 #include "ui/mouse.h"
 #include "ui/popup_frame.h"
 #include "ui/screen.h"
+#include "ui/screen_geometry.h"
 #include "ui/status.h"
 
 namespace {
@@ -40,9 +41,6 @@ enum RowIndex { kKeysRow = 0, kFollowRow = 1, kMouseStateRow = 2 };
 
 constexpr int kKeyCountOffset = 23, kFollowOffset = 17;
 constexpr int kFollowAnchorOffset = 22;
-
-// The action panel's option form covers the panel on the main screen.
-constexpr int kPanelColumn = 49, kPanelRow = 4, kPanelWidth = 31, kPanelHeight = 19;
 
 struct DataBox {
   int x, y;
@@ -92,24 +90,24 @@ void editFollowAction(const DataBox& box) {
   confineToItems(box);
 }
 
+// The action panel in its option form, over the one of the main screen; the
+// pointer is shown while it is open.
 void editMouseState(const DataBox& box) {
-  clearHighlight();
-  Cell saved[kPanelWidth * kPanelHeight];
-  saveArea(kPanelColumn, kPanelRow, kPanelWidth, kPanelHeight, saved);
-  MouseState& state = box.option->mouseState;
-  paintActionPanel(state, ActionForm::Option);
-  confinePointer(50, 5, 78, 21, 51, 5);
-  mouseShow();
-  PopupMenu* menu = menuData.currentMenu;
-  for (;;) {
-    pollMouse();
-    if (mouse.rightButton == ButtonState::Click) break;
-    trackActionPanel(state, ActionForm::Option);
+  {
+    PopupFrame frame(kActionPanelArea, CellRun{}, PointerWhileOpen::AlreadyHidden);
+    MouseState& state = box.option->mouseState;
+    paintActionPanel(state, ActionForm::Option);
+    confineToOptionPanel(kActionPanelFirstInnerRow);
+    mouseShow();
+    PopupMenu* menu = menuData.currentMenu;
+    for (;;) {
+      pollMouse();
+      if (mouse.rightButton == ButtonState::Click) break;
+      trackActionPanel(state, ActionForm::Option);
+    }
+    menuData.currentMenu = menu;
+    mouseHide();
   }
-  menuData.currentMenu = menu;
-  mouseHide();
-  clearHighlight();
-  restoreArea(kPanelColumn, kPanelRow, kPanelWidth, kPanelHeight, saved);
   confineToItems(box);
 }
 

@@ -7,6 +7,7 @@
 #include "menus/option_command_box.h"
 #include "shell/shell.h"
 #include "ui/input.h"
+#include "ui/list_panel.h"
 #include "ui/mouse.h"
 #include "ui/status.h"
 
@@ -15,7 +16,6 @@ OptionListEditor optionListEditor;
 namespace {
 
 constexpr int kLastRow = 24;
-constexpr int kSlotWidth = 10, kSlotPartLeftOfBox = 5;
 constexpr char kEditorStatus[] = "Modify Menu Entry";
 
 void drawLine(int x, int row, const char* text, int kind, std::uint16_t attribute) {
@@ -31,7 +31,7 @@ MenuOption* optionAt(int position) {
 // The panel slot that opened the editor, (x - 5, y - 1): inverted while the
 // editor is open; inverting again shows it normally.
 void invertSlot(int x, int y) {
-  invertRun(x - kSlotPartLeftOfBox, y - 1, optionListEditor.slotHighlight);
+  invertRun(x - kEditorColumnInSlot, y - 1, optionListEditor.slotHighlight);
 }
 
 void confine(int x, int restingRow) {
@@ -46,7 +46,7 @@ void confine(int x, int restingRow) {
 void redraw(int x, int y) {
   OptionListEditor& editor = optionListEditor;
   restoreArea(x, editor.top, editor.savedWidth, editor.savedHeight, editor.saved);
-  showName(x - kSlotPartLeftOfBox, y - 1, menuData.currentMenu, kSlotWidth, 0);
+  showName(x - kEditorColumnInSlot, y - 1, menuData.currentMenu, kListSlotWidth, 0);
   drawMenuBox(x, y);
   invertSlot(x, y);
 }
@@ -60,7 +60,7 @@ void drawMenuBox(int x, int y) {
   int n = menu->optionCount;
   bool movedUp = y + n + 4 > kLastRow;
   editor.top = static_cast<std::int16_t>(movedUp ? 20 - n : y);
-  editor.slotHighlight = static_cast<std::int16_t>(movedUp ? kSlotPartLeftOfBox : kSlotWidth);
+  editor.slotHighlight = static_cast<std::int16_t>(movedUp ? kEditorColumnInSlot : kListSlotWidth);
   editor.savedWidth = static_cast<std::int16_t>(menu->width + 4);
   editor.savedHeight = static_cast<std::int16_t>(n + 5);
   saveArea(x, editor.top, editor.savedWidth, editor.savedHeight, editor.saved);

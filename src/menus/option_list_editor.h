@@ -10,6 +10,10 @@
 
 constexpr int kMaxMenuBoxRows = kMaxOptions + 5;
 
+// The editor opens this many columns into the slot clicked in the menu list
+// panel, and a row below it; the slot stays lit meanwhile.
+constexpr int kEditorColumnInSlot = 5;
+
 struct OptionListEditor {
   std::int16_t top;            // row of the box's top border
   std::int16_t slotHighlight;  // cells of the panel slot shown inverted: 10, or 5

@@ -14,6 +14,7 @@
 #include "platform/platform.h"
 #include "ui/input.h"
 #include "ui/mouse.h"
+#include "ui/screen_geometry.h"
 #include "ui/status.h"
 
 ShellState shell;
@@ -37,10 +38,6 @@ constexpr char kTitleBottom[] =
     "\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4"
     "\xD0\xC4\xC4\xC4\xC4\xC4\xC4\xD0"
     "\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xD9";
-
-constexpr int kFileBoxFirstColumn = 55, kFileBoxLastColumn = 62;
-constexpr int kFileWordColumn = 57, kFileWordRow = 1, kFileWordLength = 4;
-constexpr int kFileMenuColumn = 59, kFileMenuRow = 2, kFileMenuWidth = 11, kFileMenuHeight = 7;
 
 void paintTitleBar() {
   char middle[96];
@@ -118,7 +115,7 @@ bool startUp(const char* startFile) {
 void runFileBox() {
   const char* message =
       shell.fileBoxMessage[0] ? shell.fileBoxMessage : "Disk I/O or End of Menu Editing";
-  highlight(kFileWordColumn, kFileWordRow, kFileWordLength, message, nullptr);
+  highlight(kFileWord.column, kFileWord.row, kFileWord.length, message, nullptr);
   if (mouse.leftButton != ButtonState::Click) return;
   shell.fileBoxMessage[0] = '\0';
   shell.returnColumn = mouse.pointerColumn;
@@ -129,8 +126,8 @@ void runFileBox() {
   char left[sizeof shell.fileBoxMessage];
   copyStatusMessage(left);
   confinePointer(0, 0, 79, 24, shell.returnColumn, shell.returnRow);
-  invertRun(kFileWordColumn, kFileWordRow, kFileWordLength);
-  restoreArea(kFileMenuColumn, kFileMenuRow, kFileMenuWidth, kFileMenuHeight,
+  invertRun(kFileWord.column, kFileWord.row, kFileWord.length);
+  restoreArea(kFileMenuArea.column, kFileMenuArea.row, kFileMenuArea.width, kFileMenuArea.height,
               shell.fileMenuSaveArea);
   if (shell.documentReplaced == 1) {
     paintLoadedDocument(left);
@@ -152,18 +149,33 @@ bool holdingStartMessage() {
   return shell.startMessageHeld;
 }
 
+// A list panel has the pointer from the row above its top border to the row
+// above its bottom border, between its side borders.
+bool overListPanel(int topRow, int column, int row) {
+  return column >= kListPanelFirstInnerColumn && column <= kListPanelLastInnerColumn &&
+         row >= topRow - 1 && row <= topRow + kListPanelHeight - 2;
+}
+
+// The action panel has it from its top border (its title) down, inside its
+// side borders.
+bool overActionPanel(int column, int row) {
+  return column >= kActionPanelFirstInnerColumn && column <= kActionPanelLastInnerColumn &&
+         row >= kActionPanelArea.row && row <= kActionPanelLastInnerRow;
+}
+
 void mainLoopPass() {
   refreshStaleGlobalSlots();
   pollMouse();
   if (holdingStartMessage()) return;
   int column = mouse.pointerColumn, row = mouse.pointerRow;
-  if (column >= 1 && column <= 45 && row >= 3 && row <= 11) {
+  if (overListPanel(kMenuListTopRow, column, row)) {
     trackMenuListPanel(false);
-  } else if (column >= 50 && column <= 78 && row >= 4 && row <= 21) {
+  } else if (overActionPanel(column, row)) {
     trackActionPanel(menuData.mouseState, ActionForm::Global);
-  } else if (column >= 1 && column <= 45 && row >= 13 && row <= 21) {
+  } else if (overListPanel(kMacroListTopRow, column, row)) {
     trackMacroListPanel(false);
-  } else if (column >= kFileBoxFirstColumn && column <= kFileBoxLastColumn && row <= 2) {
+  } else if (column >= kFileBoxFirstColumn && column <= kFileBoxLastColumn &&
+             row <= kFileBoxLastRow) {
     runFileBox();
     return;
   } else {

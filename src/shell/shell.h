@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "ui/screen.h"
+#include "ui/screen_geometry.h"
 
 struct ShellState {
   std::uint8_t monochrome = 0;
@@ -13,7 +14,7 @@ struct ShellState {
   std::uint8_t documentReplaced = 0;
   std::int16_t returnColumn = 0, returnRow = 0;
   std::uint8_t changeFlag = 0;  // set by a dialog that altered the document
-  Cell fileMenuSaveArea[11 * 7] = {};
+  Cell fileMenuSaveArea[kFileMenuArea.width * kFileMenuArea.height] = {};
   // Why a load gave the default document, kept while the pointer stays in
   // the File box so that the user can read it.
   char fileBoxMessage[43] = {};

@@ -3,12 +3,14 @@
 #include "ui/input.h"
 #include "ui/mouse.h"
 #include "ui/screen.h"
+#include "ui/screen_geometry.h"
 #include "ui/status.h"
 
 namespace {
 
-constexpr int kLeftColumn = 0, kRightColumn = 46, kInnerWidth = 45;
-constexpr int kBottomRowOffset = 8;
+constexpr int kLeftColumn = 0, kRightColumn = kListPanelWidth - 1,
+              kInnerWidth = kListPanelWidth - 2;
+constexpr int kBottomRowOffset = kListPanelHeight - 1;
 
 // The top border from column 0: the left arrow at 3, the title between half
 // blocks at 16 and 30 (the title itself from column 18), the right arrow at 43.
@@ -20,14 +22,14 @@ static_assert(sizeof kTopBorder - 1 == kRightColumn + 1);
 constexpr int kTitleColumn = 18;
 
 constexpr int kPanelSlots = 12, kSlotsPerColumn = 3, kSlotColumns = kPanelSlots / kSlotsPerColumn;
-constexpr int kSlotWidth = 10, kFirstSlotColumn = 2, kSlotColumnPitch = 11;
+constexpr int kFirstSlotColumn = 2, kSlotColumnPitch = 11;
 constexpr int kFirstSlotRowOffset = 2, kSlotRowPitch = 2;
 
 struct Zone {
   int first, last;
 };
 constexpr Zone kLeftScroll{2, 4}, kRightScroll{42, 44}, kAddZone{16, 30};
-constexpr int kAddHighlightColumn = 17, kAddHighlightLength = 13;
+constexpr int kTitleHighlightColumn = 17, kTitleHighlightLength = 13;
 
 bool within(int column, Zone zone) {
   return column >= zone.first && column <= zone.last;
@@ -35,14 +37,6 @@ bool within(int column, Zone zone) {
 
 int firstSlotRow(const ListPanelDescription& panel) {
   return panel.topRow + kFirstSlotRowOffset;
-}
-
-// Slots are filled column by column: slot s is in slot column s / 3.
-int slotColumn(int slot) {
-  return kFirstSlotColumn + kSlotColumnPitch * (slot / kSlotsPerColumn);
-}
-int slotRow(const ListPanelDescription& panel, int slot) {
-  return firstSlotRow(panel) + kSlotRowPitch * (slot % kSlotsPerColumn);
 }
 
 bool isEntryRow(const ListPanelDescription& panel, int row) {
@@ -87,7 +81,8 @@ void trackTopBorder(const ListPanelDescription& panel, bool picker) {
     showStatus(panel.scrollRightMessage, 1);
     if (click) scrollRight(panel);
   } else if (!picker && within(column, kAddZone)) {
-    highlight(kAddHighlightColumn, panel.topRow, kAddHighlightLength, panel.addMessage, nullptr);
+    CellRun title = listPanelTitle(panel.topRow);
+    highlight(title.column, title.row, title.length, panel.addMessage, nullptr);
     if (click) panel.openAdd();
   } else {
     clearHighlight();
@@ -110,13 +105,23 @@ void trackEntryRow(const ListPanelDescription& panel, bool picker) {
   if (position >= panel.count()) return leaveEntries(panel);
   panel.select(position);
   *panel.hoverValid = 1;
-  int first = slotColumn(kSlotsPerColumn * k);
-  highlight(first, row, kSlotWidth, picker ? panel.pickMessage : panel.editMessage,
+  CellRun slot = listPanelSlot(panel.topRow, position - *panel.firstVisible);
+  highlight(slot.column, slot.row, slot.length, picker ? panel.pickMessage : panel.editMessage,
             panel.titleAt(position));
-  if (!picker && mouse.leftButton == ButtonState::Click) panel.openEntry(first, row);
+  if (!picker && mouse.leftButton == ButtonState::Click) panel.openEntry(slot.column, slot.row);
 }
 
 }  // namespace
+
+// Slots are filled column by column: slot s is in slot column s / 3.
+CellRun listPanelSlot(int topRow, int slot) {
+  return {kFirstSlotColumn + kSlotColumnPitch * (slot / kSlotsPerColumn),
+          topRow + kFirstSlotRowOffset + kSlotRowPitch * (slot % kSlotsPerColumn), kListSlotWidth};
+}
+
+CellRun listPanelTitle(int topRow) {
+  return {kTitleHighlightColumn, topRow, kTitleHighlightLength};
+}
 
 void paintListPanel(const ListPanelDescription& panel) {
   std::uint16_t attribute = palette.attrPanel;
@@ -139,8 +144,9 @@ void refreshListPanel(const ListPanelDescription& panel) {
   int count = panel.count();
   for (int slot = 0; slot < kPanelSlots; ++slot) {
     int position = *panel.firstVisible + slot;
-    showText(slotColumn(slot), slotRow(panel, slot),
-             position < count ? panel.titleAt(position) : nullptr, kSlotWidth);
+    CellRun cells = listPanelSlot(panel.topRow, slot);
+    showText(cells.column, cells.row, position < count ? panel.titleAt(position) : nullptr,
+             cells.length);
   }
   mouseShow();
 }

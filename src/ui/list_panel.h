@@ -7,6 +7,18 @@
 
 #include <cstdint>
 
+#include "ui/screen.h"
+
+// A slot shows the first 10 characters of a title.
+constexpr int kListSlotWidth = 10;
+
+// The cells of slot `slot` (0 to 11) of the panel whose top border is on
+// `topRow`.
+CellRun listPanelSlot(int topRow, int slot);
+// The panel title between the half blocks of the top border, as it is lit
+// while the pointer is on it and while the add pop-up it opens is open.
+CellRun listPanelTitle(int topRow);
+
 // What one list panel is: where it stands, its texts, the state it keeps and
 // what its clicks open.  The entries are reached by list position only.
 struct ListPanelDescription {

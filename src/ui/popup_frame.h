@@ -10,16 +10,6 @@
 
 #include "ui/screen.h"
 
-// A run of cells on one row, as the highlight lights them; length 0 is none.
-struct CellRun {
-  int column = 0, row = 0, length = 0;
-};
-
-// A rectangle of the screen.
-struct ScreenArea {
-  int column = 0, row = 0, width = 0, height = 0;
-};
-
 // Keeps the label of an opener inverted while what it opened is open.  The
 // label is mostly the remembered highlight: that is dropped (with both status
 // areas), so that no later highlight restores the label's cells.

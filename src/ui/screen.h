@@ -33,6 +33,16 @@ extern ScreenState screen;
 
 constexpr std::uint8_t kInvertMask = 0x77;
 
+// A run of cells on one row, as the highlight lights them; length 0 is none.
+struct CellRun {
+  int column = 0, row = 0, length = 0;
+};
+
+// A rectangle of the screen.
+struct ScreenArea {
+  int column = 0, row = 0, width = 0, height = 0;
+};
+
 int detectDisplay();  // returns the monochrome flag
 void selectPalette(bool monochrome);
 void setTextMode();

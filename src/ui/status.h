@@ -18,9 +18,7 @@ constexpr int kStatusArea2Column = 55, kStatusArea2Width = 25;
 void paintStatusLine();
 void showStatus(const char* text, int area);
 void highlight(int column, int row, int length, const char* message, const char* detail);
-inline void clearHighlight() {
-  highlight(0, 0, 0, nullptr, nullptr);
-}
+inline void clearHighlight() { highlight(0, 0, 0, nullptr, nullptr); }
 
 // mode 0: list panels, 1: global slots, 2: option slots and follow actions.
 void showName(int column, int row, Target target, std::uint8_t width, std::uint8_t mode);
