@@ -6,6 +6,7 @@
 #include <string>
 
 #include "files_known_files.h"
+#include "menus/menu_list_panel.h"
 #include "menus_scenes.h"
 #include "model/document.h"
 #include "support/scenario.h"
@@ -49,6 +50,7 @@ TEST(ActionSelectorPicks, LeftButtonToAPickedMenuThenResetRestoresEverything) {
   macroCommand(ed, 0, kMacroRenameRow).type("North").key(keys::Enter);
   ASSERT_EQ(slotText(ed, kUpRow), padded("North"));
 
+  PopupMenu* current = menuData.currentMenu;
   ed.clickAt(60, kLeftRow);
   EXPECT_EQ(ed.textAt(67, 8, 13), choiceLine("   MENU    "));
   EXPECT_EQ(ed.textAt(67, 9, 13), choiceLine("   MACRO   "));
@@ -73,7 +75,8 @@ TEST(ActionSelectorPicks, LeftButtonToAPickedMenuThenResetRestoresEverything) {
   PopupMenu* file = menuData.menus->next;
   EXPECT_EQ(menuData.mouseState.slots[kSlotLeft], file);
   EXPECT_EQ(menuData.mouseState.kinds[kSlotLeft], kKindMenu);
-  EXPECT_EQ(menuData.currentMenu, file);
+  EXPECT_EQ(menuAt(menuListPanel.hovered), file) << "the pick is the menu the panel lit";
+  EXPECT_EQ(menuData.currentMenu, current) << "the pick leaves the menu being edited";
   EXPECT_EQ(slotText(ed, kLeftRow), padded("File"));
   EXPECT_EQ(ed.textAt(67, 8, 10), "NO DEFINED") << "the box is gone";
   EXPECT_EQ(ed.pointerColumn(), 67);

@@ -50,7 +50,7 @@ TEST(MacroListPanel, HoverLightsAnEntryAndNothingElse) {
   EXPECT_EQ(ed.attrAt(22, 16), kListItem ^ kInvert);
   EXPECT_EQ(ed.attrAt(23, 16), kPanel);
   EXPECT_EQ(menuData.currentMacro, macroAt(3));
-  EXPECT_EQ(macroListPanel.hoverValid, 1);
+  EXPECT_EQ(macroListPanel.hovered, 3);
   EXPECT_EQ(macroListPanel.currentMacroReserved, 1);
   // Gap columns, the rows between entries and empty slots light nothing.
   for (auto [column, row] : {std::pair{12, 16},
@@ -66,7 +66,7 @@ TEST(MacroListPanel, HoverLightsAnEntryAndNothingElse) {
     ed.moveTo(16, 16).moveTo(column, row);
     EXPECT_EQ(ed.statusMessage(), "") << column << "," << row;
     EXPECT_EQ(ed.attrAt(13, 16), kListItem) << column << "," << row;
-    EXPECT_EQ(macroListPanel.hoverValid, 0) << column << "," << row;
+    EXPECT_EQ(macroListPanel.hovered, kNoEntry) << column << "," << row;
   }
   // Clicks there open nothing.
   std::vector<std::uint8_t> before = screenBytes();
@@ -339,6 +339,8 @@ TEST(MacroListPanel, ErasingAMacroClearsEveryReferenceToIt) {
 TEST(MacroListPanel, PickerModeScrollsButNeverOpensThePopUp) {
   Scenario ed;
   addMacro(ed, "Fifth");
+  ed.moveTo(5, 16);
+  Macro* current = menuData.currentMacro;
   ed.clickAt(60, 6).clickAt(70, 7);  // Lt_Btn, MACRO
   ed.clickAt(3, 14);
   EXPECT_EQ(macroListPanel.firstVisibleMacro, 3);
@@ -346,6 +348,7 @@ TEST(MacroListPanel, PickerModeScrollsButNeverOpensThePopUp) {
   ed.clickAt(5, 18);
   EXPECT_EQ(menuData.mouseState.slots[kSlotLeft], macroAt(4));
   EXPECT_EQ(menuData.mouseState.kinds[kSlotLeft], kKindMacro);
+  EXPECT_EQ(menuData.currentMacro, current) << "the pick leaves the macro last lit";
   EXPECT_EQ(slotText(ed, 1), padded("Fifth")) << "no command box was opened";
   EXPECT_EQ(ed.textAt(8, 17, 10), std::string(10, ' '));
 }

@@ -146,7 +146,7 @@ TEST(MenuListPanel, GapColumnsAndRowsBetweenEntriesDoNothing) {
     Screen before = snapshot();
     ed.clickAt(column, row);
     EXPECT_EQ(ed.statusMessage(), "") << column << "," << row;
-    EXPECT_EQ(menuListPanel.hoverValid, 0);
+    EXPECT_EQ(menuListPanel.hovered, kNoEntry);
     EXPECT_TRUE(differences(before, snapshot()).empty()) << column << "," << row;
   }
   // Hovering the slot just right of a gap takes the next slot column.
@@ -221,6 +221,7 @@ void pickerProgram() {
     std::strcpy(menuData.menuEnd->title, title);
     appendNewMenu();
   }
+  menuData.currentMenu = menuAt(0);  // the menu the editors work on
   paintStatusLine();
   paintMenuListPanel();
   mouseShow();
@@ -239,22 +240,23 @@ TEST(MenuListPanel, PickerModeSelectsWithoutOpeningAnEditor) {
   ed.moveTo(14, 6);
   EXPECT_EQ(ed.statusMessage(), "Select Menu Entry ( L_Btn/Yes )");
   EXPECT_EQ(ed.statusDetail(), "Four");
-  EXPECT_EQ(menuListPanel.hoverValid, 1);
+  EXPECT_EQ(menuListPanel.hovered, 3);
   Screen hovered = snapshot();
   ed.click();
   EXPECT_TRUE(differences(hovered, snapshot()).empty()) << "no editor opened";
-  EXPECT_STREQ(menuData.currentMenu->title, "Four");
+  EXPECT_STREQ(menuAt(menuListPanel.hovered)->title, "Four");
+  EXPECT_STREQ(menuData.currentMenu->title, "One") << "a pick leaves the menu being edited";
   for (auto [column, row] : {std::pair{12, 6}, {14, 7}, {25, 6}}) {
     ed.moveTo(column, row);
-    EXPECT_EQ(menuListPanel.hoverValid, 0) << column << "," << row;
+    EXPECT_EQ(menuListPanel.hovered, kNoEntry) << column << "," << row;
   }
   ed.clickAt(3, 4);
   EXPECT_EQ(menuListPanel.firstVisible, 3);
   EXPECT_EQ(slotText(ed, 0), "Four      ");
   ed.moveTo(5, 6);
-  EXPECT_EQ(menuListPanel.hoverValid, 1);
+  EXPECT_EQ(menuListPanel.hovered, 3);
   ed.moveTo(3, 4);
-  EXPECT_EQ(menuListPanel.hoverValid, 0);
+  EXPECT_EQ(menuListPanel.hovered, kNoEntry);
 }
 
 }  // namespace

@@ -44,25 +44,25 @@ struct Pick {
   int topRow;  // the panel's top border
   void (*paint)();
   void (*track)(bool picker);
-  const std::uint8_t* hoverValid;
+  const std::int16_t* hovered;
   std::int16_t* firstVisible;
-  Target (*picked)();
+  Target (*picked)(int position);
   char kind;
 };
 
 const Pick kMenuPick = {.topRow = kMenuListTopRow,
                         .paint = paintMenuListPanel,
                         .track = trackMenuListPanel,
-                        .hoverValid = &menuListPanel.hoverValid,
+                        .hovered = &menuListPanel.hovered,
                         .firstVisible = &menuListPanel.firstVisible,
-                        .picked = [] { return static_cast<Target>(menuData.currentMenu); },
+                        .picked = [](int position) -> Target { return menuAt(position); },
                         .kind = kKindMenu};
 const Pick kMacroPick = {.topRow = kMacroListTopRow,
                          .paint = paintMacroListPanel,
                          .track = trackMacroListPanel,
-                         .hoverValid = &macroListPanel.hoverValid,
+                         .hovered = &macroListPanel.hovered,
                          .firstVisible = &macroListPanel.firstVisibleMacro,
-                         .picked = [] { return static_cast<Target>(menuData.currentMacro); },
+                         .picked = [](int position) -> Target { return macroAt(position); },
                          .kind = kKindMacro};
 
 int offeredChoices(ActionRefKind refKind, ActionForm form, const ChoiceItem* offered[]) {
@@ -100,8 +100,8 @@ ActionChoice runPick(const Pick& pick, ActionForm form, char* kind) {
     pollMouse();
     if (mouse.rightButton == ButtonState::Click) break;
     pick.track(true);
-    if (mouse.leftButton == ButtonState::Click && *pick.hoverValid) {
-      result = ActionChoice{true, pick.picked()};
+    if (mouse.leftButton == ButtonState::Click && *pick.hovered != kNoEntry) {
+      result = ActionChoice{true, pick.picked(*pick.hovered)};
       if (kind) *kind = pick.kind;
       break;
     }

@@ -3,10 +3,12 @@
 
 #include <cstdint>
 
+#include "ui/list_panel.h"
+
 struct MacroListPanel {
-  std::int16_t firstVisibleMacro;     // list position shown in slot 0; a multiple of 3
-  std::uint8_t hoverValid;            // the pointer is over a slot that shows a macro
-  std::uint8_t currentMacroReserved;  // currentMacro is one of the first four
+  std::int16_t firstVisibleMacro = 0;     // list position shown in slot 0; a multiple of 3
+  std::int16_t hovered = kNoEntry;        // list position of the macro lit in this poll
+  std::uint8_t currentMacroReserved = 0;  // currentMacro is one of the first four
 };
 
 extern MacroListPanel macroListPanel;
@@ -14,6 +16,6 @@ extern MacroListPanel macroListPanel;
 // Frame, entries and the status line.
 void paintMacroListPanel();
 void refreshMacroList();
-// One poll of the pointer over the panel; in picker mode the results are
-// currentMacro and hoverValid, and the caller decides on the click.
+// One poll of the pointer over the panel; in picker mode the result is
+// `hovered`, and the caller decides on the click.
 void trackMacroListPanel(bool picker);

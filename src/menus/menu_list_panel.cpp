@@ -43,7 +43,7 @@ const ListPanelDescription kMenuList = {
     .editMessage = "Menu List ( Press L_Btn for Editing )",
     .pickMessage = "Select Menu Entry ( L_Btn/Yes )",
     .firstVisible = &menuListPanel.firstVisible,
-    .hoverValid = &menuListPanel.hoverValid,
+    .hovered = &menuListPanel.hovered,
     .count = []() -> int { return menuData.menuCount; },
     .titleAt = [](int position) -> const char* { return menuAt(position)->title; },
     .select = [](int position) { menuData.currentMenu = menuAt(position); },

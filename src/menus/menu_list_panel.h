@@ -3,13 +3,17 @@
 
 #include <cstdint>
 
+#include "ui/list_panel.h"
+
 struct MenuListPanel {
-  std::int16_t firstVisible;  // list position shown in slot 0; a multiple of 3
-  std::uint8_t hoverValid;    // the pointer is over a slot that shows a menu
+  std::int16_t firstVisible = 0;    // list position shown in slot 0; a multiple of 3
+  std::int16_t hovered = kNoEntry;  // list position of the menu lit in this poll
 };
 
 extern MenuListPanel menuListPanel;
 
 void paintMenuListPanel();
 void refreshMenuList();
+// One poll of the pointer over the panel; in picker mode the result is
+// `hovered`, and the caller decides on the click.
 void trackMenuListPanel(bool picker);

@@ -77,7 +77,6 @@ void editKeys(const DataBox& box) {
 
 void editFollowAction(const DataBox& box) {
   mouseShow();
-  PopupMenu* menu = menuData.currentMenu;
   ActionChoice choice =
       chooseAction(box.x + kFollowAnchorOffset, box.y + 1, ActionRefKind::FollowAction,
                    ActionForm::Option, &box.option->followKind);
@@ -85,7 +84,6 @@ void editFollowAction(const DataBox& box) {
     box.option->followTarget = choice.target;
     showFollowAction(box);
   }
-  menuData.currentMenu = menu;
   mouseHide();
   confineToItems(box);
 }
@@ -99,13 +97,11 @@ void editMouseState(const DataBox& box) {
     paintActionPanel(state, ActionForm::Option);
     confineToOptionPanel(kActionPanelFirstInnerRow);
     mouseShow();
-    PopupMenu* menu = menuData.currentMenu;
     for (;;) {
       pollMouse();
       if (mouse.rightButton == ButtonState::Click) break;
       trackActionPanel(state, ActionForm::Option);
     }
-    menuData.currentMenu = menu;
     mouseHide();
   }
   confineToItems(box);
@@ -118,7 +114,6 @@ void editOptionData(int x, int y) {
   if (x > kLastColumn) x = kLastColumn;
   DataBox box{x, y, menuData.currentOption};
   if (!box.option) return;
-  PopupMenu* menu = menuData.currentMenu;
 
   // The option command box keeps its Modify item lit meanwhile.
   PopupFrame frame({x, y, kSaveWidth, kBoxHeight}, CellRun{}, PointerWhileOpen::AlreadyHidden);
@@ -140,5 +135,4 @@ void editOptionData(int x, int y) {
     if (index == kFollowRow) editFollowAction(box);
     if (index == kMouseStateRow) editMouseState(box);
   }
-  menuData.currentMenu = menu;
 }

@@ -71,7 +71,6 @@ void scrollRight(const ListPanelDescription& panel) {
 
 // A scroll zone leaves the highlight as it is; only status area 1 changes.
 void trackTopBorder(const ListPanelDescription& panel, bool picker) {
-  *panel.hoverValid = 0;
   int column = mouse.pointerColumn;
   bool click = mouse.leftButton == ButtonState::Click;
   if (within(column, kLeftScroll)) {
@@ -89,22 +88,17 @@ void trackTopBorder(const ListPanelDescription& panel, bool picker) {
   }
 }
 
-void leaveEntries(const ListPanelDescription& panel) {
-  *panel.hoverValid = 0;
-  clearHighlight();
-}
-
 void trackEntryRow(const ListPanelDescription& panel, bool picker) {
   int column = mouse.pointerColumn, row = mouse.pointerRow;
   // Slot column k holds columns 11k + 2 to 11k + 11; 11k + 1 is the gap before it.
   int k = (column - 1) / kSlotColumnPitch;
   if (column < kFirstSlotColumn || column == kSlotColumnPitch * k + 1 || k >= kSlotColumns)
-    return leaveEntries(panel);
+    return clearHighlight();
   int position =
       *panel.firstVisible + kSlotsPerColumn * k + (row - firstSlotRow(panel)) / kSlotRowPitch;
-  if (position >= panel.count()) return leaveEntries(panel);
-  panel.select(position);
-  *panel.hoverValid = 1;
+  if (position >= panel.count()) return clearHighlight();
+  *panel.hovered = static_cast<std::int16_t>(position);
+  if (!picker) panel.select(position);
   CellRun slot = listPanelSlot(panel.topRow, position - *panel.firstVisible);
   highlight(slot.column, slot.row, slot.length, picker ? panel.pickMessage : panel.editMessage,
             panel.titleAt(position));
@@ -152,12 +146,13 @@ void refreshListPanel(const ListPanelDescription& panel) {
 }
 
 void trackListPanel(const ListPanelDescription& panel, bool picker) {
+  *panel.hovered = kNoEntry;
   int row = mouse.pointerRow;
   if (row == panel.topRow) {
     trackTopBorder(panel, picker);
   } else if (isEntryRow(panel, row)) {
     trackEntryRow(panel, picker);
   } else {
-    leaveEntries(panel);
+    clearHighlight();
   }
 }

@@ -9,6 +9,9 @@
 
 #include "ui/screen.h"
 
+// What a panel's hover state holds while the pointer is on no entry.
+constexpr std::int16_t kNoEntry = -1;
+
 // A slot shows the first 10 characters of a title.
 constexpr int kListSlotWidth = 10;
 
@@ -35,11 +38,13 @@ struct ListPanelDescription {
   const char* pickMessage;
 
   std::int16_t* firstVisible;  // the list position shown in slot 0: 0 or a multiple of 3
-  std::uint8_t* hoverValid;    // the pointer is over a slot that shows an entry
+  std::int16_t* hovered;       // the list position of the entry lit in this poll, or kNoEntry
 
   int (*count)();
   const char* (*titleAt)(int position);  // for a position below count()
-  // The entry lit at `position` becomes the one the editors work on.
+  // The entry lit at `position` outside picker mode becomes the one the
+  // editors work on.  A pick changes nothing of the kind: the picker takes
+  // `hovered`.
   void (*select)(int position);
   // A left click on the title outside picker mode.
   void (*openAdd)();
