@@ -1,13 +1,16 @@
 # `make run` builds the optimised editor and starts it; `make test` builds with
-# AddressSanitizer and UndefinedBehaviorSanitizer and runs every test.
+# AddressSanitizer and UndefinedBehaviorSanitizer and runs every test;
+# `make install` installs the optimised build under PREFIX (below DESTDIR).
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+PREFIX ?= /usr/local
 
-.PHONY: all build run test bench fuzz format clean
+.PHONY: all build run test goldens install bench fuzz screenshots format clean
 
 all: build
 
+# The editor and mmetool alone: building them needs no GoogleTest.
 build:
-	cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
+	cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DMME_TESTS=OFF >/dev/null
 	cmake --build build -j $(JOBS) --target mme mmetool
 
 run: build
@@ -17,6 +20,17 @@ test:
 	cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DMME_SANITIZE=ON >/dev/null
 	cmake --build build-test -j $(JOBS)
 	cd build-test && ctest --output-on-failure -j $(JOBS)
+
+# `make goldens` records the screens, bells and files of the scripted sessions in
+# tests/golden/sessions afresh from the editor as it is; read the diff of
+# tests/golden/sessions before committing it.
+goldens:
+	cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DMME_SANITIZE=ON >/dev/null
+	cmake --build build-test -j $(JOBS) --target golden_sessions_test
+	cd build-test && MME_RECORD_GOLDENS=1 ctest -R GoldenSession -j $(JOBS) --output-on-failure
+
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install build --prefix "$(PREFIX)"
 
 bench:
 	cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DMME_BENCH=ON >/dev/null
@@ -30,6 +44,10 @@ fuzz:
 	cmake --build build-fuzz -j $(JOBS) --target text_file_fuzz
 	mkdir -p build-fuzz/corpus
 	./build-fuzz/fuzz/text_file_fuzz -max_total_time=$(FUZZ_SECONDS) build-fuzz/corpus fuzz/corpus/text_file
+
+# The README's pictures, from build/mme in tmux.
+screenshots:
+	tools/screenshots.sh
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')

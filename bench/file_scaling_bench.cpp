@@ -130,8 +130,8 @@ void BM_SaveToDisk(benchmark::State& state) {
     if (result == 0) result = writeCompiledFile(fileMenu.pendingCompiled.file);
     fileMenu.pendingCompiled.file = nullptr;
     if (result == 0) result = writeTextFile();
-    if (result == 0) result = commitPendingFile(fileMenu.pendingCompiled);
-    if (result == 0) result = commitPendingFile(fileMenu.pendingText);
+    if (result == 0)
+      result = commitPendingFiles({&fileMenu.pendingText, &fileMenu.pendingCompiled});
     state.SetIterationTime(secondsSince(start));
     if (result != 0) {
       state.SkipWithError("the save failed");

@@ -9,6 +9,7 @@
 
 #include "bench_table.h"
 #include "file_scaling_bench.h"
+#include "file_selector_bench.h"
 #include "generated_document.h"
 #include "terminal_probe.h"
 
@@ -114,16 +115,36 @@ void addScalingRows(const std::map<std::string, Median>& medians) {
   }
 }
 
+constexpr char kSelectorSection[] = "file selector (median of 5)";
+constexpr long kTargetListedFiles = 10000;
+constexpr double kListingTargetMilliseconds = 50;
+
+void addSelectorRows(const std::map<std::string, Median>& medians) {
+  for (long files : kListedFileCounts) {
+    auto found = medians.find("selector/scanMenuFiles/files:" + std::to_string(files));
+    if (found == medians.end()) continue;
+    double milliseconds = found->second.seconds * 1e3;
+    char note[48];
+    std::snprintf(note, sizeof note, "%.2f us per file", milliseconds * 1e3 / files);
+    bool targeted = files == kTargetListedFiles;
+    addBenchRow({kSelectorSection, "list " + std::to_string(files) + " .KMT files (scanMenuFiles)",
+                 milliseconds, "ms", targeted ? kListingTargetMilliseconds : 0,
+                 targeted ? "target" : "", note});
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   std::string directory = prepareBenchMachine();
   registerFileScalingBenchmarks();
+  registerFileSelectorBenchmarks();
   MedianReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   removeBenchMachine(directory);
   addScalingRows(reporter.medians);
+  addSelectorRows(reporter.medians);
   measureTerminal();
   printBenchTable();
   benchmark::Shutdown();

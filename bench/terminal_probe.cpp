@@ -116,17 +116,21 @@ void settle(Editor& editor, std::chrono::milliseconds quiet,
   }
 }
 
-void send(Editor& editor, const std::string& input) {
+// Returns when the last byte was written.
+Clock::time_point send(Editor& editor, const std::string& input) {
+  Clock::time_point lastWrite = Clock::now();
   std::size_t done = 0;
   while (done < input.size()) {
     ssize_t count = write(editor.fd, input.data() + done, input.size() - done);
     if (count > 0) {
       done += static_cast<std::size_t>(count);
+      lastWrite = Clock::now();
     } else {
       readOutput(editor, std::chrono::milliseconds(1));  // let the editor drain its side
     }
     readOutput(editor, std::chrono::milliseconds(0));
   }
+  return lastWrite;
 }
 
 // SGR mouse reports, 1-based cells.
@@ -201,6 +205,14 @@ char processState(pid_t pid) {
   return end != std::string::npos && end + 2 < text.size() ? text[end + 2] : '?';
 }
 
+// An alert's pause sleeps as well, with input still to take.
+bool inPause(pid_t pid) {
+  std::ifstream wchan("/proc/" + std::to_string(pid) + "/wchan");
+  std::string where;
+  wchan >> where;
+  return where.find("nanosleep") != std::string::npos;
+}
+
 // Reads output until the editor sleeps with its CPU time standing still: it
 // has taken all its input and shown the result.
 void waitIdle(Editor& editor) {
@@ -209,7 +221,7 @@ void waitIdle(Editor& editor) {
   for (int still = 0; still < 3;) {
     readOutput(editor, std::chrono::milliseconds(1));
     double cpu = cpuMicroseconds(editor.pid);
-    bool sleeping = processState(editor.pid) == 'S';
+    bool sleeping = processState(editor.pid) == 'S' && !inPause(editor.pid);
     still = sleeping && cpu == lastCpu && editor.bytes == lastBytes ? still + 1 : 0;
     lastCpu = cpu;
     lastBytes = editor.bytes;
@@ -387,6 +399,68 @@ void measureFloor() {
   finish(echo);
 }
 
+// 5000 characters in one bracketed paste, every other one refused wherever
+// it goes: letters in turn, and e acute or the euro sign.
+std::string halfRefusedPaste() {
+  std::string text = "\x1B[200~";
+  for (int i = 0; i < 2500; ++i)
+    text += static_cast<char>('a' + i % 26) + std::string(i % 2 ? "\xC3\xA9" : "\xE2\x82\xAC");
+  return text + "\x1B[201~";
+}
+
+// From the last byte of `input` until the editor has taken all of it and
+// shown the result: its last output before it sleeps again.
+double millisecondsToFinish(Editor& editor, const std::string& input) {
+  Clock::time_point lastByte = send(editor, input);
+  waitIdle(editor);
+  return std::max(0.0, millisecondsBetween(lastByte, editor.lastOutput));
+}
+
+// From the last byte of `input` until `row` no longer shows `text`.
+double millisecondsUntilGone(Editor& editor, const std::string& input, int row,
+                             const std::string& text) {
+  Clock::time_point lastByte = send(editor, input);
+  while (vt::rowText(editor.screen, row).find(text) != std::string::npos &&
+         Clock::now() - lastByte < std::chrono::seconds(30)) {
+    if (!readOutput(editor, std::chrono::milliseconds(1))) break;
+  }
+  return millisecondsBetween(lastByte, Clock::now());
+}
+
+void addPasteRow(const char* name, double milliseconds, bool finished) {
+  addBenchRow({kSection, name, milliseconds, "ms", 1000, "target",
+               finished ? "last byte to finish" : "the result is not on the screen"});
+}
+
+// Pastes into a menu's title field and into Define Macro of the macro Up.
+void measurePastes(const std::string& directory) {
+  Editor editor;
+  if (!start(editor, directory)) return;
+  settle(editor, kSettleQuiet);
+  act(editor, click(20, 4));  // Add New Menu
+  act(editor, click(22, 6));  // its title field
+  double field = millisecondsToFinish(editor, halfRefusedPaste());
+  addPasteRow(
+      "paste 5000 chars, half refused: title field", field,
+      vt::rowText(editor.screen, 24).find("abcdefghijklmnopqrstuvwxy") != std::string::npos);
+  act(editor, "\r");
+  act(editor, click(3, 16));   // the macro Up
+  act(editor, click(11, 16));  // Modify
+  double macro = millisecondsToFinish(editor, halfRefusedPaste());
+  // After "[UP]" and 70 letters on the first row and 74 on each of the next
+  // 14, the length rule stops the letters at column 71 of the last row.
+  std::string lastRow;
+  for (int i = 70 + 14 * 74; lastRow.size() < 68; ++i) lastRow += static_cast<char>('a' + i % 26);
+  addPasteRow("  same into Define Macro", macro,
+              vt::rowText(editor.screen, 20).find(lastRow + "      ") != std::string::npos);
+  double close = millisecondsUntilGone(editor, bothButtons(40, 10), 4, "Define Macro");
+  bool closed = vt::rowText(editor.screen, 4).find("Define Macro") == std::string::npos;
+  addBenchRow({kSection, "  then both buttons until the window is shut", close, "ms", 100, "target",
+               closed ? "" : "the window stayed open"});
+  kill(editor.pid, SIGTERM);
+  finish(editor);
+}
+
 void writeDocument(const std::string& directory) {
   buildGeneratedDocument(4, false);
   measureDocument();
@@ -477,6 +551,7 @@ void measureTerminal() {
   writeDocument(directory);
   measureStartUp(directory);
   measureSession(directory);
+  measurePastes(directory);
   removeBenchMachine(directory);
 #else
   addBenchRow(

@@ -1,6 +1,7 @@
 // What the fuzz target checks for one input, shared with the test that
 // replays the seed corpus: a file the reader takes is saved again, and the
-// saved files read back to the very same bytes.
+// saved files read back to the very same bytes; a file it refuses gets a
+// problem at a byte of the file, at its end exactly when the file ends too soon.
 #pragma once
 
 #include <stdio.h>
@@ -33,13 +34,21 @@ inline SavedFiles saveToMemory() {
   return saved;
 }
 
+inline bool problemFits(const TextFileProblem& problem, std::size_t size) {
+  bool ends = problem.text.rfind("the file ends ", 0) == 0;
+  return !problem.text.empty() && problem.offset <= size && ends == (problem.offset == size);
+}
+
 // Returns false when a file that was read and saved does not read back to the
-// same files.
+// same files, or when a refused file's problem does not fit it.
 inline bool roundTripTextFile(const std::uint8_t* data, std::size_t size) {
   if (!screen.video) detectDisplay();
   resetDocument();
   bool consistent = true;
-  if (parseTextFile(data, size) == 0) {
+  TextFileProblem problem;
+  if (parseTextFile(data, size, &problem) != 0) {
+    consistent = problemFits(problem, size);
+  } else {
     SavedFiles first = saveToMemory();
     resetDocument();
     const auto* text = reinterpret_cast<const std::uint8_t*>(first.text.data());

@@ -13,9 +13,9 @@
 #include "files/compiled_file.h"
 #include "files/text_file.h"
 #include "files_known_files.h"
-#include "support/compiled_bytes.h"
 #include "menus/menu_box_line.h"
 #include "model/document.h"
+#include "support/compiled_bytes.h"
 #include "support/scenario.h"
 #include "ui/screen.h"
 
@@ -91,7 +91,9 @@ void buildWorkedExample() {
   global.kinds[1] = kKindMacro;
 }
 
-Bytes compiledBytes() { return compiledBytesOfDocument(); }
+Bytes compiledBytes() {
+  return compiledBytesOfDocument();
+}
 
 Bytes textBytes() {
   numberAndMeasure();
@@ -308,40 +310,197 @@ TEST(MenuFiles, ReaderAcceptsMoreThanTheWriterWrites) {
   });
 }
 
-TEST(MenuFiles, DamagedFilesAreRefused) {
+// A NUL byte is skipped like any other: it ends no search for a title's colon
+// or for a marker.
+TEST(MenuFiles, NulBytesAreSkippedLikeAnyOther) {
+  withDocument([] {
+    std::string text = kDefaultText;
+    text.insert(text.find(" T :Down"), 1, '\0');
+    text.insert(text.find(" S\xB5"), 1, '\0');
+    ASSERT_EQ(parse(text), 0);
+    EXPECT_STREQ(macroAt(1)->title, "Down");
+    ASSERT_EQ(macroAt(2)->keyCount, 1);
+    EXPECT_EQ(macroAt(2)->keys[0], -75);
+  });
+}
+
+// A file the reader refuses, the byte it names and why.
+struct Refusal {
+  const char* what;
+  std::string text;
+  std::size_t offset;
+  std::string problem;
+};
+
+// Where `token` first starts in `text`.
+std::size_t offsetOf(const std::string& text, const std::string& token) {
+  std::size_t at = text.find(token);
+  EXPECT_NE(at, std::string::npos) << token;
+  return at;
+}
+
+TEST(MenuFiles, DamagedFilesAreRefusedAtTheByteOfTheDamage) {
   std::string defaults = kDefaultText;
   std::string slots = defaults.substr(12, 35);
   std::string macros = defaults.substr(47);
+  std::string threeMacros = macros.substr(0, macros.find("\n\r T :Right"));
   std::string option = "\n\r T :O\t 0 \n\r\n\r U\n\r U";
   std::string options21;
   for (int i = 0; i < 21; ++i) options21 += option;
-  const std::pair<const char*, std::string> cases[] = {
-      {"empty file", ""},
-      {"header only", " 5 10  0 4 "},
-      {"no colon after the header", " 5 10  0 4 " + slots},
-      {"no menus and no macros", " 5 10  0 0 " + slots},
-      {"menus without macros", handWritten(1, 0, slots, "\n\r T :M\t 7 0 30 12 ")},
-      {"more records than the file holds", handWritten(0, 5, slots, macros)},
-      {"a count beyond 16 bits", handWritten(0, 70000, slots, macros)},
-      {"a negative count", handWritten(-1, 4, slots, macros)},
-      {"a title over 25 characters",
-       handWritten(0, 4, slots,
-                   macros.substr(0, 47) + "\n\r T :" + std::string(26, 'a') + "\t 0 SS")},
-      {"a key count beyond the file",
-       handWritten(0, 4, slots, "\n\r T :Up\t 99 \n\r S\xB8S" + macros.substr(18))},
-      {"the file ends inside the keys", std::string(kDefaultText, 0, kDefaultText.size() - 2)},
-      {"the file ends after an escape",
-       handWritten(0, 4, slots, macros.substr(0, macros.size() - 2) + "\xFF")},
-      {"21 options", handWritten(1, 4, slots, macros + "\n\r T :M\t 7 21 30 12 " + options21)},
-      {"the file ends inside an option",
-       handWritten(1, 4, slots, macros + "\n\r T :M\t 7 1 30 12 \n\r T :O\t 0 ")},
-      {"an option missing", handWritten(1, 4, slots, macros + "\n\r T :M\t 7 2 30 12 " + option)},
-      {"a menu outside the screen", handWritten(1, 4, slots, macros + "\n\r T :M\t 7 0 80 12 ")},
-      {"a number missing", handWritten(1, 4, slots, macros + "\n\r T :M\t 7 0 30 ")},
-      {"a slot missing", handWritten(0, 4, " X00  X00  X00  X21  X22  X23 ", macros)},
+  auto withMenu = [&](const std::string& records) {
+    return handWritten(1, 4, slots, macros + records);
+  };
+  auto end = [](const std::string& text) { return text.size(); };
+
+  std::vector<Refusal> cases;
+  auto add = [&](const char* what, const std::string& text, std::size_t offset,
+                 const std::string& problem) {
+    cases.push_back({what, text, offset, problem});
+  };
+  std::string text;
+
+  // The header.
+  add("empty file", "", 0, "the file ends before xSensitivity of the header");
+  text = " 5 x";
+  add("a letter for a number", text, 3, "ySensitivity of the header is not a number");
+  text = " 5 10 -";
+  add("a sign alone", text, end(text), "the file ends inside menuCount of the header");
+  text = handWritten(-1, 4, slots, macros);
+  add("a negative count", text, 7, "menuCount of the header is -1; it must be 0 to 32767");
+  text = handWritten(0, 70000, slots, macros);
+  add("a count beyond 16 bits", text, 9,
+      "macroCount of the header is 70000; it must be 1 to 32767");
+  text = " 5 10  0 000099999999999999 " + slots + macros;
+  add("a number too long to show", text, 9,
+      "macroCount of the header is 00009999999...; it must be 1 to 32767");
+  add("no menus and no macros", " 5 10  0 0 " + slots, 9,
+      "macroCount of the header is 0; it must be 1 to 32767");
+  add("menus without macros", handWritten(1, 0, slots, "\n\r T :M\t 7 0 30 12 "), 9,
+      "macroCount of the header is 0; it must be 1 to 32767");
+  text = defaults + std::string(kMaxTextFileSize, ' ');
+  add("a file over the size the editor reads", text, kMaxTextFileSize,
+      "the file is longer than 1048576 bytes, the most the editor reads");
+
+  // The global mouse state.
+  text = " 5 10  0 4 ";
+  add("header only", text, end(text), "the file ends before Lt_Btn of the global mouse state");
+  text = handWritten(0, 4, " X00  X00  X00  X21  X22  X23 ", macros);
+  add("a slot missing", text, end(text),
+      "the file ends before Rt_Active of the global mouse state");
+  text = handWritten(0, 4, " X00  X1Q  X00  X21  X22  X23  X24 ", macros);
+  add("a reference without its number", text, offsetOf(text, "Q"),
+      "Mid_Btn of the global mouse state has no number");
+  text = " 5 10  0 4  X00  X";
+  add("the file ends after an X", text, end(text),
+      "the file ends inside Mid_Btn of the global mouse state");
+
+  // Macros.
+  text = " 5 10  0 4 " + slots;
+  add("no colon after the header", text, end(text), "the file ends before the title of macro 1");
+  text = handWritten(0, 5, slots, macros);
+  add("more records than the file holds", text, end(text),
+      "the file ends before the title of macro 5");
+  text =
+      handWritten(0, 4, slots, threeMacros + "\n\r T :" + std::string(26, 'a') + "\t 1 \n\r SaS");
+  add("a title over 25 characters", text, offsetOf(text, std::string(26, 'a')) + 25,
+      "the title of macro 4 is longer than 25 characters");
+  text = handWritten(0, 4, slots, "\n\r T :Up\t x \n\r S\xB8S" + macros.substr(18));
+  add("a key count that is no number", text, offsetOf(text, "x \n\r"),
+      "keyCount of macro 1 is not a number");
+  text = handWritten(0, 4, slots, "\n\r T :Up\t 99 \n\r S\xB8S" + macros.substr(18));
+  add("a key count beyond the file", text, offsetOf(text, "99"),
+      "keyCount of macro 1 is 99, beyond the end of the file");
+  text =
+      handWritten(0, 5, slots, macros + "\n\r T :Big\t 3000 \n\r S" + std::string(3000, 'a') + "S");
+  add("a key count over the limit", text, offsetOf(text, "3000"),
+      "keyCount of macro 5 is 3000; it must be 0 to 2048");
+  text = handWritten(0, 4, slots, "\n\r T :Up\t -1 \n\r S\xB8S" + macros.substr(18));
+  add("a negative key count", text, offsetOf(text, "-1"),
+      "keyCount of macro 1 is -1; it must be 0 to 2048");
+  text = handWritten(0, 4, slots, threeMacros + "\n\r T :Right\t 1 \n\r ");
+  add("no S before the keys", text, end(text), "the file ends before the keys of macro 4");
+  text = defaults.substr(0, defaults.size() - 2);
+  add("the file ends inside the keys", text, end(text), "the file ends inside the keys of macro 4");
+  text = handWritten(0, 4, slots, macros.substr(0, macros.size() - 2) + "\xFF");
+  add("the file ends after an escape", text, end(text), "the file ends inside the keys of macro 4");
+
+  // Menus and their options.
+  text = withMenu("\n\r T :M\t 256 0 30 12 ");
+  add("a video attribute over 255", text, offsetOf(text, "256"),
+      "video of menu 1 is 256; it must be 0 to 255");
+  text = withMenu("\n\r T :M\t 7 21 30 12 " + options21);
+  add("21 options", text, offsetOf(text, "21 30"),
+      "optionCount of menu 1 is 21; it must be 0 to 20");
+  text = withMenu("\n\r T :M\t 7 0 80 12 ");
+  add("a menu right of the screen", text, offsetOf(text, "80"),
+      "xLoc of menu 1 is 80, off the screen (0 to 79)");
+  text = withMenu("\n\r T :M\t 7 0 30 25 ");
+  add("a menu below the screen", text, offsetOf(text, "25"),
+      "yLoc of menu 1 is 25, off the screen (0 to 24)");
+  text = withMenu("\n\r T :M\t 7 0 30 ");
+  add("a number missing", text, end(text), "the file ends before yLoc of menu 1");
+  text = withMenu("\n\r T :M\t 7 2 30 12 " + option);
+  add("an option missing", text, end(text), "the file ends before the title of option 2 of menu 1");
+  text = withMenu("\n\r T :M\t 7 5 30 12 " + option);
+  add("more options than the file holds", text, end(text),
+      "the file ends before the title of option 2 of menu 1");
+  text = withMenu("\n\r T :M\t 7 1 30 12 \n\r T :O\t 0 ");
+  add("the file ends before a follow action", text, end(text),
+      "the file ends before the follow action of option 1 of menu 1");
+  text = withMenu("\n\r T :M\t 7 1 30 12 \n\r T :O\t 0 \n\r\n\r X");
+  add("the file ends inside a follow action", text, end(text),
+      "the file ends inside the follow action of option 1 of menu 1");
+  text = withMenu("\n\r T :M\t 7 1 30 12 \n\r T :O\t 0 \n\r\n\r X2\n\r U");
+  add("a follow action without its number", text, offsetOf(text, "X2\n\r U") + 5,
+      "the follow action of option 1 of menu 1 has no number");
+  text = withMenu("\n\r T :M\t 7 1 30 12 \n\r T :O\t 0 \n\r\n\r U\n\r ");
+  add("the file ends before an own mouse state", text, end(text),
+      "the file ends before the mouse state of option 1 of menu 1");
+  text = withMenu("\n\r T :M\t 7 2 30 12 " + option + "\n\r T :P\t 0 \n\r\n\r U\n\r R -1 4 ");
+  add("an own sensitivity below 0", text, offsetOf(text, "-1"),
+      "xSensitivity of option 2 of menu 1 is -1; it must be 0 to 32767");
+  text = withMenu("\n\r T :M\t 7 1 30 12 \n\r T :O\t 0 \n\r\n\r U\n\r R 1 1  X00  X00 ");
+  add("an own slot missing", text, end(text), "the file ends before Rt_Btn of option 1 of menu 1");
+
+  withDocument([&] {
+    for (const Refusal& refusal : cases) {
+      resetDocument();
+      TextFileProblem problem;
+      const auto* bytes = reinterpret_cast<const std::uint8_t*>(refusal.text.data());
+      EXPECT_EQ(parseTextFile(bytes, refusal.text.size(), &problem), -1) << refusal.what;
+      EXPECT_EQ(problem.offset, refusal.offset) << refusal.what;
+      EXPECT_EQ(problem.text, refusal.problem) << refusal.what;
+    }
+  });
+}
+
+// A cut anywhere before the last number of the worked example is refused at
+// the byte where the file ends, with the record the cut fell in.
+TEST(MenuFiles, AFileCutShortIsRefusedWhereItEnds) {
+  Bytes whole = fromDump(kWorkedExampleText);
+  const std::pair<std::size_t, const char*> named[] = {
+      {10, "the file ends before Lt_Btn of the global mouse state"},
+      {0x3E, "the file ends inside the keys of macro 1"},
+      {0x91, "the file ends inside the keys of macro 5"},
+      {0x98, "the file ends before the title of menu 1"},
+      {0xBB, "the file ends inside the keys of option 1 of menu 1"},
+      {0xE2, "the file ends before the mouse state of option 2 of menu 1"},
+      {0x102, "the file ends before Lt_Active of option 2 of menu 1"},
   };
   withDocument([&] {
-    for (const auto& [what, text] : cases) EXPECT_EQ(parse(text), -1) << what;
+    for (std::size_t length = 0; length + 1 < whole.size(); ++length) {
+      resetDocument();
+      TextFileProblem problem;
+      ASSERT_EQ(parseTextFile(whole.data(), length, &problem), -1) << length;
+      EXPECT_EQ(problem.offset, length);
+      EXPECT_EQ(problem.text.rfind("the file ends ", 0), 0u) << length << ": " << problem.text;
+    }
+    for (const auto& [length, text] : named) {
+      resetDocument();
+      TextFileProblem problem;
+      parseTextFile(whole.data(), length, &problem);
+      EXPECT_EQ(problem.text, text) << length;
+    }
   });
 }
 

@@ -1,12 +1,18 @@
 // The file menu, the save and load flows and the file selector, driven
 // through the whole editor as a user would.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,6 +23,42 @@
 #include "support/scenario.h"
 
 namespace {
+
+// This test program has its own rename and fsync, which pass every call on to
+// the system: while recording they log a save's renames and the folders it
+// flushes, and fail the rename onto `failOnto`, which leaves the files as a
+// crash between the two renames would.
+struct RenameLog {
+  bool recording = false;
+  std::string failOnto;
+  std::vector<std::string> steps;  // "rename NAME" (the name replaced), "fsync folder"
+};
+RenameLog renameLog;
+
+}  // namespace
+
+extern "C" int rename(const char* from, const char* to) noexcept {
+  if (renameLog.recording) {
+    std::string name = std::filesystem::path(to).filename().string();
+    renameLog.steps.push_back("rename " + name);
+    if (name == renameLog.failOnto) {
+      errno = EIO;
+      return -1;
+    }
+  }
+  return renameat(AT_FDCWD, from, AT_FDCWD, to);
+}
+
+extern "C" int fsync(int descriptor) {
+  struct stat info {};
+  if (renameLog.recording && fstat(descriptor, &info) == 0 && S_ISDIR(info.st_mode))
+    renameLog.steps.push_back("fsync folder");
+  return static_cast<int>(syscall(SYS_fsync, descriptor));
+}
+
+namespace {
+
+namespace fs = std::filesystem;
 
 constexpr int kLoadRow = 3, kSaveRow = 4, kAbortRow = 5, kQuitRow = 6;
 
@@ -178,6 +220,133 @@ TEST(SaveFlow, SavingOverAnExistingFileKeepsItsName) {
   saveAs(ed, "menus");
   EXPECT_EQ(filesOn(ed), (std::vector<std::string>{"MENUS.KMU", "menus.kmt"}));
   EXPECT_EQ(ed.fileBytes("menus.kmt"), Bytes(kDefaultText.begin(), kDefaultText.end()));
+}
+
+mode_t modeOf(const fs::path& path) {
+  struct stat info {};
+  stat(path.c_str(), &info);
+  return info.st_mode & 07777;
+}
+
+// A link at the name is followed to the regular file it points to, which is
+// replaced in its own folder; the link stays, and no set-id bit survives.
+TEST(SaveFlow, ALinkToARegularFileIsWrittenThrough) {
+  Scenario ed(ScenarioOptions{.extraDrives = "D"});
+  const fs::path other = ed.drive('D');
+  ed.writeFile("real.kmu", "old", 'D');
+  ed.writeFile("real.kmt", "old", 'D');
+  chmod((other / "real.kmu").c_str(), 04750);
+  chmod((other / "real.kmt").c_str(), 0640);
+  fs::create_symlink(other / "real.kmu", ed.drive() / "TEST.KMU");
+  fs::create_symlink(fs::relative(other / "real.kmt", ed.drive()), ed.drive() / "TEST.KMT");
+  saveAs(ed, "test");
+  EXPECT_TRUE(ed.alerts().empty()) << ed.statusMessage();
+  EXPECT_TRUE(fs::is_symlink(ed.drive() / "TEST.KMU"));
+  EXPECT_TRUE(fs::is_symlink(ed.drive() / "TEST.KMT"));
+  EXPECT_EQ(ed.fileBytes("real.kmu", 'D'), fromDump(kDefaultCompiled));
+  EXPECT_EQ(ed.fileBytes("real.kmt", 'D'), Bytes(kDefaultText.begin(), kDefaultText.end()));
+  EXPECT_EQ(modeOf(other / "real.kmu"), 0750u);
+  EXPECT_EQ(modeOf(other / "real.kmt"), 0640u);
+  EXPECT_EQ(filesOn(ed, 'D'), (std::vector<std::string>{"real.kmt", "real.kmu"}));
+  EXPECT_EQ(filesOn(ed), (std::vector<std::string>{"TEST.KMT", "TEST.KMU"}));
+}
+
+// Anything else at the name, or a link to anything else, is refused as a
+// file that cannot be opened, and stays as it was.
+TEST(SaveFlow, ANameThatIsNoRegularFileOrLinkToOneIsRefused) {
+  struct Case {
+    const char* what;
+    const char* name;  // what is at the name
+    std::function<void(const fs::path&)> make;
+  };
+  const Case cases[] = {
+      {"a link to a folder", "TEST.KMU",
+       [](const fs::path& c) {
+         fs::create_directory(c / "dir");
+         fs::create_symlink(c / "dir", c / "TEST.KMU");
+       }},
+      {"a link to a pipe", "TEST.KMU",
+       [](const fs::path& c) {
+         mkfifo((c / "pipe").c_str(), 0644);
+         fs::create_symlink(c / "pipe", c / "TEST.KMU");
+       }},
+      {"a link to nothing", "TEST.KMU",
+       [](const fs::path& c) { fs::create_symlink(c / "gone", c / "TEST.KMU"); }},
+      {"a folder", "TEST.KMU", [](const fs::path& c) { fs::create_directory(c / "TEST.KMU"); }},
+      {"the text file's name a link to a folder", "TEST.KMT",
+       [](const fs::path& c) {
+         fs::create_directory(c / "dir");
+         fs::create_symlink(c / "dir", c / "TEST.KMT");
+       }},
+  };
+  for (const Case& c : cases) {
+    Scenario ed;
+    c.make(ed.drive());
+    const std::vector<std::string> before = filesOn(ed);
+    const fs::file_type type = fs::symlink_status(ed.drive() / c.name).type();
+    saveAs(ed, "test");
+    const std::string message = std::string("File Open Error (~.") + (c.name + 5) + ")";
+    EXPECT_EQ(ed.alerts(), (std::vector<std::string>{message, "Disk I/O Error, Abort Save"}))
+        << c.what;
+    EXPECT_EQ(filesOn(ed), before) << c.what;
+    EXPECT_EQ(fs::symlink_status(ed.drive() / c.name).type(), type) << c.what;
+  }
+}
+
+TEST(SaveFlow, SavedFilesKeepTheirPermissionBitsNeverSetIdOrSticky) {
+  Scenario ed;
+  ed.writeFile("TEST.KMU", "old");
+  ed.writeFile("TEST.KMT", "old");
+  chmod((ed.drive() / "TEST.KMU").c_str(), 06755);
+  chmod((ed.drive() / "TEST.KMT").c_str(), 01600);
+  saveAs(ed, "test");
+  EXPECT_EQ(modeOf(ed.drive() / "TEST.KMU"), 0755u);
+  EXPECT_EQ(modeOf(ed.drive() / "TEST.KMT"), 0600u);
+  closeBox(ed);
+  mode_t saved = umask(027);
+  saveAs(ed, "new");
+  umask(saved);
+  EXPECT_EQ(modeOf(ed.drive() / "NEW.KMU"), 0640u);
+  EXPECT_EQ(modeOf(ed.drive() / "NEW.KMT"), 0640u);
+}
+
+// The text file is the only copy the editor loads again: it is moved over the
+// old one first, so that a save cut short between the two renames keeps the
+// latest work editable; the next save brings the compiled file up to date.
+TEST(SaveFlow, TheTextFileIsMovedFirstThenTheCompiledFileThenTheFolderIsFlushed) {
+  Scenario ed;
+  ed.writeFile("TEST.KMU", "old compiled");
+  ed.writeFile("TEST.KMT", "old text");
+  const Bytes oldCompiled = ed.fileBytes("TEST.KMU");
+  renameLog = RenameLog{.recording = true, .failOnto = "TEST.KMU"};
+  saveAs(ed, "test");
+  EXPECT_EQ(renameLog.steps,
+            (std::vector<std::string>{"rename TEST.KMT", "rename TEST.KMU", "fsync folder"}));
+  EXPECT_EQ(ed.statusMessage(), "Disk I/O Error, Abort Save");
+  EXPECT_EQ(ed.fileBytes("TEST.KMT"), Bytes(kDefaultText.begin(), kDefaultText.end()));
+  EXPECT_EQ(ed.fileBytes("TEST.KMU"), oldCompiled);
+  closeBox(ed);
+  renameLog = RenameLog{.recording = true};
+  saveAs(ed, "test");
+  renameLog = RenameLog{};
+  EXPECT_EQ(ed.fileBytes("TEST.KMU"), fromDump(kDefaultCompiled));
+  EXPECT_EQ(filesOn(ed), (std::vector<std::string>{"TEST.KMT", "TEST.KMU"}));
+}
+
+// A save cut short leaves its temporaries, NAME.KMU or NAME.KMT and six
+// letters or digits; the next save of that name removes them, and nothing else.
+TEST(SaveFlow, TheNextSaveOfANameRemovesItsLeftoverTemporaries) {
+  Scenario ed;
+  for (const char* leftover : {"TEST.KMU.a1B2c3", "TEST.KMT.Zz09Aa"}) ed.writeFile(leftover, "x");
+  const std::vector<std::string> kept = {"OTHER.KMT.a1B2c3", "TEST.KMT.Zz09A",  "TEST.KMT.Zz09Aab",
+                                         "TEST.KMT.Zz-9Aa",  "TEST.KMTxZz09Aa", "test.kmt.Zz09Aa"};
+  for (const std::string& name : kept) ed.writeFile(name, "x");
+  fs::create_directory(ed.drive() / "TEST.KMU.folder");
+  saveAs(ed, "test");
+  std::vector<std::string> expected = kept;
+  expected.insert(expected.end(), {"TEST.KMT", "TEST.KMU", "TEST.KMU.folder"});
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(filesOn(ed), expected);
 }
 
 // A process file-size limit that makes writes fail as on a full disk.
@@ -433,6 +602,51 @@ TEST(LoadFlow, ADriveWithoutFilesAbandonsTheLoad) {
   }
   saveAs(ed, "here");
   EXPECT_TRUE(ed.fileExists("HERE.KMU", 'C'));
+}
+
+// On a case-sensitive file system several host names can spell one DOS name:
+// it is listed once, and loading and saving take the host file spelt in
+// capitals, else the first spelling in byte order.
+TEST(LoadFlow, CaseTwinsAreListedOnceAndOneOfThemIsOpened) {
+  Scenario ed;
+  const std::string worked = [] {
+    Bytes text = fromDump(kWorkedExampleText);
+    return std::string(text.begin(), text.end());
+  }();
+  ed.writeFile("ab.kmt", kDefaultText);
+  ed.writeFile("AB.KMT", worked);
+  ed.writeFile("cD.KMT", kDefaultText);
+  ed.writeFile("Cd.kmt", worked);
+  openSelector(ed);
+  EXPECT_EQ(shownFile(ed, 0), "      AB.KMT");
+  EXPECT_EQ(shownFile(ed, 1), "      CD.KMT");
+  EXPECT_EQ(ed.textAt(62, 7, 16), "\xD3" + std::string(14, '\xC4') + "\xBD");
+  ed.moveTo(66, 5).click().click();
+  EXPECT_EQ(menuData.menuCount, 1) << "AB.KMT, spelt in capitals";
+  openSelector(ed).moveTo(66, 6).click().click();
+  EXPECT_EQ(menuData.menuCount, 1) << "Cd.kmt, the first spelling in byte order";
+  menuData.mouseState.xSensitivity = 7;
+  saveAs(ed, "ab");
+  EXPECT_NE(ed.fileBytes("AB.KMT"), Bytes(worked.begin(), worked.end())) << "AB.KMT saved";
+  EXPECT_EQ(ed.fileBytes("ab.kmt"), Bytes(kDefaultText.begin(), kDefaultText.end()));
+}
+
+// A drive whose folder went away while it was current fails as a drive
+// change does: before the save's question, and before the search of Load.
+TEST(FileMenu, ACurrentDriveWhoseFolderIsGoneIsRefusedAsADriveChange) {
+  Scenario ed;
+  fs::remove_all(ed.drive());
+  command(ed, kSaveRow).type("test").key(keys::Enter);
+  EXPECT_EQ(ed.alerts(),
+            (std::vector<std::string>{"Change Disk Error", "Disk I/O Error, Abort Save"}));
+  openSelector(closeBox(ed));
+  EXPECT_EQ(ed.alerts().back(), "Disk C: Error");
+  EXPECT_EQ(ed.textAt(62, 5, 16), "\xD3" + std::string(14, '\xC4') + "\xBD") << "an empty list";
+  ed.rightClick();
+  closeBox(ed);
+  fs::create_directory(ed.drive());
+  saveAs(ed, "test");
+  EXPECT_EQ(filesOn(ed), (std::vector<std::string>{"TEST.KMT", "TEST.KMU"}));
 }
 
 // ---------------------------------------------------------------- abort, quit

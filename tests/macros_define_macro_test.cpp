@@ -39,6 +39,10 @@ struct Placement {
   std::vector<std::pair<int, int>> cells;  // (column, row) of each key
   int endColumn = 3, endRow = 5;
   bool fits = true;
+  // The text cursor at the end: an end at column 77 is shown on the next row.
+  std::pair<int, int> shownEnd() const {
+    return endColumn == 77 ? std::pair{3, endRow + 1} : std::pair{endColumn, endRow};
+  }
 };
 
 Placement place(const std::vector<KeyCode>& keys) {
@@ -53,13 +57,9 @@ Placement place(const std::vector<KeyCode>& keys) {
     p.cells.emplace_back(column, row);
     column += length;
   }
-  if (column == 77) {
-    ++row;
-    column = 3;
-  }
   p.endColumn = column;
   p.endRow = row;
-  p.fits = row <= 20;
+  p.fits = row < 20 || (row == 20 && column < 77);
   return p;
 }
 
@@ -216,6 +216,31 @@ TEST(DefineMacro, TheCursorStaysWithinTheLaidOutSequence) {
   EXPECT_EQ(ed.cursorRow(), 5);
 }
 
+TEST(DefineMacro, AnEndAtColumn77IsShownOnTheNextRowButStaysOnItsOwn) {
+  Scenario ed;
+  DefineMacro window(ed, {}, 4);
+  ed.type(std::string(74, 'a'));  // the last image ends at column 76
+  EXPECT_EQ(ed.cursorColumn(), 3);
+  EXPECT_EQ(ed.cursorRow(), 6);
+  window.move(3, 0);  // sideways motion measures from the end's own row
+  EXPECT_EQ(ed.cursorColumn(), 6);
+  EXPECT_EQ(ed.cursorRow(), 5);
+  ed.type("b");  // and replaces the key there
+  EXPECT_EQ(window.keys(), repeated(3) + std::vector<KeyCode>{'b'} + repeated(70));
+  EXPECT_EQ(ed.cursorColumn(), 7);
+  EXPECT_EQ(ed.cursorRow(), 5);
+  window.move(72, 0);  // right beyond the last key: the end, never the frame
+  EXPECT_EQ(ed.cursorColumn(), 3);
+  EXPECT_EQ(ed.cursorRow(), 6);
+  ed.type("c");  // appends
+  EXPECT_EQ(window.keys().size(), 75u);
+  EXPECT_EQ(window.keys().back(), 'c');
+  EXPECT_EQ(ed.textAt(3, 6, 2), "c ");
+  EXPECT_EQ(ed.cursorColumn(), 4);
+  EXPECT_EQ(ed.cursorRow(), 6);
+  EXPECT_EQ(ed.textAt(77, 5, 1), "\xB3");
+}
+
 TEST(DefineMacro, TheKeyArrayGrowsBy24BeforeItFills) {
   Scenario ed;
   DefineMacro window(ed);
@@ -307,15 +332,39 @@ TEST(DefineMacro, KeysWithoutAnImageRingTheBellAndChangeNothing) {
   Scenario ed;
   DefineMacro window(ed, {'a', 'b'});
   ed.key(-26).key(128);  // Alt+[ and a character typed with Alt and the keypad
+  ed.key(platform::kKeyOutsideCp437);
   EXPECT_EQ(window.keys(), (std::vector<KeyCode>{'a', 'b'}));
-  EXPECT_EQ(ed.bells(), 2);
+  EXPECT_EQ(ed.bells(), 3);
   EXPECT_EQ(ed.cursorColumn(), 5);
   window.moveCursorTo(3, 5);
   ed.key(200);  // replacing: the replaced key comes back, the cursor moves on
   EXPECT_EQ(window.keys(), (std::vector<KeyCode>{'a', 'b'}));
-  EXPECT_EQ(ed.bells(), 3);
+  EXPECT_EQ(ed.bells(), 4);
   EXPECT_EQ(ed.cursorColumn(), 4);
   EXPECT_EQ(windowRow(ed, 5).substr(0, 3), "ab ");
+}
+
+TEST(DefineMacro, APasteIsRefusedWithOneBellAndOnePauseAndBothButtonsCloseRightAfter) {
+  // 5000 characters, every other one without an image; the accepted letters
+  // fill the window until its end reaches column 71 of the last row.
+  std::string text;
+  std::vector<KeyCode> accepted;
+  for (int i = 0; i < 2500; ++i) {
+    char letter = static_cast<char>('a' + i % 26);
+    text += std::string(1, letter) + "\x82";  // e acute
+    accepted.push_back(letter);
+  }
+  accepted.resize(74 * 15 + 68);
+  Scenario ed;
+  DefineMacro window(ed);
+  ed.paste(text);
+  EXPECT_EQ(window.keys(), accepted);
+  EXPECT_EQ(ed.bells(), 1);
+  EXPECT_EQ(ed.alerts(), std::vector<std::string>{"Macro Key Too Long"});
+  EXPECT_EQ(ed.statusMessage(), kHelp);
+  ed.bothButtons();
+  EXPECT_FALSE(ed.cursorShown());
+  EXPECT_EQ(ed.textAt(19, 18, 10), "\xBA Modify \xBA") << "the window is closed, its pop-up back";
 }
 
 TEST(DefineMacro, ALoadedCodeWithoutAnImageIsRemovedOnOpening) {
@@ -458,7 +507,7 @@ TEST(DefineMacro, RandomEditsLayOutAsAFullLayoutWould) {
     if (keyLayout.cursorColumn == keyLayout.keyColumn && keyLayout.cursorRow == keyLayout.keyRow) {
       auto expected = index < static_cast<int>(keys.size())
                           ? placed.cells[static_cast<std::size_t>(index)]
-                          : std::pair{placed.endColumn, placed.endRow};
+                          : placed.shownEnd();
       ASSERT_EQ(std::pair(ed.cursorColumn(), ed.cursorRow()), expected) << "step " << step;
     }
     ASSERT_EQ(keyLayout.endColumn, placed.endColumn) << "step " << step;

@@ -112,6 +112,18 @@ TEST_F(KeyLayoutTest, ASequenceEndingAtColumn76PutsTheCursorOnTheNextRow) {
   EXPECT_EQ(cursorRow(), 6);
   EXPECT_EQ(keyLayout.cursorIndex, 74);
   EXPECT_FALSE(keyLayout.overflow);
+  // The end itself stays on its row.
+  EXPECT_EQ(keyLayout.endColumn, 77);
+  EXPECT_EQ(keyLayout.endRow, 5);
+  EXPECT_EQ(keyLayout.rowEnd[5], 78);
+
+  layOut(letters(74 * 16));  // on the last row there is no next row to show it on
+  EXPECT_EQ(keyLayout.endColumn, 77);
+  EXPECT_EQ(keyLayout.endRow, 20);
+  EXPECT_TRUE(keyLayout.overflow);
+  EXPECT_EQ(cursorColumn(), 76);
+  EXPECT_EQ(cursorRow(), 20);
+  EXPECT_EQ(text(0, 21, 80), std::string(80, '#'));
 }
 
 TEST_F(KeyLayoutTest, KeysWithoutAnImageAreTakenOutWithTheBell) {

@@ -142,6 +142,35 @@ TEST_F(MmetoolTest, CompileReproducesTheKnownFiles) {
   EXPECT_TRUE(fs::exists(dir_ / "lower.kmu"));
 }
 
+// As the editor's save: through a link to a regular file, which keeps its
+// permission bits but no set-id bit; refused for a link to anything else.
+TEST_F(MmetoolTest, CompileWritesThroughALinkToARegularFileOnly) {
+  fs::create_directory(dir_ / "real");
+  writeBytes(dir_ / "real" / "OUT.KMU", Bytes{'o', 'l', 'd'});
+  fs::permissions(dir_ / "real" / "OUT.KMU", static_cast<fs::perms>(04751));
+  fs::create_symlink("real/OUT.KMU", dir_ / "LINK.KMU");
+  ToolRun linked = run({"compile", "WORKED.KMT", "LINK.KMU"});
+  EXPECT_EQ(linked.status, 0) << linked.err;
+  EXPECT_TRUE(fs::is_symlink(dir_ / "LINK.KMU"));
+  EXPECT_EQ(readBytes(dir_ / "real" / "OUT.KMU"), fromDump(kWorkedExampleCompiled));
+  EXPECT_EQ(static_cast<unsigned>(fs::status(dir_ / "real" / "OUT.KMU").permissions()), 0751u);
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_ / "real"), fs::directory_iterator()), 1)
+      << "no temporary file left";
+  fs::create_symlink("real", dir_ / "FOLDER.KMU");
+  fs::create_symlink("missing/GONE.KMU", dir_ / "GONE.KMU");
+  const std::pair<const char*, const char*> refused[] = {
+      {"FOLDER.KMU", "FOLDER.KMU: cannot create a file there: Is a directory\n"},
+      {"GONE.KMU", "GONE.KMU: cannot create a file there: No such file or directory\n"},
+  };
+  for (auto [name, message] : refused) {
+    ToolRun result = run({"compile", "WORKED.KMT", name});
+    EXPECT_EQ(result.status, 1) << name;
+    EXPECT_EQ(result.err, message);
+    EXPECT_TRUE(fs::is_symlink(dir_ / name)) << name;
+  }
+  EXPECT_EQ(readBytes(dir_ / "real" / "OUT.KMU"), fromDump(kWorkedExampleCompiled));
+}
+
 TEST_F(MmetoolTest, KnownFilesDumpEveryBlockAndCheckSound) {
   for (const char* name : {"WORKED.KMU", "DEFAULT.KMU"}) {
     ToolRun dump = run({"dump", name});
@@ -241,12 +270,19 @@ TEST_F(MmetoolTest, CheckReportsHandBrokenFilesWithTheirOffsets) {
             "SHORT.KMU: byte 6: Up_Active of the header points at 118, past the end of the file "
             "(9 bytes)\n"
             "SHORT.KMU: byte 9: the file ends at byte 9, inside the 18-byte header\n");
+  Bytes worked = fromDump(kWorkedExampleText);
+  writeBytes(dir_ / "CUT.KMT", Bytes(worked.begin(), worked.begin() + 0x91));
+  Bytes longTitle = worked;
+  longTitle.insert(longTitle.begin() + 0x9D, 22, 'x');  // "Edit" becomes 26 characters
+  writeBytes(dir_ / "LONG.KMT", longTitle);
   writeBytes(dir_ / "BAD.KMT", Bytes{' ', '5', ' ', '1', '0', ' ', ' ', '0', ' ', '0', ' '});
-  ToolRun text = run({"check", "BAD.KMT"});
+  ToolRun text = run({"check", "CUT.KMT", "LONG.KMT", "BAD.KMT", "WORKED.KMT"});
   EXPECT_EQ(text.status, 1);
+  EXPECT_EQ(text.out, "WORKED.KMT: sound\n");
   EXPECT_EQ(text.err,
-            "BAD.KMT: byte 10: not a menu data text file the editor can load (its reader stops "
-            "here)\n");
+            "CUT.KMT: byte 145: the file ends inside the keys of macro 5\n"
+            "LONG.KMT: byte 178: the title of menu 1 is longer than 25 characters\n"
+            "BAD.KMT: byte 9: macroCount of the header is 0; it must be 1 to 32767\n");
 }
 
 // A macro of 2048 extended keys takes 4098 bytes: more than one part of the
@@ -308,8 +344,7 @@ TEST_F(MmetoolTest, HelpVersionAndUsageErrors) {
       {{"show", "WORKED.KMU"},
        1,
        "",
-       "WORKED.KMU: byte 0: not a menu data text file the editor can load (its reader stops "
-       "here)\n"},
+       "WORKED.KMU: byte 0: xSensitivity of the header is not a number\n"},
       {{"dump", "MISSING.KMU"}, 1, "", "MISSING.KMU: cannot read: No such file or directory\n"},
   };
   for (const Invocation& invocation : invocations) {

@@ -133,4 +133,20 @@ TEST(Drives, SearchOpenAndSelect) {
   EXPECT_EQ(platform::dosSelectDrive(0), -1) << "a drive whose directory is gone";
 }
 
+// Find-first lists the folder once; find-next hands out that list, whatever
+// happens in the folder meanwhile.
+TEST(Drives, FindNextWalksTheListTakenByFindFirst) {
+  Scenario ed;
+  ed.writeFile("A.KMT", "1");
+  ed.writeFile("B.KMT", "22");
+  platform::FindData dta;
+  ASSERT_EQ(platform::dosFindFirst("*.KMT", dta), 0);
+  EXPECT_STREQ(dta.name, "A.KMT");
+  std::filesystem::remove(ed.drive() / "B.KMT");
+  ed.writeFile("C.KMT", "333");
+  ASSERT_EQ(platform::dosFindNext(dta), 0);
+  EXPECT_STREQ(dta.name, "B.KMT");
+  EXPECT_EQ(platform::dosFindNext(dta), -1);
+}
+
 }  // namespace

@@ -1,25 +1,90 @@
-// The built program itself, started without a terminal.
+// The built program as a shell starts it without a terminal: its command
+// line, what it prints and its exit status.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
+#include "support/shell_command.h"
+
 namespace {
 
-TEST(Program, WithoutATerminalPrintsTheMissingDriverMessage) {
-  const char* binaryDir = std::getenv("MME_BINARY_DIR");
-  ASSERT_NE(binaryDir, nullptr);
-  std::filesystem::path mme = std::filesystem::path(binaryDir) / "mme";
-  if (!std::filesystem::exists(mme)) GTEST_SKIP() << "no built mme at " << mme;
-  std::string command = mme.string() + " < /dev/null";
-  std::FILE* pipe = popen(command.c_str(), "r");
-  ASSERT_NE(pipe, nullptr);
-  std::string output;
-  for (int c; (c = std::fgetc(pipe)) != EOF;) output += static_cast<char>(c);
-  pclose(pipe);
-  EXPECT_EQ(output, "\n\n\aCannot find Kmouse \n\a");
+namespace fs = std::filesystem;
+
+class Program : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const char* binaryDir = std::getenv("MME_BINARY_DIR");
+    ASSERT_NE(binaryDir, nullptr);
+    mme_ = fs::path(binaryDir) / "mme";
+    ASSERT_TRUE(fs::exists(mme_)) << "no built mme at " << mme_;
+    std::string pattern = (fs::temp_directory_path() / "mme-program-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    directory_ = pattern;
+  }
+
+  void TearDown() override {
+    std::error_code ignored;
+    if (!directory_.empty()) fs::remove_all(directory_, ignored);
+  }
+
+  // mme with `arguments` (shell words) in the scratch directory, with no
+  // terminal on any of its streams.
+  CommandResult run(const std::string& arguments) {
+    return runShellCommand("cd " + shellWord(directory_.string()) + " && " +
+                           shellWord(mme_.string()) + " " + arguments);
+  }
+
+  fs::path mme_;
+  fs::path directory_;
+};
+
+TEST_F(Program, HelpTellsWhatItIsTheDrivesTheEnvironmentAndTheFiles) {
+  CommandResult help = run("--help");
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(help.err, "");
+  EXPECT_EQ(help.out.rfind("Usage: mme [NAME.KMT]\n", 0), 0u) << help.out;
+  for (const char* part : {"Mouse Menu Editor", "A: to F:", "MME_DRIVE_A", "MME_DRIVE_F",
+                           "NO_COLOR", "ESCDELAY", "NAME.KMU", "NAME.KMT", "--version"})
+    EXPECT_NE(help.out.find(part), std::string::npos) << part << " is missing from\n" << help.out;
+}
+
+TEST_F(Program, VersionIsTheBuildsVersion) {
+  CommandResult version = run("--version");
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.err, "");
+  EXPECT_EQ(version.out, std::string("mme ") + MME_VERSION + ", the Mouse Menu Editor\n");
+}
+
+TEST_F(Program, AnUnknownOptionOrASecondFileIsAUsageError) {
+  CommandResult help = run("--help");
+  for (const char* arguments :
+       {"--bogus", "-x", "--help=yes", "-- --help extra", "A.KMT B.KMT", "--bogus --help"}) {
+    CommandResult wrong = run(arguments);
+    EXPECT_EQ(wrong.status, 2) << arguments;
+    EXPECT_EQ(wrong.out, "") << arguments;
+    EXPECT_NE(wrong.err.find(help.out), std::string::npos) << arguments << ":\n" << wrong.err;
+    EXPECT_EQ(wrong.err.rfind("mme: ", 0), 0u) << "first says what was wrong: " << wrong.err;
+  }
+}
+
+// Without a terminal there is no mouse: the message stays as it always was,
+// and the run is a failure, with or without a file to load.
+TEST_F(Program, WithoutATerminalPrintsTheMissingDriverMessageAndFails) {
+  for (const char* arguments : {"", "MENUS.KMT", "-- --help"}) {
+    CommandResult noMouse = run(arguments);
+    EXPECT_EQ(noMouse.out, "\n\n\aCannot find Kmouse \n\a") << arguments;
+    EXPECT_EQ(noMouse.err, "") << arguments;
+    EXPECT_EQ(noMouse.status, 1) << arguments;
+  }
+}
+
+TEST_F(Program, AFolderThatIsNotThereCannotBeDriveC) {
+  CommandResult missing = run("no/such/MENUS.KMT");
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_EQ(missing.out, "");
+  EXPECT_EQ(missing.err, "mme: no/such: cannot be drive C: No such file or directory\n");
 }
 
 }  // namespace

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "files_known_files.h"
 #include "model/document.h"
 #include "support/scenario.h"
 
@@ -31,12 +35,100 @@ TEST(StartUp, MonochromeDisplayUsesTheMonochromePalette) {
   EXPECT_EQ(ed.attrAt(0, 24), 0x78);
 }
 
-TEST(StartUp, WithoutAMouseDriverPrintsTheMessageAndEnds) {
-  Scenario ed(ScenarioOptions{.mouseInstalled = false});
+TEST(StartUp, WithoutAMouseDriverPrintsTheMessageAndEndsAsAFailure) {
+  int status = -1;
+  Scenario ed(ScenarioOptions{.mouseInstalled = false}, [&status] { status = runEditor(); });
   EXPECT_TRUE(ed.ended());
+  EXPECT_EQ(status, 1);
   EXPECT_EQ(ed.output(), "\n\n\aCannot find Kmouse \n\a");
   EXPECT_TRUE(ed.cursorShown());
   EXPECT_EQ(ed.rowText(1), std::string(80, ' '));
+}
+
+TEST(StartUp, QuitEndsAsASuccess) {
+  int status = -1;
+  {
+    Scenario ed([&status] { status = runEditor(); });
+    ed.clickAt(57, 1).clickAt(61, 6).click();
+    EXPECT_TRUE(ed.ended());
+  }
+  EXPECT_EQ(status, 0);
+}
+
+// Drive C: with GOOD.KMT (the worked example: the menu Edit and five macros)
+// and BAD.KMT, which the reader refuses.
+ScenarioOptions withMenuFiles() {
+  Bytes good = fromDump(kWorkedExampleText);
+  return ScenarioOptions{.files = {{"GOOD.KMT", std::string(good.begin(), good.end())},
+                                   {"BAD.KMT", " 5 10  1 4  X00 "}}};
+}
+
+// Every cell of the screen, characters and attributes.
+std::vector<std::string> screenCells(const Scenario& ed) {
+  std::vector<std::string> rows;
+  for (int row = 0; row < 25; ++row) {
+    std::string cells;
+    for (int column = 0; column < 80; ++column) {
+      cells += static_cast<char>(ed.charAt(column, row));
+      cells += static_cast<char>(ed.attrAt(column, row));
+    }
+    rows.push_back(cells);
+  }
+  return rows;
+}
+
+// `mme NAME` gives what File, Load and a choice of the file in the selector give.
+TEST(StartUp, LoadsTheFileNamedOnTheCommandLineAsLoadDoes) {
+  std::vector<std::string> loaded;
+  {
+    Scenario ed(withMenuFiles());
+    ed.clickAt(57, 1).clickAt(61, 3).moveTo(66, 6).click().click();  // GOOD.KMT, second
+    ASSERT_EQ(ed.textAt(64, 1, 10), "C:GOOD.KMT");
+    ed.moveTo(40, 23);
+    loaded = screenCells(ed);
+  }
+  // The extension is the text file's whatever is typed, as for every load.
+  for (const char* typed : {"GOOD.KMT", "good.kmt", "good", "Good.Kmu"}) {
+    Scenario ed(withMenuFiles(), [typed] { runEditor(typed); });
+    EXPECT_EQ(ed.textAt(64, 1, 15), "C:GOOD.KMT     ") << typed;
+    EXPECT_EQ(menuData.menuCount, 1) << typed;
+    EXPECT_EQ(menuData.macroCount, 5) << typed;
+    EXPECT_TRUE(ed.alerts().empty()) << typed;
+    ed.moveTo(40, 23);
+    EXPECT_EQ(screenCells(ed), loaded) << typed;
+  }
+}
+
+// A name that is no DOS name or a file that does not load gives the default
+// document and the reader's message, which stays until the pointer moves.
+TEST(StartUp, AFileNamedOnTheCommandLineThatDoesNotLoadLeavesTheDefaultDocument) {
+  constexpr const char* kCannotOpen = "Disk I/O Error ( Cannot Open ~.KMT File )";
+  struct Case {
+    const char* typed;
+    const char* message;
+  } cases[] = {
+      {"MISSING.KMT", kCannotOpen},
+      {"BAD.KMT", "Disk I/O Error - File (~.KMT) Error"},
+      {"", kCannotOpen},
+      // No DOS names, though the part before their first dot names GOOD.KMT.
+      {"GOOD.KMTX", kCannotOpen},
+      {"GOOD.A.KMT", kCannotOpen},
+      {"GOOD.KMT ", kCannotOpen},
+  };
+  for (const Case& c : cases) {
+    Scenario ed(withMenuFiles(), [&c] { runEditor(c.typed); });
+    EXPECT_EQ(ed.statusMessage(), c.message) << '"' << c.typed << '"';
+    EXPECT_EQ(ed.alerts(), std::vector<std::string>{c.message}) << c.typed;
+    EXPECT_EQ(menuData.menuCount, 0) << c.typed;
+    EXPECT_EQ(menuData.macroCount, 4) << c.typed;
+    EXPECT_EQ(ed.textAt(64, 1, 15), std::string(15, ' ')) << c.typed;
+    ed.wait(20);
+    EXPECT_EQ(ed.statusMessage(), c.message) << "kept while the pointer rests: " << c.typed;
+    ed.moveTo(40, 23);
+    EXPECT_EQ(ed.statusMessage(), "") << c.typed;
+    ed.moveTo(58, 1);
+    EXPECT_EQ(ed.statusMessage(), "Disk I/O or End of Menu Editing") << c.typed;
+  }
 }
 
 TEST(MainLoop, FileBoxHighlightsTheWordFile) {

@@ -86,7 +86,10 @@ TEST(TerminalKeys, CharactersAndControlKeys) {
           {"e acute is CP437 130", "\xC3\xA9", {130}},
           {"pound sign", "\xC2\xA3", {156}},
           {"box drawing typed", "\xE2\x95\x94", {201}},
-          {"no CP437 glyph: dropped", "\xE2\x82\xAC", {}},
+          {"euro sign: no CP437 code, a key the editor refuses",
+           "\xE2\x82\xAC",
+           {platform::kKeyOutsideCp437}},
+          {"emoji likewise", "\xF0\x9F\x98\x80", {platform::kKeyOutsideCp437}},
           {"several characters in one read", "Ab\xC3\xBC", {65, 98, 129}},
       },
       xtermConfig());
@@ -228,6 +231,7 @@ TEST(TerminalKeys, ModifiedCharacterReports) {
           {"CSI u Alt+x", esc("[120;3u"), {-45}},
           {"CSI u Shift+a", esc("[97;2u"), {'A'}},
           {"CSI u private-use keys are dropped", esc("[57399u"), {}},
+          {"CSI u euro sign", esc("[8364u"), {platform::kKeyOutsideCp437}},
       },
       xtermConfig());
 }
@@ -248,6 +252,37 @@ TEST(TerminalKeys, SequencesSplitAcrossReads) {
   terminal::decodeInput(decoder, "\x1B[1;", events);
   terminal::decodePendingAfterTimeout(decoder, events);
   EXPECT_EQ(keyCodes(events), (std::vector<int>{-26, '1', ';'}));
+}
+
+TEST(TerminalKeys, BracketedPasteIsTextUpToItsEnd) {
+  checkKeys(
+      {
+          {"escape sequences in a paste are text",
+           esc("[200~") + "a" + esc("[A") + esc("[<0;1;1M") + esc("[201~") + esc("[B"),
+           {'a', 27, '[', 'A', 27, '[', '<', '0', ';', '1', ';', '1', 'M', -80}},
+          {"characters and control keys as typed",
+           esc("[200~") + "\xC3\xA9\r\x7F" + esc("[201~"),
+           {130, 13, 8}},
+      },
+      xtermConfig());
+
+  // The end may come in a later read, split anywhere.
+  terminal::InputDecoder decoder;
+  std::vector<InputEvent> events;
+  terminal::decodeInput(decoder, esc("[200~ab"), events);
+  EXPECT_TRUE(decoder.pasting);
+  terminal::decodeInput(decoder, "c\x1B[20", events);
+  EXPECT_EQ(keyCodes(events), (std::vector<int>{'a', 'b', 'c'}));
+  terminal::decodeInput(decoder, "1~" + esc("[A"), events);
+  EXPECT_FALSE(decoder.pasting);
+  EXPECT_EQ(keyCodes(events), (std::vector<int>{'a', 'b', 'c', -72}));
+
+  // What only looked like the start of the end is text once nothing follows.
+  events.clear();
+  terminal::decodeInput(decoder, esc("[200~") + "x\x1B[2", events);
+  terminal::decodePendingAfterTimeout(decoder, events);
+  EXPECT_EQ(keyCodes(events), (std::vector<int>{'x', 27, '[', '2'}));
+  EXPECT_TRUE(decoder.pasting);
 }
 
 InputEvent move(int column, int row) {

@@ -1,5 +1,6 @@
 // The built editor in a real terminal: tmux at 80 x 25, driven by the byte
 // sequences a terminal sends for the mouse and keys, read back from the pane.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -12,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "files_known_files.h"
 #include "support/scenario.h"
 #include "vt_screen.h"
 
@@ -48,6 +50,32 @@ std::string editorBinary() {
   return fs::exists(binary) ? binary.string() : "";
 }
 
+// tmux gives each window a pseudo-terminal; a system without /dev/pts has none.
+bool canOpenPseudoTerminal() {
+  int controller = posix_openpt(O_RDWR | O_NOCTTY);
+  if (controller < 0) return false;
+  bool usable = grantpt(controller) == 0 && unlockpt(controller) == 0;
+  if (usable) {
+    const char* name = ptsname(controller);
+    int terminal = name ? open(name, O_RDWR | O_NOCTTY) : -1;
+    usable = terminal >= 0;
+    if (terminal >= 0) close(terminal);
+  }
+  close(controller);
+  return usable;
+}
+
+// Why the built editor cannot be run in a real terminal here; empty when it can.
+std::string whyNoRealTerminal() {
+  if (!haveTmux()) return "tmux is not installed: the real-terminal test cannot run";
+  if (!canOpenPseudoTerminal())
+    return "no pseudo-terminal can be opened (is /dev/pts mounted?): the real-terminal test "
+           "cannot run";
+  if (editorBinary().empty())
+    return "no mme binary in MME_BINARY_DIR (run through CTest after a full build)";
+  return "";
+}
+
 std::string hex(const std::string& bytes) {
   std::string out;
   char part[4];
@@ -81,6 +109,7 @@ class TmuxEditor {
     std::error_code ignored;
     fs::remove_all(directory_, ignored);
     fs::remove(pidFile(), ignored);
+    fs::remove(bellFile(), ignored);
   }
 
   // Runs `script` in the window's shell; "$MME" starts the editor in the
@@ -141,6 +170,17 @@ class TmuxEditor {
   }
 
   void sendBytes(const std::string& bytes) { tmux("send-keys -t mme -H " + hex(bytes)); }
+  // A paste as the terminal gives it: marked when the editor asked for that.
+  void paste(const std::string& text) {
+    fs::path buffer = directory_.string() + ".paste";
+    FILE* file = std::fopen(buffer.c_str(), "wb");
+    if (!file) return;
+    std::fwrite(text.data(), 1, text.size(), file);
+    std::fclose(file);
+    tmux("load-buffer " + shellQuote(buffer.string()));
+    tmux("paste-buffer -p -t mme");
+    fs::remove(buffer);
+  }
   void sendKey(const std::string& name) { tmux("send-keys -t mme " + name); }
   void sendText(const std::string& text) { tmux("send-keys -t mme -l " + shellQuote(text)); }
 
@@ -175,8 +215,27 @@ class TmuxEditor {
 
   const fs::path& directory() const { return directory_; }
 
+  // From now on every bell of the window is counted.
+  void countBells() {
+    tmux("set-hook -g alert-bell " +
+         shellQuote("run-shell " + shellQuote("echo >> " + shellQuote(bellFile().string()))));
+  }
+  // The bells counted once `expected` have come (or a moment passed), and the
+  // screen has settled, so that late ones are counted too.
+  int bells(int expected) {
+    auto count = [this] {
+      std::string lines = run("cat " + shellQuote(bellFile().string()));
+      return static_cast<int>(std::count(lines.begin(), lines.end(), '\n'));
+    };
+    for (int i = 0; i < 50 && count() < expected; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    settle();
+    return count();
+  }
+
  private:
   fs::path pidFile() const { return directory_.string() + ".pid"; }
+  fs::path bellFile() const { return directory_.string() + ".bells"; }
 
   std::string socket_;
   fs::path directory_;
@@ -191,10 +250,9 @@ class TerminalInTmux : public ::testing::Test {
   }
 
   void SetUp() override {
-    if (!haveTmux()) GTEST_SKIP() << "tmux is not installed: the real-terminal test cannot run";
+    std::string why = whyNoRealTerminal();
+    if (!why.empty()) GTEST_SKIP() << why;
     binary_ = editorBinary();
-    if (binary_.empty())
-      GTEST_SKIP() << "no mme binary in MME_BINARY_DIR (run through CTest after a full build)";
     editor_.start(binary_, script());
     ASSERT_TRUE(editor_.waitFor(1, "Mouse  Menu  Editor  Version  1.30"))
         << "the title bar never appeared";
@@ -216,13 +274,17 @@ TEST_F(TerminalInTmux, MainScreenAnswersTheMouse) {
 }
 
 // The terminal after the editor ended: main screen, no mouse reporting,
-// cursor shown, line editing and echo back on.
+// cursor shown, line editing and echo back on, pastes no longer marked (the
+// shell reading a line would echo the marks).
 void expectTerminalGivenBack(TmuxEditor& editor) {
   EXPECT_EQ(editor.paneState("#{alternate_on} #{mouse_any_flag} #{mouse_sgr_flag} #{cursor_flag}"),
             "0 0 0 1");
   std::string modes = run("stty -a < " + shellQuote(editor.paneState("#{pane_tty}")));
   EXPECT_NE(modes.find(" icanon"), std::string::npos) << modes;
   EXPECT_NE(modes.find(" echo"), std::string::npos) << modes;
+  editor.paste("pasted");
+  EXPECT_TRUE(editor.waitFor(-1, "pasted")) << editor.screenText();
+  EXPECT_EQ(editor.screenText().find("200~"), std::string::npos) << editor.screenText();
 }
 
 TEST_F(TerminalInTmux, SigtermGivesTheTerminalBackAndASecondInstanceWorks) {
@@ -256,6 +318,38 @@ TEST_F(TerminalInTmux, TheSizeNoticeHidesTheTextCursorUntilTheScreenReturns) {
   ASSERT_TRUE(editor_.waitFor(4, "Define Macro")) << editor_.screenText();
   editor_.settle();
   EXPECT_EQ(editor_.paneState("#{cursor_flag} #{cursor_x},#{cursor_y}"), "1 7,5");
+}
+
+// A paste is one burst of keys: its refusals ring once, and escape sequences
+// in it are text.  A character code page 437 lacks is a refused key.
+TEST_F(TerminalInTmux, APasteIsOneBurstAndACharacterOutsideCp437IsRefused) {
+  editor_.countBells();
+  editor_.click(20, 4);  // Add New Menu
+  editor_.click(22, 6);  // its title field
+  ASSERT_TRUE(editor_.waitFor(8, "Menu")) << editor_.screenText();
+  editor_.settle();
+  std::string title;
+  for (int i = 0; i < 60; ++i) title += static_cast<char>('a' + i % 26);
+  editor_.paste(title);  // 35 characters too many
+  ASSERT_TRUE(editor_.waitFor(24, title.substr(0, 25))) << editor_.screenText();
+  EXPECT_EQ(editor_.bells(1), 1) << "one bell and one pause for the whole paste";
+  editor_.sendKey("Enter");
+  ASSERT_TRUE(editor_.waitFor(6, " abcdefghij ")) << editor_.screenText();
+
+  editor_.click(3, 16);   // the macro Up
+  editor_.click(11, 16);  // Modify
+  ASSERT_TRUE(editor_.waitFor(24, "L_Btn/Ins, R_Btn/Del")) << editor_.screenText();
+  editor_.settle();
+  std::string keys = "x\x1B[By";
+  for (int i = 0; i < 30; ++i) keys += "\xC3\xA9\xE2\x82\xAC";  // e acute and the euro sign
+  editor_.paste(keys + "z");
+  ASSERT_TRUE(editor_.waitFor(5, "[UP]x[ESC][Byz")) << editor_.screenText();
+  EXPECT_EQ(editor_.bells(2), 2);
+  editor_.sendText("\xE2\x82\xAC");  // typed on its own
+  EXPECT_EQ(editor_.bells(3), 3);
+  editor_.bothButtons(40, 10);
+  ASSERT_TRUE(editor_.waitFor(18, "Modify")) << editor_.screenText();
+  EXPECT_EQ(editor_.screen()[4].find("Define Macro"), std::string::npos) << editor_.screenText();
 }
 
 // Waits until the pane's state in `format` reads `expected`.
@@ -481,6 +575,69 @@ TEST_F(TerminalInTmux, EditingRunSavesTheSameFilesAsTheScriptedRun) {
   EXPECT_EQ(readFile(editor_.directory() / "TEST.KMU"), expectedCompiled);
   EXPECT_EQ(readFile(editor_.directory() / "TEST.KMT"), expectedText);
   expectTerminalGivenBack(editor_);
+}
+
+// The program started from a shell in a real terminal with a command line,
+// in the scratch directory; the shell then says how it ended.
+class CommandLineInTmux : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string why = whyNoRealTerminal();
+    if (!why.empty()) GTEST_SKIP() << why;
+    binary_ = editorBinary();
+  }
+
+  // Runs each argument list in turn, each followed by "ARGUMENTS ended STATUS".
+  void start(const std::vector<std::string>& runs) {
+    std::string script = "cd " + shellQuote(editor_.directory().string());
+    for (const std::string& arguments : runs)
+      script +=
+          "; " + shellQuote(binary_) + " " + arguments + "; echo \"" + arguments + " ended $?\"";
+    editor_.start(binary_, script + "; read line");
+  }
+
+  std::string binary_;
+  TmuxEditor editor_;
+};
+
+TEST_F(CommandLineInTmux, HelpAndVersionEndAtOnceInATerminalToo) {
+  start({"--help", "--version"});
+  ASSERT_TRUE(editor_.waitFor(-1, "--version ended 0")) << editor_.screenText();
+  std::string screen = editor_.screenText();
+  EXPECT_NE(screen.find("--help ended 0"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("Usage: mme [NAME.KMT]"), std::string::npos) << screen;
+  EXPECT_NE(screen.find(std::string("mme ") + MME_VERSION), std::string::npos) << screen;
+  EXPECT_EQ(editor_.paneState("#{alternate_on} #{mouse_any_flag}"), "0 0");
+}
+
+// `mme sub/menus.kmt` loads the file and makes sub drive C:, where a save
+// writes; Quit then ends the program as a success.
+TEST_F(CommandLineInTmux, TheFolderOfTheFileNamedIsDriveC) {
+  fs::path folder = editor_.directory() / "sub";
+  fs::create_directories(folder);
+  {
+    std::vector<std::uint8_t> example = fromDump(kWorkedExampleText);
+    std::FILE* file = std::fopen((folder / "MENUS.KMT").c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    std::fwrite(example.data(), 1, example.size(), file);
+    std::fclose(file);
+  }
+  start({"sub/menus.kmt"});
+  ASSERT_TRUE(editor_.waitFor(1, "C:MENUS.KMT")) << editor_.screenText();
+  std::vector<std::string> rows = editor_.screen();
+  EXPECT_NE(rows[6].find("Edit"), std::string::npos) << editor_.screenText();
+  runInTerminal(editor_, {
+                             click(57, 1, 3, "Load"),
+                             click(61, 4, 24, "Keyin Menu Data File Name"),
+                             key(keys::Enter, "Enter", 24, "Are You Sure"),
+                             click(61, 4),
+                             click(61, 6, 24, "Are You Sure"),
+                             click(61, 6),
+                         });
+  ASSERT_TRUE(editor_.waitFor(-1, "sub/menus.kmt ended 0")) << editor_.screenText();
+  EXPECT_FALSE(readFile(folder / "MENUS.KMU").empty());
+  EXPECT_EQ(readFile(folder / "MENUS.KMT"), fromDump(kWorkedExampleText));
+  EXPECT_FALSE(fs::exists(editor_.directory() / "MENUS.KMU"));
 }
 
 }  // namespace

@@ -251,11 +251,29 @@ TEST(TextField, BackspaceRefusedKeysAndRightClickCancel) {
   TextFieldRun run;
   Scenario ed(run.program(0));
   ed.key(keys::Backspace).type("ab{|}~").key(keys::Backspace);
-  EXPECT_EQ(ed.bells(), 4);
+  ed.key(platform::kKeyOutsideCp437);  // a character the code page lacks
+  EXPECT_EQ(ed.bells(), 5);
   EXPECT_EQ(ed.textAt(31, 11, 10), "         a");
   ed.rightClick();
   ASSERT_TRUE(run.done);
   EXPECT_STREQ(run.buffer, "");
+}
+
+TEST(TextField, APasteIsRefusedWithOneBellAndOnePause) {
+  // 5000 characters, every other one a brace, bar or tilde.
+  std::string text;
+  for (int i = 0; i < 2500; ++i) text += {static_cast<char>('a' + i % 26), "{|}~"[i % 4]};
+  TextFieldRun run;
+  Scenario ed(run.program(0));
+  ed.paste(text);
+  EXPECT_EQ(ed.bells(), 1);
+  EXPECT_EQ(ed.alerts(), std::vector<std::string>{"Too Long ( Max. 25 )"});
+  EXPECT_EQ(ed.statusDetail(), "abcdefghijklmnopqrstuvwxy") << "the accepted keys, in order";
+  ed.type("{");  // a key typed on its own is answered again
+  EXPECT_EQ(ed.bells(), 2);
+  ed.click();
+  ASSERT_TRUE(run.done) << "the click right after the paste closes the field";
+  EXPECT_STREQ(run.buffer, "abcdefghijklmnopqrstuvwxy");
 }
 
 TEST(TextField, StaysOnTheScreen) {
@@ -306,6 +324,18 @@ TEST(NumberField, MoreThanFiveDigitsIsTooLarge) {
   ed.type("1");
   ASSERT_EQ(ed.alerts().size(), 1u);
   EXPECT_EQ(ed.alerts()[0], "Too Large ( Max=32767 )");
+}
+
+TEST(NumberField, APasteIsRefusedWithOneBellAndOnePause) {
+  NumberFieldRun run;
+  Scenario ed(run.program(79, 0));
+  ed.paste("1x2y3z456z7");  // 123 and 456 are too large; 7 is left
+  EXPECT_EQ(ed.bells(), 1);
+  EXPECT_EQ(ed.alerts(), std::vector<std::string>{"Too Large ( Max=   79 )"});
+  EXPECT_EQ(ed.textAt(31, 11, 10), "         7");
+  ed.key(keys::Enter);
+  ASSERT_TRUE(run.done);
+  EXPECT_EQ(run.result, 7);
 }
 
 TEST(NumberField, TooSmallAndEmptyEntries) {

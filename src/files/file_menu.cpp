@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "files/compiled_file.h"
 #include "files/file_selector.h"
@@ -129,8 +130,10 @@ int writeBothFiles() {
   int written = writeCompiledFile(fileMenu.pendingCompiled.file);
   fileMenu.pendingCompiled.file = nullptr;  // closed by the writer
   if (written == -1 || writeTextFile() == -1) return -1;
-  if (commitPendingFile(fileMenu.pendingCompiled) == -1) return -1;
-  return commitPendingFile(fileMenu.pendingText);
+  // The text file first: it is the copy the editor loads again, so a save cut
+  // short between the two keeps the latest work, and the next save brings the
+  // compiled file up to date.
+  return commitPendingFiles({&fileMenu.pendingText, &fileMenu.pendingCompiled});
 }
 
 void setShownFileName(const char* name) {
@@ -273,16 +276,20 @@ int loadDocument() {
     freeFileList();
     return -1;
   }
-  resetDocument();
-  char chosen[sizeof fileSelector.chosenFile->name];
-  std::snprintf(chosen, sizeof chosen, "%s", fileSelector.chosenFile->name);
-  fileMenu.loadFailed = readTextFile(chosen) == -1;
-  if (fileMenu.loadFailed) {
-    resetDocument();
-  } else {
-    setShownFileName(chosen);
-  }
+  loadMenuFile(fileSelector.chosenFile->name);
   freeFileList();
   shell.documentReplaced = 1;
   return 0;
+}
+
+void loadMenuFile(const char* name) {
+  // The reset empties the shown name, which a caller may have passed.
+  const std::string chosen = name;
+  resetDocument();
+  fileMenu.loadFailed = readTextFile(chosen.c_str()) == -1;
+  if (fileMenu.loadFailed) {
+    resetDocument();
+  } else {
+    setShownFileName(chosen.c_str());
+  }
 }

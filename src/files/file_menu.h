@@ -9,7 +9,8 @@
 struct FileMenuState {
   char shownFileName[15];  // "C:NAME.KMT" as the title bar shows it
   char saveName[26];       // the typed name, then BASE.KMU, then BASE.KMT
-  // The two files of the save under way, moved over the old ones together.
+  // The two files of the save under way, moved over the old ones once both
+  // are written.
   PendingFile pendingCompiled;
   PendingFile pendingText;
   FieldSave nameFieldSave;
@@ -23,7 +24,9 @@ extern FileMenuState fileMenu;
 void openFileMenu();
 
 // Numbers the document, asks for the name and writes BASE.KMU and BASE.KMT.
-// 0 when both files were written; -1 otherwise, with both old files intact.
+// 0 when both files were written; -1 otherwise, with the old files intact,
+// except that a compiled file that could not take its old one's place leaves
+// the new text file beside the old compiled file.
 int saveDocument();
 
 // Takes the typed name; on success `saveName` holds BASE.KMU and the pending
@@ -33,6 +36,11 @@ int askSaveName();
 // Lets the user choose a .KMT file and reads it into a new document.  -1 when
 // the selector was left without a choice.
 int loadDocument();
+
+// Replaces the document with the one the text file `name` on the current
+// drive holds, or with the default document when it cannot be read
+// (`loadFailed`, the reader's message in status area 1).
+void loadMenuFile(const char* name);
 
 // Draws `shownFileName` in the title bar, blanking what a longer name left.
 void drawShownFileName();

@@ -44,12 +44,6 @@ void newBlankEntryAfter(FileEntry* last) {
     fileSelector.fileList = blank;
 }
 
-FileEntry* blankEntry() {
-  FileEntry* entry = fileSelector.fileList;
-  while (entry && entry->next) entry = entry->next;
-  return entry;
-}
-
 void closeSelector() {
   restoreArea(kSelectorColumn, kSelectorRow, kSelectorSaveWidth, kSelectorSaveHeight,
               fileSelector.selectorSaveArea);
@@ -190,9 +184,11 @@ void drawDriveBox() {
 
 }  // namespace
 
+// The platform's selection says whether the drive's folder is there.  Asking
+// for the current drive afterwards, as under DOS, would take a drive that was
+// already current for selected when its folder has gone.
 int selectDrive(int drive) {
-  platform::dosSelectDrive(drive);
-  return platform::dosGetDrive() == drive ? 0 : -1;
+  return platform::dosSelectDrive(drive) == 0 ? 0 : -1;
 }
 
 int getDrive() {
@@ -241,10 +237,11 @@ int scanMenuFiles() {
     names.emplace_back(transferArea.name);
   } while (findNext(transferArea) == 0 && names.size() < 0x7FFF);
   std::sort(names.begin(), names.end());
+  FileEntry* blank = fileSelector.fileList;
   for (const std::string& name : names) {
-    FileEntry* entry = blankEntry();
-    std::snprintf(entry->name, sizeof entry->name, "%s", name.c_str());
-    newBlankEntryAfter(entry);
+    std::snprintf(blank->name, sizeof blank->name, "%s", name.c_str());
+    newBlankEntryAfter(blank);
+    blank = blank->next;
   }
   fileSelector.fileCount = static_cast<std::int16_t>(names.size());
   fileSelector.firstShownFile = fileSelector.fileList;

@@ -45,7 +45,8 @@ void showFileList(std::uint8_t redraw);
 int chooseDrive();
 void freeFileList();
 
-// DOS services.  selectDrive checks that the drive really became current.
+// DOS services.  selectDrive fails for a drive whose folder is missing, also
+// when that drive is current.
 int selectDrive(int drive);
 int getDrive();
 int findFirst(platform::FindData& transferArea, const char* pattern, int attributes);

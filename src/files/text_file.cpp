@@ -4,8 +4,10 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 #include <vector>
 
+#include "actions/action_panel.h"
 #include "files/file_menu.h"
 #include "files/pending_file.h"
 #include "platform/platform.h"
@@ -31,14 +33,29 @@ TextReaderState reader;
 
 // ---------------------------------------------------------------- writing
 
+void appendFormatList(std::string& out, const char* format, va_list arguments) {
+  char piece[128];
+  va_list again;
+  va_copy(again, arguments);
+  int length = std::vsnprintf(piece, sizeof piece, format, arguments);
+  if (length >= static_cast<int>(sizeof piece)) {
+    std::size_t at = out.size();
+    out.resize(at + static_cast<std::size_t>(length) + 1);
+    std::vsnprintf(out.data() + at, static_cast<std::size_t>(length) + 1, format, again);
+    out.resize(at + static_cast<std::size_t>(length));
+  } else if (length > 0) {
+    out.append(piece, static_cast<std::size_t>(length));
+  }
+  va_end(again);
+}
+
+void appendFormat(std::string& out, const char* format, ...) __attribute__((format(printf, 2, 3)));
+
 void appendFormat(std::string& out, const char* format, ...) {
-  char piece[64];
   va_list arguments;
   va_start(arguments, format);
-  int length = std::vsnprintf(piece, sizeof piece, format, arguments);
+  appendFormatList(out, format, arguments);
   va_end(arguments);
-  if (length > 0)
-    out.append(piece, static_cast<std::size_t>(std::min<int>(length, sizeof piece - 1)));
 }
 
 void appendTitle(std::string& out, const char* title) {
@@ -133,10 +150,66 @@ void appendMenu(std::string& out, const PopupMenu* menu) {
 
 // ---------------------------------------------------------------- reading
 
+// The part of the file being read, so that a problem names its record.
+enum class Part { Header, GlobalState, Macro, Menu, Option };
+
 struct Scanner {
+  Scanner(const std::uint8_t* data, std::size_t size) : begin(data), at(data), end(data + size) {}
+
+  const std::uint8_t* begin;
   const std::uint8_t* at;
   const std::uint8_t* end;
+  Part part = Part::Header;
+  int record = 0;  // the macro, menu or option being read, from 1
+  int menu = 0;    // the menu of that option
+  TextFileProblem problem;
 };
+
+// "the header", "macro 5", "option 2 of menu 1".
+std::string recordName(const Scanner& in) {
+  std::string name;
+  switch (in.part) {
+    case Part::Header:
+      return "the header";
+    case Part::GlobalState:
+      return "the global mouse state";
+    case Part::Macro:
+      appendFormat(name, "macro %d", in.record);
+      break;
+    case Part::Menu:
+      appendFormat(name, "menu %d", in.record);
+      break;
+    case Part::Option:
+      appendFormat(name, "option %d of menu %d", in.record, in.menu);
+      break;
+  }
+  return name;
+}
+
+// Notes why the file is refused and the byte where that shows.  Always false,
+// so that a scan returns it.
+bool refuse(Scanner& in, const std::uint8_t* at, const char* format, ...)
+    __attribute__((format(printf, 3, 4)));
+
+bool refuse(Scanner& in, const std::uint8_t* at, const char* format, ...) {
+  in.problem.offset = static_cast<std::size_t>(at - in.begin);
+  in.problem.text.clear();
+  va_list arguments;
+  va_start(arguments, format);
+  appendFormatList(in.problem.text, format, arguments);
+  va_end(arguments);
+  return false;
+}
+
+// The file ends where `item` of the current record ("keyCount", "the keys")
+// was to start, or after it began.
+bool endsBefore(Scanner& in, const char* item) {
+  return refuse(in, in.end, "the file ends before %s of %s", item, recordName(in).c_str());
+}
+
+bool endsInside(Scanner& in, const char* item) {
+  return refuse(in, in.end, "the file ends inside %s of %s", item, recordName(in).c_str());
+}
 
 bool isBlank(std::uint8_t c) {
   return c == ' ' || (c >= '\t' && c <= '\r');
@@ -146,9 +219,12 @@ std::size_t remaining(const Scanner& in) {
   return static_cast<std::size_t>(in.end - in.at);
 }
 
-// "%d": blanks, an optional sign and at least one digit.
-bool scanNumber(Scanner& in, long& value) {
+// "%d": blanks, an optional sign and at least one digit.  `start` is where
+// the number begins; on false, `in.at` is at the end of the file or at the
+// byte that is no digit.
+bool takeNumber(Scanner& in, long& value, const std::uint8_t*& start) {
   while (in.at < in.end && isBlank(*in.at)) ++in.at;
+  start = in.at;
   bool negative = false;
   if (in.at < in.end && (*in.at == '-' || *in.at == '+')) negative = *in.at++ == '-';
   if (in.at == in.end || *in.at < '0' || *in.at > '9') return false;
@@ -160,34 +236,82 @@ bool scanNumber(Scanner& in, long& value) {
   return true;
 }
 
-bool scanInRange(Scanner& in, std::int16_t& value, long low, long high) {
-  long number = 0;
-  if (!scanNumber(in, number) || number < low || number > high) return false;
+// A number of the current record that a problem calls `item`.
+bool scanNumber(Scanner& in, const char* item, long& value, const std::uint8_t*& start) {
+  if (takeNumber(in, value, start)) return true;
+  if (in.at == in.end) return start == in.end ? endsBefore(in, item) : endsInside(in, item);
+  return refuse(in, start, "%s of %s is not a number", item, recordName(in).c_str());
+}
+
+// The number just read as the file writes it, cut short when too long to show.
+std::string numberText(const Scanner& in, const std::uint8_t* start) {
+  constexpr std::size_t kShown = 11;
+  std::size_t length = static_cast<std::size_t>(in.at - start);
+  std::string text(reinterpret_cast<const char*>(start), std::min(length, kShown));
+  return length > kShown ? text + "..." : text;
+}
+
+// A number field of a record and the values the reader takes for it.
+struct NumberField {
+  const char* name;
+  long low, high;
+  bool onScreen = false;  // a column or row of the screen
+};
+
+constexpr NumberField kXSensitivity{"xSensitivity", 0, 0x7FFF};
+constexpr NumberField kYSensitivity{"ySensitivity", 0, 0x7FFF};
+constexpr NumberField kMenuCount{"menuCount", 0, 0x7FFF};
+// Menus need macros: the first four macros are reserved and cannot be erased.
+constexpr NumberField kMacroCount{"macroCount", 1, 0x7FFF};
+constexpr NumberField kKeyCount{"keyCount", 0, kMaxFileKeys};
+constexpr NumberField kVideo{"video", 0, 255};
+constexpr NumberField kOptionCount{"optionCount", 0, kMaxOptions};
+constexpr NumberField kXLoc{"xLoc", 0, 79, true};
+constexpr NumberField kYLoc{"yLoc", 0, 24, true};
+
+// `number`, just read from `start`, into `value` when the field takes it.
+bool inRange(Scanner& in, const NumberField& field, long number, const std::uint8_t* start,
+             std::int16_t& value) {
+  if (number < field.low || number > field.high) {
+    return refuse(in, start,
+                  field.onScreen ? "%s of %s is %s, off the screen (%ld to %ld)"
+                                 : "%s of %s is %s; it must be %ld to %ld",
+                  field.name, recordName(in).c_str(), numberText(in, start).c_str(), field.low,
+                  field.high);
+  }
   value = static_cast<std::int16_t>(number);
   return true;
 }
 
-// Skips to the next byte that is one of `stops` and takes it.
-bool skipPast(Scanner& in, const char* stops, char& found) {
-  while (in.at < in.end && !std::strchr(stops, static_cast<char>(*in.at))) ++in.at;
+bool scanField(Scanner& in, const NumberField& field, std::int16_t& value) {
+  long number = 0;
+  const std::uint8_t* start = nullptr;
+  return scanNumber(in, field.name, number, start) && inRange(in, field, number, start, value);
+}
+
+// Skips to the next byte that is one of `stops` and takes it.  A NUL byte is
+// skipped like any other (strchr would find it as the end of `stops`).
+bool skipPast(Scanner& in, std::string_view stops, char& found) {
+  while (in.at < in.end && stops.find(static_cast<char>(*in.at)) == std::string_view::npos) ++in.at;
   if (in.at == in.end) return false;
   found = static_cast<char>(*in.at++);
   return true;
 }
 
 bool skipPast(Scanner& in, char stop) {
-  const char stops[2] = {stop, '\0'};
   char found = 0;
-  return skipPast(in, stops, found);
+  return skipPast(in, std::string_view(&stop, 1), found);
 }
 
 // "%*[^:]:%[^\t]": the title runs from the next colon to the next TAB.
 bool scanTitle(Scanner& in, char* title) {
-  if (!skipPast(in, kTitleColon)) return false;
+  if (!skipPast(in, kTitleColon)) return endsBefore(in, "the title");
   const std::uint8_t* start = in.at;
   while (in.at < in.end && *in.at != kTitleEnd) ++in.at;
   std::size_t length = static_cast<std::size_t>(in.at - start);
-  if (length > static_cast<std::size_t>(kMaxTitle)) return false;
+  if (length > static_cast<std::size_t>(kMaxTitle))
+    return refuse(in, start + kMaxTitle, "the title of %s is longer than %d characters",
+                  recordName(in).c_str(), kMaxTitle);
   std::memcpy(title, start, length);
   title[length] = '\0';
   return true;
@@ -195,8 +319,14 @@ bool scanTitle(Scanner& in, char* title) {
 
 bool scanKeyCount(Scanner& in, std::int16_t& count) {
   // Every key takes at least one byte, so a count beyond the rest of the file is damage.
-  long limit = std::min<long>(kMaxFileKeys, static_cast<long>(remaining(in)));
-  return scanInRange(in, count, 0, limit);
+  long left = static_cast<long>(remaining(in));
+  long number = 0;
+  const std::uint8_t* start = nullptr;
+  if (!scanNumber(in, kKeyCount.name, number, start)) return false;
+  if (number > left)
+    return refuse(in, start, "%s of %s is %s, beyond the end of the file", kKeyCount.name,
+                  recordName(in).c_str(), numberText(in, start).c_str());
+  return inRange(in, kKeyCount, number, start, count);
 }
 
 bool scanKey(Scanner& in, KeyCode& key) {
@@ -213,21 +343,30 @@ bool scanKey(Scanner& in, KeyCode& key) {
 
 // The keys after "%*[^S]%c"; the capacity is the next multiple of 24 above the count.
 bool scanKeys(Scanner& in, std::int16_t count, KeyCode*& keys, std::int16_t& capacity) {
-  if (!skipPast(in, kKeysMarker)) return false;
+  if (!skipPast(in, kKeysMarker)) return endsBefore(in, "the keys");
   if (count == 0) return true;
   capacity = static_cast<std::int16_t>((count / kKeyChunk) * kKeyChunk + kKeyChunk);
   keys = new KeyCode[capacity]();
   for (int i = 0; i < count; ++i) {
-    if (!scanKey(in, keys[i])) return false;
+    if (!scanKey(in, keys[i])) return endsInside(in, "the keys");
   }
   return true;
 }
 
-// "%*[^X]X%c%d".
-bool scanReference(Scanner& in, char& kind, long& number) {
-  if (!skipPast(in, kReferenceMarker) || in.at == in.end) return false;
+// "%c%d" after the X of a reference that a problem calls `item`.
+bool scanReferenceAfterX(Scanner& in, const char* item, char& kind, long& number) {
+  if (in.at == in.end) return endsInside(in, item);
   kind = static_cast<char>(*in.at++);
-  return scanNumber(in, number);
+  const std::uint8_t* start = nullptr;
+  if (takeNumber(in, number, start)) return true;
+  if (in.at == in.end) return endsInside(in, item);
+  return refuse(in, start, "%s of %s has no number", item, recordName(in).c_str());
+}
+
+// "%*[^X]X%c%d".
+bool scanReference(Scanner& in, const char* item, char& kind, long& number) {
+  if (!skipPast(in, kReferenceMarker)) return endsBefore(in, item);
+  return scanReferenceAfterX(in, item, kind, number);
 }
 
 // Move slots hold macros only; follow actions never hold NO CHANGE.
@@ -242,7 +381,7 @@ bool scanSlots(Scanner& in, MouseState& state, bool noChangeAllowed) {
   for (int slot = 0; slot < kSlotCount; ++slot) {
     char kind = 0;
     long number = 0;
-    if (!scanReference(in, kind, number)) return false;
+    if (!scanReference(in, actionSlotLabel(slot), kind, number)) return false;
     state.slots[slot] = slotValue(slot, kind, number, noChangeAllowed);
     if (slot < 3) state.kinds[slot] = kind;
   }
@@ -255,28 +394,27 @@ bool scanMacro(Scanner& in, Macro* macro) {
 }
 
 bool scanFollowAction(Scanner& in, MenuOption* option) {
+  constexpr const char* kFollowAction = "the follow action";
   char marker = 0;
-  if (!skipPast(in, "X^U", marker)) return false;
+  if (!skipPast(in, "X^U", marker)) return endsBefore(in, kFollowAction);
   if (marker != kReferenceMarker) return true;
-  if (in.at == in.end) return false;
-  option->followKind = static_cast<char>(*in.at++);
   long number = 0;
-  if (!scanNumber(in, number)) return false;
+  if (!scanReferenceAfterX(in, kFollowAction, option->followKind, number)) return false;
   option->followTarget = slotValue(0, option->followKind, number, false);
   return true;
 }
 
 bool scanOwnMouseState(Scanner& in, MenuOption* option) {
   char marker = 0;
-  if (!skipPast(in, "R^U", marker)) return false;
+  if (!skipPast(in, "R^U", marker)) return endsBefore(in, "the mouse state");
   if (marker != kMouseStateMarker) {
     option->hasMouseState = 255;
     return true;
   }
   option->hasMouseState = 1;
   MouseState& state = option->mouseState;
-  return scanInRange(in, state.xSensitivity, 0, 0x7FFF) &&
-         scanInRange(in, state.ySensitivity, 0, 0x7FFF) && scanSlots(in, state, true);
+  return scanField(in, kXSensitivity, state.xSensitivity) &&
+         scanField(in, kYSensitivity, state.ySensitivity) && scanSlots(in, state, true);
 }
 
 bool scanOption(Scanner& in, MenuOption* option) {
@@ -297,16 +435,24 @@ bool buildOptionList(PopupMenu* menu, int count) {
   return true;
 }
 
-bool scanMenu(Scanner& in, PopupMenu* menu, long& recordBudget) {
+bool outOfMemory(Scanner& in) {
+  return refuse(in, in.at, "out of memory");
+}
+
+// Menu `in.record`, then its options.
+bool scanMenu(Scanner& in, PopupMenu* menu) {
   std::int16_t optionCount = 0;
-  if (!scanTitle(in, menu->title) || !scanInRange(in, menu->video, 0, 255) ||
-      !scanInRange(in, optionCount, 0, kMaxOptions) || optionCount > recordBudget ||
-      !scanInRange(in, menu->xLoc, 0, 79) || !scanInRange(in, menu->yLoc, 0, 24))
+  if (!scanTitle(in, menu->title) || !scanField(in, kVideo, menu->video) ||
+      !scanField(in, kOptionCount, optionCount) || !scanField(in, kXLoc, menu->xLoc) ||
+      !scanField(in, kYLoc, menu->yLoc))
     return false;
-  recordBudget -= optionCount;
   releaseOption(menu->options);
-  if (!buildOptionList(menu, optionCount)) return false;
+  if (!buildOptionList(menu, optionCount)) return outOfMemory(in);
+  in.part = Part::Option;
+  in.menu = in.record;
+  in.record = 0;
   for (MenuOption* option = menu->options; option->next; option = option->next) {
+    ++in.record;
     if (!scanOption(in, option)) return false;
   }
   measureMenuWidth(menu);
@@ -353,31 +499,39 @@ bool rebuildMenuList(int count) {
   return true;
 }
 
-int parseRecords(Scanner& in) {
+bool readRecords(Scanner& in) {
   std::int16_t menuCount = 0, macroCount = 0;
   MouseState& global = menuData.mouseState;
   // The editor cannot enter 0 or NO CHANGE in the global state, but a file
   // may hold them; they are kept so the panel can show what the file says.
-  if (!scanInRange(in, global.xSensitivity, 0, 0x7FFF) ||
-      !scanInRange(in, global.ySensitivity, 0, 0x7FFF) || !scanInRange(in, menuCount, 0, 0x7FFF) ||
-      !scanInRange(in, macroCount, 0, 0x7FFF))
-    return -1;
-  // Menus need macros: the first four macros are reserved and cannot be erased.
-  if (macroCount == 0) return -1;
-  // Every record starts with a title colon, so the colons bound the records.
-  long recordBudget = static_cast<long>(std::count(in.at, in.end, kTitleColon));
-  if (menuCount + macroCount > recordBudget) return -1;
-  recordBudget -= menuCount + macroCount;
-  if (!rebuildMacroList(macroCount)) return -1;
-  if (menuCount > 0 && !rebuildMenuList(menuCount)) return -1;
-  if (!scanSlots(in, global, true)) return -1;
+  if (!scanField(in, kXSensitivity, global.xSensitivity) ||
+      !scanField(in, kYSensitivity, global.ySensitivity) || !scanField(in, kMenuCount, menuCount) ||
+      !scanField(in, kMacroCount, macroCount))
+    return false;
+  // Every record starts with a title and every title read takes a colon, so a
+  // header that counts more records than the file has colons cannot be read
+  // through: the reading stops at the latest at the title one past the colons.
+  // Only the records up to that one are built, which keeps a damaged header
+  // from taking memory and still lets the reading find where the file falls
+  // short.
+  long reachable = static_cast<long>(std::count(in.at, in.end, kTitleColon)) + 1;
+  int macros = static_cast<int>(std::min<long>(macroCount, reachable));
+  int menus = static_cast<int>(std::min<long>(menuCount, reachable - macros));
+  if (!rebuildMacroList(macros)) return outOfMemory(in);
+  if (menus > 0 && !rebuildMenuList(menus)) return outOfMemory(in);
+  in.part = Part::GlobalState;
+  if (!scanSlots(in, global, true)) return false;
+  in.part = Part::Macro;
   for (Macro* macro : reader.macros) {
-    if (!scanMacro(in, macro)) return -1;
+    ++in.record;
+    if (!scanMacro(in, macro)) return false;
   }
-  for (PopupMenu* menu : reader.menus) {
-    if (!scanMenu(in, menu, recordBudget)) return -1;
+  for (std::size_t i = 0; i < reader.menus.size(); ++i) {
+    in.part = Part::Menu;
+    in.record = static_cast<int>(i) + 1;
+    if (!scanMenu(in, reader.menus[i])) return false;
   }
-  return 0;
+  return true;
 }
 
 bool readWholeFile(std::FILE* file, std::vector<std::uint8_t>& bytes) {
@@ -389,18 +543,17 @@ bool readWholeFile(std::FILE* file, std::vector<std::uint8_t>& bytes) {
   return !std::ferror(file);
 }
 
-// NAME.KMU or NAME.KMT: the part before the first dot, with the text extension.
-void textFileName(const char* name, char* out, std::size_t size) {
-  std::size_t base = std::strcspn(name, ".");
-  std::snprintf(out, size, "%.*s%s", static_cast<int>(base), name, kTextExtension);
-}
-
 void failWith(const char* message) {
   showStatus(message, 1);
   alert();
 }
 
 }  // namespace
+
+void textFileName(const char* name, char* out, std::size_t size) {
+  std::size_t base = std::strcspn(name, ".");
+  std::snprintf(out, size, "%.*s%s", static_cast<int>(base), name, kTextExtension);
+}
 
 std::string formatTextFile() {
   std::string out;
@@ -437,13 +590,17 @@ Target resolveRef(char kind, long number) {
   return nullptr;
 }
 
-int parseTextFile(const std::uint8_t* data, std::size_t size, std::size_t* stoppedAt) {
+int parseTextFile(const std::uint8_t* data, std::size_t size, TextFileProblem* problem) {
   reader = TextReaderState{};
-  Scanner in{data, data + size};
-  int result = size > kMaxTextFileSize ? -1 : parseRecords(in);
+  Scanner in(data, size);
+  bool read =
+      size > kMaxTextFileSize
+          ? refuse(in, data + kMaxTextFileSize,
+                   "the file is longer than %zu bytes, the most the editor reads", kMaxTextFileSize)
+          : readRecords(in);
   reader = TextReaderState{};
-  if (result != 0 && stoppedAt) *stoppedAt = static_cast<std::size_t>(in.at - data);
-  return result;
+  if (!read && problem) *problem = std::move(in.problem);
+  return read ? 0 : -1;
 }
 
 int writeTextFile() {
@@ -465,7 +622,8 @@ int writeTextFile() {
 int readTextFile(const char* name) {
   char fileName[kTitleSize];
   textFileName(name, fileName, sizeof fileName);
-  std::FILE* file = platform::dosOpen(fileName, "rb");
+  // A name that is no DOS name names no file, whatever its first part is.
+  std::FILE* file = platform::isValidDosName(name) ? platform::dosOpen(fileName, "rb") : nullptr;
   if (!file) {
     failWith(kCannotOpenMessage);
     return -1;

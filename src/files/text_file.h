@@ -31,18 +31,31 @@ constexpr int kMaxFileKeys = 2048;
 // (numberAndMeasure).
 std::string formatTextFile();
 
+// Why the reader refused a file: what is wrong ("the file ends inside the keys
+// of macro 5") and the byte where it saw that (the file's size when the file
+// ends too soon).
+struct TextFileProblem {
+  std::size_t offset = 0;
+  std::string text;
+};
+
 // Reads the bytes of a text file into the document that a reset left.  0, or
 // -1 for a file the editor cannot take; the document may then be partly built
-// and the caller installs the default document.  On -1, `stoppedAt` (when
-// given) receives the offset where reading stopped.
-int parseTextFile(const std::uint8_t* data, std::size_t size, std::size_t* stoppedAt = nullptr);
+// and the caller installs the default document.  On -1, `problem` (when given)
+// receives why.
+int parseTextFile(const std::uint8_t* data, std::size_t size, TextFileProblem* problem = nullptr);
 
 // Writes BASE.KMT for the BASE.KMU in `saveName`, which it changes to BASE.KMT,
 // into the pending text file of the file menu.  0, or -1 (with its message).
 int writeTextFile();
 
+// The text file of NAME.KMU or NAME.KMT: the part before the first dot, with
+// the text extension.
+void textFileName(const char* name, char* out, std::size_t size);
+
 // Reads the text file of `name` (NAME.KMT) into the reset document.  0, or -1
-// (with its message).
+// (with its message) for a file that cannot be read and for a name that is
+// not a DOS name.
 int readTextFile(const char* name);
 
 // A reference read from the file: kind character and number, resolved by

@@ -107,18 +107,12 @@ Pen startPass(LayoutStart start, int& first, bool draw) {
 // the blank rest of the window.
 void finishDrawPass(Pen pen, bool fits, int shownCount, int keyCount) {
   KeyLayout& l = keyLayout;
-  if (fits && pen.column >= kLayoutRightBorder) {
-    // An image appended here would start the next row, so the end does too.
-    if (pen.row < kLayoutLastRow) {
-      l.rowEnd[pen.row] = kLayoutRightBorder;
-      enterRow(pen, pen.row + 1, keyCount);
-    } else {
-      fits = false;  // no cell is left for the end position
-    }
-  }
+  // A last image that ends at column 76 leaves the end at column 77 of its
+  // row; the text cursor is shown on the next row, which the last row lacks.
+  if (pen.column >= kLayoutRightBorder && pen.row == kLayoutLastRow) fits = false;
   l.overflow = !fits;
   l.hiddenFrom = static_cast<std::int16_t>(shownCount);
-  l.endColumn = static_cast<std::int16_t>(std::min(pen.column, kLayoutLastColumn));
+  l.endColumn = static_cast<std::int16_t>(pen.column);
   l.endRow = static_cast<std::int16_t>(pen.row);
   l.rowEnd[pen.row] = static_cast<std::int16_t>(l.endColumn + 1);
   for (int row = pen.row + 1; row < kLayoutRows; ++row) l.rowEnd[row] = kLayoutRightBorder;
@@ -143,20 +137,23 @@ void resetKeyLayout() {
   keyLayout.endRow = keyLayout.keyRow = keyLayout.cursorRow = kLayoutFirstRow;
 }
 
-void placeTextCursor(int column, int row) {
-  KeyLayout& l = keyLayout;
+TextCursorCell textCursorCell(int column, int row) {
+  const KeyLayout& l = keyLayout;
   row = std::clamp(row, 0, kLayoutLastRow);
   if ((column >= l.rowEnd[row] && row != l.endRow) || column >= kLayoutRightBorder) {
     column = kLayoutFirstColumn;
     ++row;
   }
-  if (row > kLayoutLastRow) {  // the window's last cell, never its frame
-    row = kLayoutLastRow;
-    column = kLayoutLastColumn;
-  }
-  l.cursorColumn = l.keyColumn = static_cast<std::int16_t>(column);
-  l.cursorRow = l.keyRow = static_cast<std::int16_t>(row);
-  setCursor(column, row);
+  if (row > kLayoutLastRow) return {kLayoutLastColumn, kLayoutLastRow};  // never the frame
+  return {column, row};
+}
+
+void placeTextCursor(int column, int row) {
+  KeyLayout& l = keyLayout;
+  TextCursorCell cell = textCursorCell(column, row);
+  l.cursorColumn = l.keyColumn = static_cast<std::int16_t>(cell.column);
+  l.cursorRow = l.keyRow = static_cast<std::int16_t>(cell.row);
+  setCursor(cell.column, cell.row);
   mouse.motionX = mouse.motionY = 0;
 }
 

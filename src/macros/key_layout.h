@@ -17,7 +17,9 @@ struct KeyLayout {
   // after its last image (for the end row the end column + 1; otherwise 77).
   std::int16_t rowStart[kLayoutRows];
   std::int16_t rowEnd[kLayoutRows];
-  std::int16_t endColumn, endRow;        // where an appended image would start
+  // The drawing position after the last key: column 77 when the last image
+  // ends its row exactly.
+  std::int16_t endColumn, endRow;
   std::int16_t cursorIndex;              // 0..keyCount, or -1 while it must be located
   std::int16_t keyColumn, keyRow;        // where the layout last put the text cursor
   std::int16_t cursorColumn, cursorRow;  // where the text cursor is now
@@ -42,6 +44,14 @@ void resetKeyLayout();
 // replaced by `restore` when that is not 0), with the bell.
 void layoutKeys(KeyCode* keys, std::int16_t& keyCount, LayoutStart start, KeyCode restore,
                 LayoutPass pass);
+
+// The cell where the text cursor stands for (column, row): past the end of a
+// row other than the end row, or past column 76, it is the start of the next
+// row, and never below the window's last cell.
+struct TextCursorCell {
+  int column, row;
+};
+TextCursorCell textCursorCell(int column, int row);
 
 void placeTextCursor(int column, int row);
 

@@ -164,11 +164,12 @@ void moveTextCursor(int dx, int dy) {
   row = std::clamp(row, kLayoutFirstRow, static_cast<int>(l.endRow));
   column = std::max(column, kLayoutFirstColumn);
   if (column >= l.rowEnd[row]) column = l.rowEnd[row] - 1;
-  column = std::min(column, kLayoutLastColumn);
+  // An end at column 77 is shown where the layout shows it, off the frame.
+  TextCursorCell cell = textCursorCell(column, row);
   mouse.motionX = mouse.motionY = 0;
-  l.cursorColumn = static_cast<std::int16_t>(column);
-  l.cursorRow = static_cast<std::int16_t>(row);
-  setCursor(column, row);
+  l.cursorColumn = static_cast<std::int16_t>(cell.column);
+  l.cursorRow = static_cast<std::int16_t>(cell.row);
+  setCursor(cell.column, cell.row);
 }
 
 void switchMode(Mode& mode) {

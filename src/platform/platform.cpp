@@ -19,7 +19,9 @@ namespace {
 
 Backend* currentBackend = nullptr;
 
-int clampInt(int value, int low, int high) { return std::max(low, std::min(value, high)); }
+int clampInt(int value, int low, int high) {
+  return std::max(low, std::min(value, high));
+}
 
 void clampPointer() {
   MouseDriverState& m = machine.mouse;
@@ -74,9 +76,8 @@ bool wildcardMatch(const char* pattern, const char* name) {
       }
     }
     if (!*name) return false;
-    if (*pattern != '?' &&
-        std::toupper(static_cast<unsigned char>(*pattern)) !=
-            std::toupper(static_cast<unsigned char>(*name)))
+    if (*pattern != '?' && std::toupper(static_cast<unsigned char>(*pattern)) !=
+                               std::toupper(static_cast<unsigned char>(*name)))
       return false;
     ++name;
   }
@@ -88,44 +89,55 @@ bool isDirectory(const std::string& path) {
   return !path.empty() && stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-// The regular files of a directory with valid DOS names, in directory order.
-std::vector<std::string> dosNamesIn(const std::string& directory) {
-  std::vector<std::string> names;
-  DIR* dir = opendir(directory.c_str());
-  if (!dir) return names;
-  while (dirent* entry = readdir(dir)) {
-    std::string name = entry->d_name;
-    if (!isValidDosName(name)) continue;
-    struct stat info {};
-    if (stat((directory + "/" + name).c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
-    names.push_back(name);
-  }
-  closedir(dir);
-  std::sort(names.begin(), names.end());  // a stable order, whatever the file system does
-  return names;
+std::string upperCase(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return text;
 }
 
-int findFrom(FindData& dta) {
-  std::string directory = driveDirectory(dta.drive);
-  std::vector<std::string> names = dosNamesIn(directory);
-  for (; dta.position < names.size(); ++dta.position) {
-    const std::string& name = names[dta.position];
-    if (!wildcardMatch(dta.pattern.c_str(), name.c_str())) continue;
-    std::snprintf(dta.name, sizeof dta.name, "%s", name.c_str());
-    for (char& c : dta.name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    struct stat info {};
-    stat((directory + "/" + name).c_str(), &info);
-    dta.size = static_cast<std::uint32_t>(info.st_size);
-    ++dta.position;
-    return 0;
+// A regular file of a drive's folder and the DOS name it stands for.
+struct DosFile {
+  std::string dosName;  // in capitals
+  std::string hostName;
+};
+
+// A regular file, or a link to one.  The entry's type spares a stat for all
+// but links and file systems that leave the type unknown.
+bool isRegularFile(DIR* dir, const dirent* entry) {
+  if (entry->d_type == DT_REG) return true;
+  if (entry->d_type != DT_LNK && entry->d_type != DT_UNKNOWN) return false;
+  struct stat info {};
+  return fstatat(dirfd(dir), entry->d_name, &info, 0) == 0 && S_ISREG(info.st_mode);
+}
+
+// The regular files of a directory with valid DOS names, one per DOS name,
+// sorted by it.  Where a case-sensitive file system holds several spellings
+// of one name, the first in byte order stands for it: the one in capitals
+// when there is one, since capitals sort before small letters.
+std::vector<DosFile> dosFilesIn(const std::string& directory) {
+  std::vector<DosFile> files;
+  DIR* dir = opendir(directory.c_str());
+  if (!dir) return files;
+  while (dirent* entry = readdir(dir)) {
+    std::string name = entry->d_name;
+    if (isValidDosName(name) && isRegularFile(dir, entry)) files.push_back({upperCase(name), name});
   }
-  return -1;
+  closedir(dir);
+  std::sort(files.begin(), files.end(), [](const DosFile& a, const DosFile& b) {
+    return a.dosName != b.dosName ? a.dosName < b.dosName : a.hostName < b.hostName;
+  });
+  auto sameDosName = [](const DosFile& a, const DosFile& b) { return a.dosName == b.dosName; };
+  files.erase(std::unique(files.begin(), files.end(), sameDosName), files.end());
+  return files;
 }
 
 }  // namespace
 
-void setBackend(Backend* backend) { currentBackend = backend; }
-Backend* backend() { return currentBackend; }
+void setBackend(Backend* backend) {
+  currentBackend = backend;
+}
+Backend* backend() {
+  return currentBackend;
+}
 
 void resetMachine() {
   bool installed = machine.mouse.installed;
@@ -145,13 +157,15 @@ void feedButton(Button button, bool down) {
       {down ? MouseEvent::Press : MouseEvent::Release, 0, 0, button});
 }
 
-void feedKey(int code) {
-  auto& typeAhead = machine.console.typeAhead;
+void feedKey(int code, KeyArrival arrival) {
+  ConsoleState& console = machine.console;
+  if (arrival == KeyArrival::Alone || console.lastBurst == 0) ++console.lastBurst;
+  std::uint32_t burst = console.lastBurst;
   if (code > 0 && code < 256) {
-    typeAhead.push_back(static_cast<std::uint8_t>(code));
+    console.typeAhead.push_back({static_cast<std::uint8_t>(code), burst});
   } else if (code < 0 && code > -256) {
-    typeAhead.push_back(0);
-    typeAhead.push_back(static_cast<std::uint8_t>(-code));
+    console.typeAhead.push_back({0, burst});
+    console.typeAhead.push_back({static_cast<std::uint8_t>(-code), burst});
   }
 }
 
@@ -159,7 +173,9 @@ bool pointerVisible() {
   return machine.mouse.installed && machine.mouse.hideCount == 0 && machine.mouse.softwarePointer;
 }
 
-bool cursorVisible() { return (machine.video.cursorShape & 0x2000) == 0; }
+bool cursorVisible() {
+  return (machine.video.cursorShape & 0x2000) == 0;
+}
 
 Cell displayedCell(int column, int row) {
   Cell cell = machine.video.cells[row][column];
@@ -181,15 +197,21 @@ void biosSetMode(int mode) {
   machine.video.cursorShape = 0x0607;
 }
 
-int biosGetMode() { return machine.video.mode; }
-void biosSetCursorShape(std::uint16_t cx) { machine.video.cursorShape = cx; }
+int biosGetMode() {
+  return machine.video.mode;
+}
+void biosSetCursorShape(std::uint16_t cx) {
+  machine.video.cursorShape = cx;
+}
 
 void biosSetCursorPosition(int column, int row) {
   machine.video.cursorColumn = column;
   machine.video.cursorRow = row;
 }
 
-Cell* videoMemory(int) { return &machine.video.cells[0][0]; }
+Cell* videoMemory(int) {
+  return &machine.video.cells[0][0];
+}
 
 // ---------------------------------------------------------------- mouse
 
@@ -221,6 +243,7 @@ void int33(Registers& regs) {
       ++m.hideCount;
       return;
     case 3: {
+      machine.console.readBurst = 0;  // the editor has moved on from its last key
       bool applied = applyQueuedMouseInput();
       bool changed = screenChangedSinceLastPoll();
       if (applied || changed) {
@@ -275,10 +298,11 @@ void keyboardBios() {}
 int dosDirectInput() {
   auto& typeAhead = machine.console.typeAhead;
   if (typeAhead.empty()) return -1;
-  int byte = typeAhead.front();
+  TypedByte typed = typeAhead.front();
   typeAhead.pop_front();
+  machine.console.readBurst = typed.burst;
   machine.quietPolls = 0;
-  return byte;
+  return typed.byte;
 }
 
 void dosDirectOutput(std::uint8_t ch) {
@@ -288,6 +312,10 @@ void dosDirectOutput(std::uint8_t ch) {
 void dosFlushTypeahead() {
   if (currentBackend) currentBackend->pump(PumpMode::Drain);
   machine.console.typeAhead.clear();
+}
+
+std::uint32_t keyBurst() {
+  return machine.console.readBurst;
 }
 
 // ---------------------------------------------------------------- drives
@@ -310,7 +338,9 @@ void configureDrivesFromEnvironment() {
   machine.drives.current = 2;
 }
 
-int dosGetDrive() { return machine.drives.current; }
+int dosGetDrive() {
+  return machine.drives.current;
+}
 
 int dosSelectDrive(int drive) {
   if (!isDirectory(driveDirectory(drive))) return -1;
@@ -337,13 +367,9 @@ bool isValidDosName(std::string_view name) {
 std::string hostPath(std::string_view name) {
   std::string directory = driveDirectory(machine.drives.current);
   if (directory.empty() || !isValidDosName(name)) return "";
-  for (const std::string& existing : dosNamesIn(directory)) {
-    if (existing.size() == name.size() &&
-        std::equal(existing.begin(), existing.end(), name.begin(), [](char a, char b) {
-          return std::toupper(static_cast<unsigned char>(a)) ==
-                 std::toupper(static_cast<unsigned char>(b));
-        }))
-      return directory + "/" + existing;
+  std::string dosName = upperCase(std::string(name));
+  for (const DosFile& file : dosFilesIn(directory)) {
+    if (file.dosName == dosName) return directory + "/" + file.hostName;
   }
   return directory + "/" + std::string(name);
 }
@@ -359,11 +385,17 @@ std::FILE* dosOpen(const char* name, const char* mode) {
 
 int dosFindFirst(const char* pattern, FindData& dta) {
   dta = FindData{};
-  dta.pattern = pattern;
-  dta.drive = machine.drives.current;
-  return findFrom(dta);
+  for (DosFile& file : dosFilesIn(driveDirectory(machine.drives.current))) {
+    if (wildcardMatch(pattern, file.dosName.c_str()))
+      dta.matches.push_back(std::move(file.dosName));
+  }
+  return dosFindNext(dta);
 }
 
-int dosFindNext(FindData& dta) { return findFrom(dta); }
+int dosFindNext(FindData& dta) {
+  if (dta.next >= dta.matches.size()) return -1;
+  std::snprintf(dta.name, sizeof dta.name, "%s", dta.matches[dta.next++].c_str());
+  return 0;
+}
 
 }  // namespace platform

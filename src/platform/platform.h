@@ -11,6 +11,7 @@
 #include <deque>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -27,19 +28,19 @@ struct Cell {
 
 struct VideoState {
   Cell cells[kRows][kColumns];
-  int mode = 3;                       // 3 colour text, 7 monochrome text
-  bool monochromeAdapter = false;     // a monochrome adapter stays in mode 7
+  int mode = 3;                        // 3 colour text, 7 monochrome text
+  bool monochromeAdapter = false;      // a monochrome adapter stays in mode 7
   std::uint16_t cursorShape = 0x0607;  // CX of the cursor-shape call; bit 13 hides it
   int cursorColumn = 0;
   int cursorRow = 0;
 };
 
 struct MouseDriverState {
-  bool installed = false;   // set by the backend: can the terminal report the mouse?
-  int x = 0, y = 0;         // virtual coordinates, 8 per cell
+  bool installed = false;  // set by the backend: can the terminal report the mouse?
+  int x = 0, y = 0;        // virtual coordinates, 8 per cell
   int minX = 0, maxX = kColumns * 8 - 1;
   int minY = 0, maxY = kRows * 8 - 1;
-  int hideCount = 1;        // the pointer shows when this is 0; hidden after reset
+  int hideCount = 1;  // the pointer shows when this is 0; hidden after reset
   bool softwarePointer = false;
   std::uint16_t screenMask = 0xFFFF;
   std::uint16_t pointerMask = 0x0000;
@@ -57,9 +58,18 @@ struct MouseEvent {
   Button button = Button::Left;
 };
 
+// Keys that arrive together (in one read of the terminal, in one paste) form
+// a burst; a key on its own is a burst of one.  Bursts are numbered from 1.
+struct TypedByte {
+  std::uint8_t byte;
+  std::uint32_t burst;
+};
+
 struct ConsoleState {
-  std::deque<std::uint8_t> typeAhead;  // bytes; an extended key is 0 then its scan code
-  std::deque<MouseEvent> mouseQueue;   // not yet handed to the driver
+  std::deque<TypedByte> typeAhead;    // an extended key is 0 then its scan code
+  std::deque<MouseEvent> mouseQueue;  // not yet handed to the driver
+  std::uint32_t lastBurst = 0;        // the burst of the key fed last
+  std::uint32_t readBurst = 0;        // the burst of the byte read last; 0 after a mouse poll
 };
 
 struct DriveState {
@@ -72,7 +82,7 @@ struct MachineState {
   MouseDriverState mouse;
   ConsoleState console;
   DriveState drives;
-  int quietPolls = 0;          // consecutive function-3 polls with nothing new
+  int quietPolls = 0;                // consecutive function-3 polls with nothing new
   Cell lastPolled[kRows][kColumns];  // screen at the previous poll, to see change
 };
 
@@ -94,7 +104,7 @@ class Backend {
   virtual void pump(PumpMode mode) = 0;
   virtual void present() = 0;  // show the cells, pointer and cursor
   virtual void bell() = 0;
-  virtual void pause() = 0;    // the busy pause after an error message
+  virtual void pause() = 0;  // the busy pause after an error message
   virtual void writeStandardOutput(std::string_view text) = 0;
 };
 
@@ -108,7 +118,15 @@ void resetMachine();
 // driver by function 3, at most one button change per call.
 void feedMouseMove(int column, int row);
 void feedButton(Button button, bool down);
-void feedKey(int code);  // 1..255 a character byte, negative an extended key (-scan)
+// A character that code page 437 lacks (the euro sign, an emoji) is still a
+// key the user pressed: it arrives as an extended key whose scan code no PC
+// key sends, which the editor refuses as it refuses any key it has no use for.
+constexpr int kKeyOutsideCp437 = -0xFF;
+
+enum class KeyArrival { Alone, WithPrevious };
+// code: 1..255 a character byte, negative an extended key (-scan).  A key that
+// arrives with the previous one joins its burst.
+void feedKey(int code, KeyArrival arrival = KeyArrival::Alone);
 
 // The cell as the display shows it: software pointer applied.
 Cell displayedCell(int column, int row);
@@ -132,28 +150,29 @@ void int33(Registers& regs);
 
 // ---------------------------------------------------------------- keyboard, DOS
 
-void keyboardBios();          // INT 16h AH=FFh: nothing answers it here
-int dosDirectInput();         // function 06h DL=FFh: a byte, or -1 when none waits
+void keyboardBios();                    // INT 16h AH=FFh: nothing answers it here
+int dosDirectInput();                   // function 06h DL=FFh: a byte, or -1 when none waits
 void dosDirectOutput(std::uint8_t ch);  // function 06h DL=ch (the bell)
-void dosFlushTypeahead();     // function 0Ch: empties the type-ahead buffer
+void dosFlushTypeahead();               // function 0Ch: empties the type-ahead buffer
+// The burst of the key the editor is handling: that of the byte it read
+// last, or 0 when it has polled the mouse since.
+std::uint32_t keyBurst();
 
 // C: is the working directory; MME_DRIVE_A ... MME_DRIVE_F give a drive a directory.
 void configureDrivesFromEnvironment();
 
-int dosGetDrive();            // function 19h: 0 = A:
-int dosSelectDrive(int drive);  // function 0Eh; 0 when selected, -1 when the drive
-                                // has no directory or it is missing (stays as it was)
+int dosGetDrive();                      // function 19h: 0 = A:
+int dosSelectDrive(int drive);          // function 0Eh; 0 when selected, -1 when the drive
+                                        // has no directory or it is missing (stays as it was)
 std::string driveDirectory(int drive);  // "" for none
 
 // Directory search on the current drive: regular files with valid DOS names
-// (8.3) matching the pattern (e.g. "*.KMT") without regard to case.
+// (8.3) matching the pattern (e.g. "*.KMT") without regard to case, each DOS
+// name once.  Find-first reads the folder; find-next hands out what it found.
 struct FindData {
-  char name[13] = {};
-  std::uint32_t size = 0;
-  // search state
-  std::string pattern;
-  int drive = -1;
-  std::size_t position = 0;
+  char name[13] = {};                // the match, in capitals
+  std::vector<std::string> matches;  // what find-first found
+  std::size_t next = 0;
 };
 int dosFindFirst(const char* pattern, FindData& dta);  // 0 found, -1 none
 int dosFindNext(FindData& dta);                        // 0 found, -1 none
@@ -164,7 +183,9 @@ bool isValidDosName(std::string_view name);
 
 // The host path of `name` on the current drive, or "" when the name is not a
 // valid DOS name or the drive has no directory.  An existing file is found
-// without regard to case; otherwise the name is used as given.
+// without regard to case (of several spellings, the one in capitals, else the
+// first in byte order: the one the directory search lists); otherwise the
+// name is used as given.
 std::string hostPath(std::string_view name);
 
 // fopen on the current drive; nullptr (errno set) for an invalid name.

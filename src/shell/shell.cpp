@@ -1,10 +1,13 @@
 #include "shell/shell.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "actions/action_panel.h"
 #include "files/file_menu.h"
+#include "files/text_file.h"
 #include "macros/macro_list_panel.h"
 #include "menus/menu_list_panel.h"
 #include "model/document.h"
@@ -53,7 +56,42 @@ void paintPanels() {
   paintActionPanel(menuData.mouseState, ActionForm::Global);
 }
 
-bool startUp() {
+// Status area 1 as it stands, trailing blanks removed.
+void copyStatusMessage(char* out) {
+  int length = 0;
+  for (int column = 0; column < kStatusArea1Width; ++column)
+    out[column] = static_cast<char>(cellAt(kStatusArea1Column + column, kStatusRow).ch);
+  for (int column = 0; column < kStatusArea1Width; ++column)
+    if (out[column] != ' ') length = column + 1;
+  out[length] = '\0';
+}
+
+// The panels show the document a load left; after a failed load its message
+// is shown again over the repainted status line.
+void paintLoadedDocument(const char* message) {
+  paintPanels();
+  if (fileMenu.loadFailed) showStatus(message, 1);
+}
+
+// The file named on the command line, taken as the file selector would list
+// it: upper-case, with the text file's extension.  A name that is not a DOS
+// name goes to the reader as it is, which refuses it.
+void loadStartFile(const char* name) {
+  std::string chosen = name;
+  for (char& c : chosen) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  if (platform::isValidDosName(chosen)) {
+    char textName[kTitleSize];
+    textFileName(chosen.c_str(), textName, sizeof textName);
+    chosen = textName;
+  }
+  loadMenuFile(chosen.c_str());
+  char message[sizeof shell.fileBoxMessage];
+  copyStatusMessage(message);
+  paintLoadedDocument(message);
+  shell.startMessageHeld = fileMenu.loadFailed;
+}
+
+bool startUp(const char* startFile) {
   shell.monochrome = static_cast<std::uint8_t>(detectDisplay());
   mouseRegs.ax = 0;
   mouseCall();
@@ -71,19 +109,10 @@ bool startUp() {
   paintTitleBar();
   paintPanels();
   shell.startDrive = shell.currentDrive = static_cast<std::uint8_t>(platform::dosGetDrive());
+  if (startFile) loadStartFile(startFile);
   mouseShow();
   shell.running = 1;
   return true;
-}
-
-// Status area 1 as it stands, trailing blanks removed.
-void copyStatusMessage(char* out) {
-  int length = 0;
-  for (int column = 0; column < kStatusArea1Width; ++column)
-    out[column] = static_cast<char>(cellAt(kStatusArea1Column + column, kStatusRow).ch);
-  for (int column = 0; column < kStatusArea1Width; ++column)
-    if (out[column] != ' ') length = column + 1;
-  out[length] = '\0';
 }
 
 void runFileBox() {
@@ -104,17 +133,29 @@ void runFileBox() {
   restoreArea(kFileMenuColumn, kFileMenuRow, kFileMenuWidth, kFileMenuHeight,
               shell.fileMenuSaveArea);
   if (shell.documentReplaced == 1) {
-    paintPanels();
-    if (fileMenu.loadFailed) {
-      std::memcpy(shell.fileBoxMessage, left, sizeof left);
-      showStatus(shell.fileBoxMessage, 1);
-    }
+    paintLoadedDocument(left);
+    if (fileMenu.loadFailed) std::memcpy(shell.fileBoxMessage, left, sizeof left);
   }
+}
+
+// True while the message of a failed start-up load is to stay: the user has
+// not yet moved the pointer or pressed a button, so nothing is pointed at.
+bool holdingStartMessage() {
+  if (!shell.startMessageHeld) return false;
+  if (shell.heldColumn < 0) {
+    shell.heldColumn = mouse.pointerColumn;
+    shell.heldRow = mouse.pointerRow;
+  }
+  shell.startMessageHeld =
+      mouse.pointerColumn == shell.heldColumn && mouse.pointerRow == shell.heldRow &&
+      mouse.leftButton == ButtonState::Up && mouse.rightButton == ButtonState::Up;
+  return shell.startMessageHeld;
 }
 
 void mainLoopPass() {
   refreshStaleGlobalSlots();
   pollMouse();
+  if (holdingStartMessage()) return;
   int column = mouse.pointerColumn, row = mouse.pointerRow;
   if (column >= 1 && column <= 45 && row >= 3 && row <= 11) {
     trackMenuListPanel(false);
@@ -146,6 +187,7 @@ void resetEditorState() {
   palette = Palette{};
   screen = ScreenState{};
   mouse = PointerState{};
+  keyboard = KeyboardState{};
   mouseRegs = MouseRegisters{};
   highlightRun = HighlightState{};
   actionPanel = ActionPanelState{};
@@ -154,8 +196,9 @@ void resetEditorState() {
   fileMenu = FileMenuState{};
 }
 
-void runEditor() {
-  if (!startUp()) return;
+int runEditor(const char* startFile) {
+  if (!startUp(startFile)) return 1;
   while (shell.running != 0) mainLoopPass();
   exitEditor();
+  return 0;
 }

@@ -5,6 +5,7 @@
 #include "ui/status.h"
 
 PointerState mouse;
+KeyboardState keyboard;
 
 namespace {
 
@@ -19,6 +20,16 @@ void stepButton(ButtonState& state, bool down) {
 
 bool clicked() {
   return mouse.leftButton == ButtonState::Click || mouse.rightButton == ButtonState::Click;
+}
+
+// Whether a refusal must be answered: always, unless another key of the same
+// burst was answered before, so that a long paste cannot ring and pause for
+// every key.  All that one key causes is answered, as when it is typed alone.
+bool answerDue(RefusalAnswer& answered) {
+  RefusalAnswer now{platform::keyBurst(), keyboard.keysRead};
+  if (now.burst != 0 && now.burst == answered.burst && now.key != answered.key) return false;
+  answered = now;
+  return true;
 }
 
 }  // namespace
@@ -48,8 +59,9 @@ void confinePointer(int firstColumn, int firstRow, int lastColumn, int lastRow, 
 
 KeyCode readKey() {
   int byte = platform::dosDirectInput();
-  if (byte <= 0) {
-    if (byte < 0) return 0;
+  if (byte < 0) return 0;
+  ++keyboard.keysRead;
+  if (byte == 0) {
     int scan = platform::dosDirectInput();
     return static_cast<KeyCode>(scan < 0 ? 0 : -scan);
   }
@@ -91,10 +103,11 @@ bool waitForAnswer() {
 }
 
 void ringBell() {
-  platform::dosDirectOutput(7);
+  if (answerDue(keyboard.bell)) platform::dosDirectOutput(7);
 }
 
 void alert() {
   ringBell();
+  if (!answerDue(keyboard.pause)) return;
   if (platform::Backend* backend = platform::backend()) backend->pause();
 }

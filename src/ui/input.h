@@ -18,6 +18,22 @@ struct PointerState {
 
 extern PointerState mouse;
 
+// A burst of keys (a paste, keys that arrived in one read) is answered once:
+// the first of its keys refused with the bell has the bell, the first refused
+// with the pause has the pause, and its later keys are refused in silence.
+// Which key of which burst had each:
+struct RefusalAnswer {
+  std::uint32_t burst;
+  std::uint32_t key;  // counted by readKey
+};
+
+struct KeyboardState {
+  std::uint32_t keysRead;
+  RefusalAnswer bell, pause;
+};
+
+extern KeyboardState keyboard;
+
 constexpr KeyCode kKeyEnter = 13;
 constexpr KeyCode kKeyBackspace = 8;
 constexpr KeyCode kKeyDel = -83;

@@ -34,9 +34,10 @@ Scenario::Scenario(ScenarioOptions options, std::function<void()> program) {
     platform::machine.drives.directory[letter - 'A'] = drive(letter).string();
   }
   platform::machine.drives.current = 2;
+  for (const auto& [name, bytes] : options.files) writeFile(name, bytes);
   resetEditorState();
   platform::setBackend(&backend_);
-  if (!program) program = runEditor;
+  if (!program) program = [] { runEditor(); };
   // The editor runs in its own thread, handing control back and forth with
   // the test through the backend, so only one of them runs at any time.
   editor_ = std::thread([this, program] {
@@ -120,6 +121,13 @@ Scenario& Scenario::type(const std::string& text) {
     s.code = static_cast<unsigned char>(c);
     step(s);
   }
+  return settle();
+}
+
+Scenario& Scenario::paste(const std::string& text) {
+  ScriptStep s{ScriptStep::Paste};
+  for (char c : text) s.codes.push_back(static_cast<unsigned char>(c));
+  step(s);
   return settle();
 }
 

@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/scripted/scripted_backend.h"
@@ -26,6 +27,8 @@ struct ScenarioOptions {
   // Drive letters (beyond C:, which is always a fresh directory) to map to
   // fresh directories of their own.
   std::string extraDrives;
+  // Files on C: before the editor starts: name and bytes.
+  std::vector<std::pair<std::string, std::string>> files;
 };
 
 class Scenario {
@@ -46,7 +49,8 @@ class Scenario {
   Scenario& press(platform::Button button);
   Scenario& release(platform::Button button);
   Scenario& bothButtons();  // press left and right together, then release both
-  Scenario& type(const std::string& text);
+  Scenario& type(const std::string& text);   // one key at a time
+  Scenario& paste(const std::string& text);  // all keys at once, as one burst
   Scenario& key(int code);
   Scenario& wait(int polls);
 

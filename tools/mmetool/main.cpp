@@ -66,10 +66,9 @@ bool readInput(const std::string& path, FileBytes& bytes) {
 bool loadInput(const std::string& path) {
   FileBytes bytes;
   if (!readInput(path, bytes)) return false;
-  std::size_t stoppedAt = 0;
-  if (loadTextDocument(bytes, stoppedAt) == 0) return true;
-  problemLine(path, static_cast<long>(stoppedAt),
-              "not a menu data text file the editor can load (its reader stops here)");
+  TextFileProblem problem;
+  if (loadTextDocument(bytes, problem) == 0) return true;
+  problemLine(path, static_cast<long>(problem.offset), problem.text);
   return false;
 }
 

@@ -59,9 +59,9 @@ void startEditorState() {
   resetDocument();
 }
 
-int loadTextDocument(const FileBytes& bytes, std::size_t& stoppedAt) {
+int loadTextDocument(const FileBytes& bytes, TextFileProblem& problem) {
   resetDocument();
-  if (parseTextFile(bytes.data(), bytes.size(), &stoppedAt) == 0) return 0;
+  if (parseTextFile(bytes.data(), bytes.size(), &problem) == 0) return 0;
   resetDocument();
   return -1;
 }
@@ -96,7 +96,7 @@ int compileToFile(const std::string& path, std::string& reason) {
     discardPendingFile(pending);
     return -1;
   }
-  if (commitPendingFile(pending) != 0) {
+  if (commitPendingFiles({&pending}) != 0) {
     reason = std::string("cannot replace the file: ") + std::strerror(errno);
     discardPendingFile(pending);
     return -1;

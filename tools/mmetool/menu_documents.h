@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "files/text_file.h"
+
 using FileBytes = std::vector<std::uint8_t>;
 
 // Reads the whole file; false with the reason in `error`.
@@ -18,8 +20,8 @@ bool readFileBytes(const std::string& path, FileBytes& bytes, std::string& error
 void startEditorState();
 
 // Loads a menu data text file into the document, as File, Load does.  0, or -1
-// with the offset where the reader stopped and the default document in place.
-int loadTextDocument(const FileBytes& bytes, std::size_t& stoppedAt);
+// with the reader's problem and the default document in place.
+int loadTextDocument(const FileBytes& bytes, TextFileProblem& problem);
 
 // The compiled image of the loaded document, as a save writes it.  0, or -1
 // with the editor's reason.

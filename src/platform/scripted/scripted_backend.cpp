@@ -42,6 +42,10 @@ void ScriptedBackend::takeStep() {
     case ScriptStep::Key:
       feedKey(step.code);
       break;
+    case ScriptStep::Paste:
+      for (std::size_t i = 0; i < step.codes.size(); ++i)
+        feedKey(step.codes[i], i == 0 ? KeyArrival::Alone : KeyArrival::WithPrevious);
+      break;
     case ScriptStep::Wait:
       waitPolls_ = step.polls > 0 ? step.polls - 1 : 0;
       break;

@@ -1,5 +1,5 @@
 // The backend of the tests: an ordered script of pointer moves, button
-// presses and releases, keys and pauses.  Each poll takes at most one step.
+// presses and releases, keys, pastes and pauses.  Each poll takes at most one step.
 // When the script is spent and the editor polls on with nothing changing,
 // control goes back to whoever writes the script (see `runUntilIdle`).
 #pragma once
@@ -15,11 +15,12 @@
 namespace platform {
 
 struct ScriptStep {
-  enum Kind { Move, Press, Release, Key, Wait } kind;
+  enum Kind { Move, Press, Release, Key, Paste, Wait } kind;
   int column = 0, row = 0;  // Move
   Button button = Button::Left;
-  int code = 0;   // Key
-  int polls = 0;  // Wait
+  int code = 0;                 // Key
+  int polls = 0;                // Wait
+  std::vector<int> codes = {};  // Paste: keys that arrive together, in one poll
 };
 
 // Thrown from a poll to end the editor's run when the script's owner is done.

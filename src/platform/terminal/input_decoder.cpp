@@ -115,7 +115,10 @@ int characterKeyCode(char32_t c, int modifiers) {
     default:
       break;
   }
-  if (c >= 128) return unicodeToCp437(c);
+  if (c >= 128) {
+    int code = unicodeToCp437(c);
+    return code != 0 ? code : platform::kKeyOutsideCp437;
+  }
   if (alt) return withAlt(c);
   if (ctrl && c >= 32) return withCtrl(c);
   if (shift && c >= 'a' && c <= 'z') return static_cast<int>(c - 'a' + 'A');
@@ -275,7 +278,15 @@ int codePointKey(char32_t c, int modifiers) {
   return characterKeyCode(c, modifiers);
 }
 
+// Bracketed paste: CSI 200 ~ before the pasted text, CSI 201 ~ after it.
+constexpr int kPasteStart = 200;
+constexpr std::string_view kPasteEnd = "\x1B[201~";
+
 void interpretCsi(Context& ctx, const Sequence& seq, int outer) {
+  if (!seq.prefix && seq.final == '~' && seq.params.size() == 1 && seq.params[0] == kPasteStart) {
+    ctx.decoder.pasting = true;
+    return;
+  }
   if (seq.prefix == '<') {
     if ((seq.final == 'M' || seq.final == 'm') && seq.params.size() >= 3)
       mouseReport(ctx, seq.params[0], seq.params[1] - 1, seq.params[2] - 1, true, seq.final == 'm');
@@ -468,12 +479,27 @@ std::size_t parseEscape(Context& ctx, std::string_view s, int outer) {
   return used == kNeedMore ? kNeedMore : used + 1;
 }
 
+// ---------------------------------------------------------------- paste
+
+// Inside a bracketed paste every byte is text, an ESC the Esc key, up to the
+// paste's end: pasted escape sequences and mouse reports must not act.
+std::size_t parsePasted(Context& ctx, std::string_view s) {
+  if (s.starts_with(kPasteEnd)) {
+    ctx.decoder.pasting = false;
+    return kPasteEnd.size();
+  }
+  if (kPasteEnd.starts_with(s) && !ctx.timedOut) return kNeedMore;
+  return parsePlain(ctx, s, 0);
+}
+
 void decodePending(Context& ctx) {
   std::string& pending = ctx.decoder.pending;
   std::size_t position = 0;
   while (position < pending.size()) {
     std::string_view rest = std::string_view(pending).substr(position);
-    std::size_t used = rest[0] == kEsc ? parseEscape(ctx, rest, 0) : parsePlain(ctx, rest, 0);
+    std::size_t used = ctx.decoder.pasting ? parsePasted(ctx, rest)
+                       : rest[0] == kEsc   ? parseEscape(ctx, rest, 0)
+                                           : parsePlain(ctx, rest, 0);
     if (used == kNeedMore) break;
     position += used;
   }

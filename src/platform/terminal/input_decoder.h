@@ -33,7 +33,8 @@ struct DecoderConfig {
 
 struct InputDecoder {
   DecoderConfig config;
-  std::string pending;  // the unfinished start of a sequence
+  std::string pending;   // the unfinished start of a sequence
+  bool pasting = false;  // inside a bracketed paste: bytes are text up to its end
   bool leftDown = false, rightDown = false;
   int lastColumn = -1, lastRow = -1;  // the last cell reported by the mouse
 };

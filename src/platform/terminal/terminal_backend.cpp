@@ -94,14 +94,17 @@ std::chrono::milliseconds escapeDelayFromEnvironment() {
   return std::chrono::milliseconds(ms > 0 && ms <= 2000 ? ms : kDefaultEscapeDelayMs);
 }
 
-// Hands decoded input to the machine.  While the terminal is too small the
-// editor is not shown, so nothing may act on it.
-bool feed(const std::vector<InputEvent>& events) {
+// Hands decoded input to the machine: its keys as one burst, which goes on
+// from the keys before when they began a paste that is still coming in.
+// While the terminal is too small the editor is not shown, so nothing may act on it.
+bool feed(const std::vector<InputEvent>& events, bool continuesPaste) {
   if (display.tooSmall) return false;
+  auto arrival = continuesPaste ? platform::KeyArrival::WithPrevious : platform::KeyArrival::Alone;
   for (const InputEvent& event : events) {
     switch (event.kind) {
       case InputEvent::Key:
-        platform::feedKey(event.code);
+        platform::feedKey(event.code, arrival);
+        arrival = platform::KeyArrival::WithPrevious;
         break;
       case InputEvent::Move:
         platform::feedMouseMove(event.column, event.row);
@@ -133,6 +136,7 @@ void takeResize() {
 // Reads what the terminal has sent; true when anything reached the machine.
 // `readable`: a poll has just said so, and need not be asked again.
 bool readTerminal(bool readable = false) {
+  bool continuesPaste = input.decoder.pasting;
   std::vector<InputEvent> events;
   for (int reads = 0; reads < 64; ++reads) {
     pollfd in{STDIN_FILENO, POLLIN, 0};
@@ -150,7 +154,7 @@ bool readTerminal(bool readable = false) {
   }
   if (!input.decoder.pending.empty() && Clock::now() - input.lastByte >= input.escapeDelay)
     decodePendingAfterTimeout(input.decoder, events);
-  return feed(events);
+  return feed(events, continuesPaste);
 }
 
 // Milliseconds until the pending bytes count as complete; -1 when none wait.

@@ -19,9 +19,10 @@ volatile sig_atomic_t resizePending = 0;
 namespace {
 
 // Any-motion tracking in the SGR encoding; terminals that know only the
-// legacy encoding ignore 1006 and report that way.
-constexpr const char* kMouseOn = "\x1B[?1000h\x1B[?1002h\x1B[?1003h\x1B[?1006h";
-constexpr const char* kMouseOff = "\x1B[?1006l\x1B[?1003l\x1B[?1002l\x1B[?1000l";
+// legacy encoding ignore 1006 and report that way.  Bracketed paste (2004)
+// marks a paste, so that it is taken as one burst of keys.
+constexpr const char* kInputOn = "\x1B[?1000h\x1B[?1002h\x1B[?1003h\x1B[?1006h\x1B[?2004h";
+constexpr const char* kInputOff = "\x1B[?2004l\x1B[?1006l\x1B[?1003l\x1B[?1002l\x1B[?1000l";
 
 constexpr int kTerminationSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
 constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
@@ -254,11 +255,11 @@ bool openSession() {
   keypad(stdscr, FALSE);
   meta(stdscr, TRUE);
   setProgramModes();
-  session.enterModes = terminfoString("smcup") + kMouseOn;
-  session.leaveModes = std::string(kMouseOff) + terminfoString("sgr0") + terminfoString("cnorm") +
+  session.enterModes = terminfoString("smcup") + kInputOn;
+  session.leaveModes = std::string(kInputOff) + terminfoString("sgr0") + terminfoString("cnorm") +
                        terminfoString("rmcup");
   refresh();  // enters the alternate screen and clears it
-  writeAll(kMouseOn);
+  writeAll(kInputOn);
   session.active = true;
   static bool registered = false;
   if (!registered) registered = std::atexit(atExit) == 0;
@@ -270,7 +271,7 @@ void closeSession() {
   session.active = session.stopped = false;
   // The screen shows and hides the cursor itself, so curses does not know to
   // show it again.
-  writeAll(kMouseOff + terminfoString("cnorm"));
+  writeAll(kInputOff + terminfoString("cnorm"));
   endwin();
   tcsetattr(STDIN_FILENO, TCSADRAIN, &session.original);
   removeHandlers();

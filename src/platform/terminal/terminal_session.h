@@ -14,8 +14,8 @@ struct SessionState {
   bool stopped = false;        // given back for a job-control stop
   termios original{};          // as the shell had it
   termios program{};           // as the editor runs it
-  std::string enterModes;      // mouse reporting on (sent again after a stop)
-  std::string leaveModes;      // mouse off, attributes off, cursor on, alternate screen off
+  std::string enterModes;      // mouse reporting, bracketed paste on (sent again after a stop)
+  std::string leaveModes;      // those off, attributes off, cursor on, alternate screen off
   int wakePipe[2] = {-1, -1};  // SIGWINCH and SIGCONT write a byte here to end a wait
   std::string terminalType;    // the terminfo entry in use
 };
