@@ -173,9 +173,8 @@ class TerminalScreen : public ::testing::Test {
     if (!cursor) return;
     EXPECT_EQ(terminal_.column, video.cursorColumn) << kind_.name << ", " << where;
     EXPECT_EQ(terminal_.row, video.cursorRow) << kind_.name << ", " << where;
-    EXPECT_TRUE(
-        terminal_.cells[video.cursorRow][video.cursorColumn] ==
-        expectedCell(platform::machine.video.cells[video.cursorRow][video.cursorColumn], kind_))
+    EXPECT_TRUE(terminal_.cells[video.cursorRow][video.cursorColumn] ==
+                expectedCell(platform::displayedCell(video.cursorColumn, video.cursorRow), kind_))
         << kind_.name << ", " << where << ": the cell under the cursor shows "
         << describe(terminal_.cells[video.cursorRow][video.cursorColumn]);
   }

@@ -301,15 +301,15 @@ bool plainBlank(const TerminalCell& cell) {
   return kCp437ToUnicode[cell.ch] == U' ' && !(cell.look.attributes & (A_REVERSE | A_UNDERLINE));
 }
 
+bool sameExactly(const TerminalCell& a, const TerminalCell& b) {
+  return kCp437ToUnicode[a.ch] == kCp437ToUnicode[b.ch] && a.look == b.look;
+}
+
 // Whether the terminal shows two cells alike: a blank shows nothing of its
 // foreground, bold or blink, only its background (unless reversed or underlined).
 bool sameLook(const TerminalCell& a, const TerminalCell& b) {
   if (plainBlank(a) && plainBlank(b)) return a.look.background == b.look.background;
-  return kCp437ToUnicode[a.ch] == kCp437ToUnicode[b.ch] && a.look == b.look;
-}
-
-bool sameExactly(const TerminalCell& a, const TerminalCell& b) {
-  return kCp437ToUnicode[a.ch] == kCp437ToUnicode[b.ch] && a.look == b.look;
+  return sameExactly(a, b);
 }
 
 // How a cell of video memory is drawn: an attribute that shows nothing as a
@@ -435,8 +435,7 @@ void goTo(int row, int column, const TerminalCell* want) {
   direct.column = column;
 }
 
-// Erases `count` cells from the cursor (to the row's end when `toEnd`), which
-// stays where it is.
+// Erases `count` cells from the cursor with `erase`; the cursor stays.
 void eraseCells(const TerminalCell& blank, int count, const std::string& erase) {
   setPen(penFor(blank));
   direct.bytes += erase;
