@@ -552,7 +552,8 @@ void drawNotice() {
   writeDirect();
 }
 
-// Draws every cell that differs from what the terminal shows; true if any did.
+// Draws every cell that differs from what the terminal shows; true if curses
+// drew any.
 bool drawChangedCells() {
   bool changed = false;
   const platform::MouseDriverState& mouse = platform::machine.mouse;
