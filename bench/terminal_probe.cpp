@@ -255,6 +255,26 @@ ActionBytes measureAction(Editor& editor, const char* name, const std::string& i
   return {name, bytes, vt::leastBytes(before, editor.screen)};
 }
 
+// A full repaint, as after a resize, must show what the updates before it
+// built: counts the cells that look different after it, the cell under a
+// shown cursor exactly, and the cursor itself.
+long differencesFromRepaint(Editor& editor) {
+  vt::Screen built = editor.screen;
+  kill(editor.pid, SIGWINCH);
+  settle(editor, kSettleQuiet);
+  const vt::Screen& repainted = editor.screen;
+  long differences = 0;
+  for (int row = 0; row < vt::kRows; ++row)
+    for (int column = 0; column < vt::kColumns; ++column)
+      if (!vt::sameLook(built.cells[row][column], repainted.cells[row][column])) ++differences;
+  if (built.cursorVisible != repainted.cursorVisible) ++differences;
+  if (built.cursorVisible && repainted.cursorVisible &&
+      (built.row != repainted.row || built.column != repainted.column ||
+       !(built.cells[built.row][built.column] == repainted.cells[built.row][built.column])))
+    ++differences;
+  return differences;
+}
+
 void addBytesRow(const ActionBytes& action) {
   addBenchRow({kSection, std::string("output: ") + action.name, static_cast<double>(action.bytes),
                "B", static_cast<double>(std::max(action.least, 1L)), "least", ""});
@@ -492,6 +512,7 @@ void measureSession(const std::string& directory) {
   act(editor, click(3, 16));
   act(editor, click(11, 18));
   addBytesRow(measureAction(editor, "keystroke in Define Macro", "x"));
+  long unlikeRepaint = differencesFromRepaint(editor);
   act(editor, bothButtons(40, 10));
   act(editor, click(11, 18, 2));  // closes the macro's command pop-up
   act(editor, motion(47, 23));
@@ -500,6 +521,9 @@ void measureSession(const std::string& directory) {
   measurePacedMotion(editor);
   measureFloor();
   act(editor, motion(47, 23));
+  unlikeRepaint += differencesFromRepaint(editor);
+  addBenchRow({kSection, "screen unlike a full repaint (in Define Macro, at the end)",
+               static_cast<double>(unlikeRepaint), "cells", 0, "", "target 0"});
 
   act(editor, click(57, 1));
   act(editor, click(61, 6));

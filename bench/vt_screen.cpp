@@ -8,7 +8,8 @@ namespace {
 
 void eraseCells(Screen& s, int row, int from, int to) {
   for (int c = std::max(from, 0); c < std::min(to, kColumns); ++c) {
-    s.cells[row][c] = Cell{U' ', Pen{kDefaultColour, s.pen.background}};
+    s.cells[row][c] =
+        Cell{U' ', Pen{kDefaultColour, s.eraseKeepsBackground ? s.pen.background : kDefaultColour}};
   }
 }
 
@@ -476,7 +477,8 @@ long leastBytes(const Screen& before, const Screen& after) {
   for (int r = 0; r < kRows; ++r) {
     for (int c = 0; c < kColumns; ++c) {
       const Cell& cell = after.cells[r][c];
-      if (sameLook(cell, before.cells[r][c])) continue;
+      bool underCursor = after.cursorVisible && r == after.row && c == after.column;
+      if (underCursor ? cell == before.cells[r][c] : sameLook(cell, before.cells[r][c])) continue;
       if (row != r || column != c) {
         int move = row < 0 ? cursorMoveBytes(-2, -2, r, c) : cursorMoveBytes(row, column, r, c);
         // A short gap on the same row may be cheaper to write over again.
@@ -489,15 +491,15 @@ long leastBytes(const Screen& before, const Screen& after) {
             rewrite += penChangeBytes(gapPen, samePen) + utf8Length(same.glyph);
             gapPen = samePen;
           }
-          if (rewrite + penChangeBytes(gapPen, penFor(gapPen, cell)) <
-              move + penChangeBytes(pen, penFor(pen, cell))) {
+          if (rewrite + penChangeBytes(gapPen, underCursor ? cell.pen : penFor(gapPen, cell)) <
+              move + penChangeBytes(pen, underCursor ? cell.pen : penFor(pen, cell))) {
             move = rewrite;
             pen = gapPen;
           }
         }
         bytes += move;
       }
-      const Pen& cellPen = penFor(pen, cell);
+      const Pen& cellPen = underCursor ? cell.pen : penFor(pen, cell);
       bytes += penChangeBytes(pen, cellPen) + utf8Length(cell.glyph);
       pen = cellPen;
       row = r;

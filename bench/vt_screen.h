@@ -33,6 +33,7 @@ struct Screen {
   bool wrapPending = false;
   bool cursorVisible = true;
   int scrollTop = 0, scrollBottom = kRows - 1;
+  bool eraseKeepsBackground = true;  // erased cells take the pen's background (bce)
   int savedRow = 0, savedColumn = 0;
   long unknownSequences = 0;  // sequences this emulator does not model
   std::string firstUnknown;
@@ -53,8 +54,9 @@ std::string rowText(const Screen& screen, int row);
 // The fewest bytes a renderer must write to turn `before` into `after`,
 // starting from the cursor and attributes that `before` left: a cursor move to each run of cells
 // that look different (or rewriting a short gap), the smallest SGR for each change of attributes
-// (none for a blank the pen already shows), each changed character in UTF-8, and the cursor's
-// final place and visibility.  Erase and repeat sequences are not used, so a renderer that uses
+// (none for a blank the pen already shows), each changed character in UTF-8, the cell under a
+// shown cursor in its own pen (a terminal may draw the cursor in that cell's colours), and the
+// cursor's final place and visibility.  Erase and repeat sequences are not used, so a renderer that uses
 // them can come in below.
 long leastBytes(const Screen& before, const Screen& after);
 

@@ -31,17 +31,19 @@ struct TerminalKind {
   bool sixteenColours;  // intensity as a bright colour, else as bold
   bool blinks;          // the entry has a blink capability
   bool hidesCursor;     // the entry can hide the cursor
+  bool erasesInColour;  // the entry has bce: erased cells keep the background colour
 };
 
-// Between them: erase with and without the background colour, repeat or not,
+// Between them: erase in colour or only in the terminal's own, repeat or not,
 // sixteen, eight or no colours, blinking or not.
-const TerminalKind kXterm = {"xterm-256color", "xterm-256color", false, true, true, true};
+const TerminalKind kXterm = {"xterm-256color", "xterm-256color", false, true, true, true, true};
 const TerminalKind kTerminalKinds[] = {
     kXterm,
-    {"xterm-color (8 colours, no blink)", "xterm-color", false, false, false, false},
-    {"xterm-256color with NO_COLOR", "xterm-256color", true, false, true, true},
-    {"tmux-256color (no erase in colour, no repeat)", "tmux-256color", false, true, true, true},
-    {"linux (erase, no repeat)", "linux", false, false, true, true},
+    {"xterm-color (8 colours, no blink)", "xterm-color", false, false, false, false, false},
+    {"xterm-256color with NO_COLOR", "xterm-256color", true, false, true, true, true},
+    {"tmux-256color (no erase in colour, no repeat)", "tmux-256color", false, true, true, true,
+     false},
+    {"linux (erase, no repeat)", "linux", false, false, true, true, true},
 };
 
 constexpr int kAnsiOfCga[8] = {0, 4, 2, 6, 1, 5, 3, 7};
@@ -79,11 +81,30 @@ std::string describe(const vt::Cell& cell) {
   return text;
 }
 
-// A curses screen for the terminal type that writes nowhere: the direct
-// output goes to standard output, which `present` captures.
+// Runs `draw` with standard output going to a file; returns what it wrote.
+std::string captureOutput(const std::function<void()>& draw) {
+  std::fflush(stdout);
+  FILE* capture = std::tmpfile();
+  int saved = dup(STDOUT_FILENO);
+  dup2(fileno(capture), STDOUT_FILENO);
+  draw();
+  std::fflush(stdout);
+  dup2(saved, STDOUT_FILENO);
+  close(saved);
+  std::string bytes;
+  std::rewind(capture);
+  char buffer[4096];
+  std::size_t count;
+  while ((count = std::fread(buffer, 1, sizeof buffer, capture)) > 0) bytes.append(buffer, count);
+  std::fclose(capture);
+  return bytes;
+}
+
+// A curses screen for the terminal type on standard output, which is
+// captured whenever the screen writes: what it writes is fed to the emulator.
 class TerminalScreen : public ::testing::Test {
  protected:
-  void open(const TerminalKind& kind) {
+  void open(const TerminalKind& kind, bool utf8 = true) {
     kind_ = kind;
     setenv("LINES", "25", 1);
     setenv("COLUMNS", "80", 1);
@@ -92,45 +113,37 @@ class TerminalScreen : public ::testing::Test {
     } else {
       unsetenv("NO_COLOR");
     }
-    sink_ = std::fopen("/dev/null", "r+");
-    ASSERT_NE(sink_, nullptr);
-    screen_ = newterm(kind.type, sink_, sink_);
-    ASSERT_NE(screen_, nullptr) << "no terminfo entry " << kind.type;
-    terminal::initDisplay(true);
+    // The emulated terminal does only what the entry says it does.
     terminal_ = vt::Screen{};
+    terminal_.eraseKeepsBackground = kind.erasesInColour;
+    vt::feed(terminal_, captureOutput([&] {
+               screen_ = newterm(kind.type, stdout, stdin);
+               if (screen_) terminal::initDisplay(utf8);
+             }));
+    ASSERT_NE(screen_, nullptr) << "no terminfo entry " << kind.type;
   }
 
   void closeTerminal() {
     if (screen_) {
-      endwin();
-      delscreen(screen_);
+      captureOutput([&] {
+        endwin();
+        delscreen(screen_);
+      });
     }
-    if (sink_) std::fclose(sink_);
     screen_ = nullptr;
-    sink_ = nullptr;
     unsetenv("NO_COLOR");
   }
 
   void TearDown() override { closeTerminal(); }
 
-  // Presents the machine's screen (after a resize to the same size, which
-  // repaints it all, when `resized`); returns what the terminal was sent,
-  // which the emulator has been fed.
-  std::string present(bool resized = false) {
-    std::fflush(stdout);
-    FILE* capture = std::tmpfile();
-    int saved = dup(STDOUT_FILENO);
-    dup2(fileno(capture), STDOUT_FILENO);
-    if (resized) terminal::handleResize();  // the size stays: standard output is no terminal
-    terminal::presentScreen();
-    dup2(saved, STDOUT_FILENO);
-    close(saved);
-    std::string bytes;
-    std::rewind(capture);
-    char buffer[4096];
-    std::size_t count;
-    while ((count = std::fread(buffer, 1, sizeof buffer, capture)) > 0) bytes.append(buffer, count);
-    std::fclose(capture);
+  // Presents the machine's screen, after `first` (what the backend may do
+  // between presents); returns what the terminal was sent, which the
+  // emulator has been fed.
+  std::string present(const std::function<void()>& first = {}) {
+    std::string bytes = captureOutput([&] {
+      if (first) first();
+      terminal::presentScreen();
+    });
     vt::feed(terminal_, bytes);
     return bytes;
   }
@@ -160,9 +173,8 @@ class TerminalScreen : public ::testing::Test {
     if (!cursor) return;
     EXPECT_EQ(terminal_.column, video.cursorColumn) << kind_.name << ", " << where;
     EXPECT_EQ(terminal_.row, video.cursorRow) << kind_.name << ", " << where;
-    EXPECT_TRUE(
-        terminal_.cells[video.cursorRow][video.cursorColumn] ==
-        expectedCell(platform::machine.video.cells[video.cursorRow][video.cursorColumn], kind_))
+    EXPECT_TRUE(terminal_.cells[video.cursorRow][video.cursorColumn] ==
+                expectedCell(platform::displayedCell(video.cursorColumn, video.cursorRow), kind_))
         << kind_.name << ", " << where << ": the cell under the cursor shows "
         << describe(terminal_.cells[video.cursorRow][video.cursorColumn]);
   }
@@ -177,10 +189,19 @@ class TerminalScreen : public ::testing::Test {
   }
 
   TerminalKind kind_ = kXterm;
-  FILE* sink_ = nullptr;
   SCREEN* screen_ = nullptr;
   vt::Screen terminal_;
 };
+
+// Repaints it all: the size stays, as standard output is no terminal.
+void resizeToTheSameSize() {
+  terminal::handleResize();
+}
+
+// The backend's bell, between two presents.
+void ringTheBell() {
+  beep();
+}
 
 std::vector<std::string> optionTitles(int count) {
   std::vector<std::string> titles;
@@ -204,7 +225,7 @@ TEST_F(TerminalScreen, EditorScreensArriveAsInVideoMemory) {
     struct Step {
       const char* what;
       std::function<void()> act;
-      bool resized = false;
+      std::function<void()> first = {};
     };
     const Step steps[] = {
         {"the main screen", [] {}},
@@ -215,14 +236,14 @@ TEST_F(TerminalScreen, EditorScreensArriveAsInVideoMemory) {
         {"the editor closed", [&] { ed.rightClick(); }},
         {"the macro pop-up", [&] { ed.clickAt(3, 16); }},
         {"Define Macro", [&] { ed.clickAt(11, 16); }},
-        {"keys typed", [&] { ed.type("ab").key(keys::F1); }},
-        {"a repaint after a resize", [] {}, true},
+        {"keys typed after a bell", [&] { ed.type("ab").key(keys::F1); }, ringTheBell},
+        {"a repaint after a resize", [] {}, resizeToTheSameSize},
         {"Define Macro closed", [&] { ed.moveTo(40, 10).bothButtons(); }},
         {"the pop-up closed", [&] { ed.rightClickAt(11, 16); }},
     };
     for (const Step& step : steps) {
       step.act();
-      present(step.resized);
+      present(step.first);
       expectShownAsInVideoMemory(step.what);
     }
     closeTerminal();
@@ -274,14 +295,56 @@ TEST_F(TerminalScreen, MenuWithTheBlinkBitBlinksInItsEditor) {
   }
 }
 
+// Without a UTF-8 locale curses draws the cells (box drawing in the
+// terminal's line-drawing set, which the emulator does not model); the text
+// cursor still hides and comes back where video memory has it, also when no
+// cell changes meanwhile.
+TEST_F(TerminalScreen, CursesDrawingHidesAndShowsTheCursorInPlace) {
+  platform::machine.mouse.installed = false;
+  platform::resetMachine();
+  open(kXterm, false);
+  if (HasFatalFailure()) return;
+  platform::VideoState& video = platform::machine.video;
+  const std::string text = "Define Macro";
+  for (std::size_t i = 0; i < text.size(); ++i)
+    video.cells[4][10 + i] = {static_cast<std::uint8_t>(text[i]), 0x0E};
+  struct Step {
+    const char* what;
+    bool shown;
+    int column, row;
+    int changedRow = -1;  // a row whose cells change meanwhile
+  };
+  const Step steps[] = {
+      {"shown", true, 10, 3},
+      {"hidden", false, 10, 3},
+      {"shown again in place", true, 10, 3},
+      {"hidden while a cell changes elsewhere", false, 10, 3, 12},
+      {"shown again in place", true, 10, 3},
+      {"moved", true, 22, 4},
+      {"shown elsewhere", true, 5, 20, 13},
+  };
+  for (const Step& step : steps) {
+    video.cursorShape = step.shown ? 0x0607 : 0x2000;
+    video.cursorColumn = step.column;
+    video.cursorRow = step.row;
+    if (step.changedRow >= 0) video.cells[step.changedRow][40] = {'x', 0x07};
+    present();
+    EXPECT_NE(vt::rowText(terminal_, 4).find(text), std::string::npos) << step.what;
+    EXPECT_EQ(terminal_.cursorVisible, step.shown) << step.what;
+    if (!step.shown) continue;
+    EXPECT_EQ(terminal_.column, step.column) << step.what;
+    EXPECT_EQ(terminal_.row, step.row) << step.what;
+  }
+}
+
 // Random screens and random changes between them, built from runs, so that
 // every way of writing a row is met: blanks to the end of a row and within
 // it, repeated characters, gaps cheaper to write over than to move across,
 // the cursor on every kind of cell.
 TEST_F(TerminalScreen, RandomChangesArriveAsInVideoMemory) {
   constexpr std::uint8_t kGlyphs[] = {' ', ' ', 0x00, '.', 'a', 0xC4, 0xCD, 0xBA, 0xDB, 0x18};
-  constexpr std::uint8_t kAttributes[] = {0x07, 0x0A, 0x1A, 0x5A, 0x70, 0x0F, 0x8F,
-                                          0x00, 0x01, 0x09, 0x78, 0x17, 0x87};
+  constexpr std::uint8_t kAttributes[] = {0x07, 0x0A, 0x1A, 0x5A, 0x70, 0x0F, 0x8F, 0x46,
+                                          0x1E, 0x00, 0x01, 0x09, 0x78, 0x17, 0x87};
   for (const TerminalKind& kind : kTerminalKinds) {
     platform::machine.mouse.installed = false;
     platform::resetMachine();
@@ -306,7 +369,8 @@ TEST_F(TerminalScreen, RandomChangesArriveAsInVideoMemory) {
       video.cursorShape = number(0, 2) == 0 ? 0x2000 : 0x0607;
       video.cursorColumn = number(0, platform::kColumns - 1);
       video.cursorRow = number(0, platform::kRows - 1);
-      present(number(0, 40) == 0);
+      int between = number(0, 40);
+      present(between == 0 ? resizeToTheSameSize : between < 5 ? ringTheBell : nullptr);
       expectShownAsInVideoMemory("round " + std::to_string(round));
       if (HasFailure()) break;
     }

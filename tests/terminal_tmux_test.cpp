@@ -15,6 +15,7 @@
 
 #include "files_known_files.h"
 #include "support/scenario.h"
+#include "vt_screen.h"
 
 namespace {
 
@@ -360,6 +361,26 @@ bool waitForState(TmuxEditor& editor, const std::string& format, const std::stri
   return false;
 }
 
+// The pane as cells, read back through the emulator from tmux's own account
+// of it (colours and attributes as escape sequences).
+vt::Screen paneCells(TmuxEditor& editor) {
+  std::string text = editor.tmux("capture-pane -e -p -t mme");
+  std::string lines;
+  for (char c : text) lines += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  vt::Screen screen;
+  vt::feed(screen, lines);
+  return screen;
+}
+
+// The cells of two panes that look different; blanks by their background.
+int cellsLookingDifferent(const vt::Screen& a, const vt::Screen& b) {
+  int differ = 0;
+  for (int row = 0; row < vt::kRows; ++row)
+    for (int column = 0; column < vt::kColumns; ++column)
+      if (!vt::sameLook(a.cells[row][column], b.cells[row][column])) ++differ;
+  return differ;
+}
+
 // A job-control stop gives the terminal back; after the continue the screen
 // is exactly what it was before, the text cursor's visibility and place
 // included, and the cursor still hides and shows with the editor's screen.
@@ -374,7 +395,7 @@ TEST_F(TerminalInTmux, StopAndContinueShowTheScreenAsItWas) {
   auto stopAndContinue = [&](const std::string& where) {
     SCOPED_TRACE(where);
     editor_.settle();
-    std::string screen = editor_.tmux("capture-pane -e -p -t mme");
+    vt::Screen screen = paneCells(editor_);
     std::string cursorBefore = cursor();
     ASSERT_EQ(std::system(("kill -TSTP " + pid).c_str()), 0);
     ASSERT_TRUE(waitForState(editor_, "#{alternate_on} #{mouse_any_flag}", "0 0"))
@@ -382,7 +403,7 @@ TEST_F(TerminalInTmux, StopAndContinueShowTheScreenAsItWas) {
     ASSERT_EQ(std::system(("kill -CONT " + pid).c_str()), 0);
     ASSERT_TRUE(waitForState(editor_, "#{alternate_on} #{mouse_any_flag}", "1 1"));
     editor_.settle();
-    EXPECT_EQ(editor_.tmux("capture-pane -e -p -t mme"), screen);
+    EXPECT_EQ(cellsLookingDifferent(paneCells(editor_), screen), 0) << editor_.screenText();
     EXPECT_EQ(cursor(), cursorBefore);
   };
   ASSERT_EQ(cursor(), "hidden");

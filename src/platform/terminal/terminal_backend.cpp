@@ -171,7 +171,9 @@ void present() {
 }
 
 // Presents, then sleeps in poll(2) until the terminal sends something that
-// reaches the machine: no timers run while the editor waits.
+// reaches the machine: no timers run while the editor waits.  The editor is
+// busy from then on, and shows its screen once it waits again or has been
+// busy for a while, not half-drawn on its first poll.
 void waitForInput() {
   for (;;) {
     present();
@@ -179,8 +181,9 @@ void waitForInput() {
     int ready = poll(fds, 2, escapeTimeoutMs());
     if (ready < 0 && errno != EINTR) endOnHangUp();
     if (ready > 0 && (fds[1].revents & POLLIN)) drainWakePipe();
-    if (readTerminal(ready > 0 && fds[0].revents == POLLIN)) return;
-    if (!session.active) return;
+    bool fed = readTerminal(ready > 0 && fds[0].revents == POLLIN);
+    input.lastPresent = Clock::now();
+    if (fed || !session.active) return;
   }
 }
 

@@ -132,20 +132,38 @@ void drawCellWithCurses(int column, int row, platform::Cell cell) {
 // With a UTF-8 locale the changed cells are written straight to the terminal
 // in one write: curses would split the colours into two sequences and end
 // every update by resetting the attributes, which costs more than a pointer
-// move or a keystroke needs.  The strings still come from terminfo.
+// move or a keystroke needs.  The strings still come from terminfo; where the
+// terminal has them, blank runs are erased, runs of one ASCII character are
+// repeated, and every cursor move takes its shortest form.
 
 struct TerminalStrings {
   std::string sgr0, bold, reverse, underline, blink, originalPair, clear;
-  std::string carriageReturn, cursorRightOne, cursorLeftOne;
-  std::string hideCursor, showCursor;
+  std::string carriageReturn, cursorRightOne, cursorLeftOne, cursorUpOne, cursorDownOne;
+  std::string hideCursor, showCursor, eraseToEnd;
   const char* setForeground = nullptr;
   const char* setBackground = nullptr;
   const char* cursorAddress = nullptr;
   const char* cursorRight = nullptr;
   const char* cursorLeft = nullptr;
+  const char* cursorUp = nullptr;
+  const char* cursorDown = nullptr;
   const char* columnAddress = nullptr;
+  const char* rowAddress = nullptr;
+  const char* eraseCharacters = nullptr;
+  const char* repeatCharacter = nullptr;
+  bool eraseKeepsBackground = false;  // erased cells take the pen's background colour
   // The sixteen colours the attributes use, made once.
   std::string foregrounds[16], backgrounds[16];
+};
+
+// A foreground the terminal chose itself: that of an erased cell.
+constexpr short kUnknownColour = -2;
+
+// A cell as the terminal shows it: the CP437 byte drawn and the pen it was
+// drawn with.
+struct TerminalCell {
+  std::uint8_t ch = ' ';
+  Rendition look;
 };
 
 // What the terminal is known to show at the end of the last direct write.
@@ -155,6 +173,7 @@ struct DirectOutput {
   int row = -1, column = -1;  // the terminal's cursor; -1 when not known
   Rendition pen;
   bool penKnown = false;
+  TerminalCell screen[platform::kRows][platform::kColumns];
 };
 
 DirectOutput direct;
@@ -175,6 +194,13 @@ std::string withParameters(const char* capability, int first, int second = 0) {
   return text ? text : "";
 }
 
+// A one-step move that is an escape sequence: a line feed for "down" may be
+// turned into a new line by the terminal's output processing.
+std::string escapeCapability(const char* name) {
+  std::string text = capabilityText(name);
+  return text.size() > 1 && text[0] == '\x1B' ? text : "";
+}
+
 void loadTerminalStrings() {
   TerminalStrings& t = direct.strings;
   t.sgr0 = capabilityText("sgr0");
@@ -187,14 +213,23 @@ void loadTerminalStrings() {
   t.carriageReturn = capabilityText("cr");
   t.cursorRightOne = capabilityText("cuf1");
   t.cursorLeftOne = capabilityText("cub1");
+  t.cursorUpOne = escapeCapability("cuu1");
+  t.cursorDownOne = escapeCapability("cud1");
   t.hideCursor = capabilityText("civis");
   t.showCursor = capabilityText("cnorm");
+  t.eraseToEnd = capabilityText("el");
   t.setForeground = rawCapability("setaf");
   t.setBackground = rawCapability("setab");
   t.cursorAddress = rawCapability("cup");
   t.cursorRight = rawCapability("cuf");
   t.cursorLeft = rawCapability("cub");
+  t.cursorUp = rawCapability("cuu");
+  t.cursorDown = rawCapability("cud");
   t.columnAddress = rawCapability("hpa");
+  t.rowAddress = rawCapability("vpa");
+  t.eraseCharacters = rawCapability("ech");
+  t.repeatCharacter = rawCapability("rep");
+  t.eraseKeepsBackground = tigetflag(const_cast<char*>("bce")) > 0;
   for (int colour = 0; colour < 16; ++colour) {
     t.foregrounds[colour] = withParameters(t.setForeground, colour);
     t.backgrounds[colour] = withParameters(t.setBackground, colour);
@@ -227,6 +262,8 @@ void appendSgr(std::vector<std::string>& merged, const std::string& sequence) {
   }
 }
 
+// Changes the pen from what is set to `look`: a mode that goes takes a reset,
+// otherwise only the modes and colours that change are sent.
 void setPen(const Rendition& look) {
   if (direct.penKnown && direct.pen == look) return;
   const TerminalStrings& t = direct.strings;
@@ -246,64 +283,247 @@ void setPen(const Rendition& look) {
   if ((look.attributes & A_UNDERLINE) && !(from.attributes & A_UNDERLINE))
     appendSgr(pieces, t.underline);
   if ((look.attributes & A_BLINK) && !(from.attributes & A_BLINK)) appendSgr(pieces, t.blink);
-  if (look.foreground != from.foreground || look.background != from.background) {
-    if (look.foreground < 0 || look.background < 0) appendSgr(pieces, t.originalPair);
-    appendSgr(pieces, colourString(t.foregrounds, look.foreground));
-    appendSgr(pieces, colourString(t.backgrounds, look.background));
+  if ((look.foreground < 0 && from.foreground >= 0) ||
+      (look.background < 0 && from.background >= 0)) {
+    appendSgr(pieces, t.originalPair);
+    from.foreground = from.background = -1;
   }
+  if (look.foreground != from.foreground)
+    appendSgr(pieces, colourString(t.foregrounds, look.foreground));
+  if (look.background != from.background)
+    appendSgr(pieces, colourString(t.backgrounds, look.background));
   for (const std::string& piece : pieces) direct.bytes += piece;
   direct.pen = look;
   direct.penKnown = true;
+}
+
+bool plainBlank(const TerminalCell& cell) {
+  return kCp437ToUnicode[cell.ch] == U' ' && !(cell.look.attributes & (A_REVERSE | A_UNDERLINE));
+}
+
+bool sameExactly(const TerminalCell& a, const TerminalCell& b) {
+  return kCp437ToUnicode[a.ch] == kCp437ToUnicode[b.ch] && a.look == b.look;
+}
+
+// Whether the terminal shows two cells alike: a blank shows nothing of its
+// foreground, bold or blink, only its background (unless reversed or underlined).
+bool sameLook(const TerminalCell& a, const TerminalCell& b) {
+  if (plainBlank(a) && plainBlank(b)) return a.look.background == b.look.background;
+  return sameExactly(a, b);
+}
+
+// How a cell of video memory is drawn: an attribute that shows nothing as a
+// blank in the terminal's own colours.
+TerminalCell drawnAs(platform::Cell cell) {
+  Rendition look = renditionOf(cell.attr);
+  if (look.blank) return {' ', Rendition{}};
+  return {cell.ch, look};
+}
+
+// The pen a cell is written with: the one set already when it shows the cell
+// alike, else the cell's own.
+Rendition penFor(const TerminalCell& cell) {
+  if (direct.penKnown && sameLook({cell.ch, direct.pen}, cell)) return direct.pen;
+  return cell.look;
+}
+
+// A blank run can be erased when erasing leaves its background.
+bool erasable(const TerminalCell& cell) {
+  return plainBlank(cell) && (direct.strings.eraseKeepsBackground || cell.look.background < 0);
+}
+
+TerminalCell erasedCell() {
+  Rendition look;
+  look.foreground = kUnknownColour;
+  look.background = direct.strings.eraseKeepsBackground ? direct.pen.background : -1;
+  return {' ', look};
 }
 
 void keepShortest(std::string& best, const std::string& candidate) {
   if (!candidate.empty() && (best.empty() || candidate.size() < best.size())) best = candidate;
 }
 
-void moveCursor(int row, int column) {
-  if (direct.row == row && direct.column == column) return;
+// Along a row or a column from `from` to `to` (not equal); "" when the
+// terminal has no way.
+std::string lineMove(int from, int to, const std::string& backOne, const std::string& onOne,
+                     const char* back, const char* on, const char* address,
+                     const std::string& toStart = "") {
+  std::string best;
+  int distance = to - from;
+  if (to == 0) keepShortest(best, toStart);
+  if (distance == 1) keepShortest(best, onOne);
+  if (distance == -1) keepShortest(best, backOne);
+  // A one-byte move (CR, BS) cannot be beaten; the others take a parameter.
+  if (best.size() != 1) {
+    if (distance > 0) keepShortest(best, withParameters(on, distance));
+    if (distance < 0) keepShortest(best, withParameters(back, -distance));
+    keepShortest(best, withParameters(address, to));
+  }
+  return best;
+}
+
+std::string horizontalMove(int from, int to) {
+  const TerminalStrings& t = direct.strings;
+  return lineMove(from, to, t.cursorLeftOne, t.cursorRightOne, t.cursorLeft, t.cursorRight,
+                  t.columnAddress, t.carriageReturn);
+}
+
+// The shortest way from the cursor to (row, column): along the row, down or
+// up and then along, or by address.
+std::string cursorMove(int row, int column) {
+  if (direct.row == row && direct.column == column) return "";
   const TerminalStrings& t = direct.strings;
   std::string best;
-  if (direct.row == row && direct.column >= 0) {
-    int distance = column - direct.column;
-    if (column == 0) keepShortest(best, t.carriageReturn);
-    if (distance == 1) keepShortest(best, t.cursorRightOne);
-    if (distance == -1) keepShortest(best, t.cursorLeftOne);
-    // A one-byte move (CR, BS) cannot be beaten; the others take a parameter.
-    if (best.size() != 1) {
-      if (distance > 0) keepShortest(best, withParameters(t.cursorRight, distance));
-      if (distance < 0) keepShortest(best, withParameters(t.cursorLeft, -distance));
-      keepShortest(best, withParameters(t.columnAddress, column));
+  if (direct.row >= 0 && direct.column >= 0) {
+    std::string along = column == direct.column ? "" : horizontalMove(direct.column, column);
+    if (direct.row == row) {
+      best = along;
+    } else if (column == direct.column || !along.empty()) {
+      std::string upOrDown = lineMove(direct.row, row, t.cursorUpOne, t.cursorDownOne, t.cursorUp,
+                                      t.cursorDown, t.rowAddress);
+      if (!upOrDown.empty()) best = upOrDown + along;
     }
   }
   if (best.empty() || best.size() > 3)
     keepShortest(best, withParameters(t.cursorAddress, row, column));
-  direct.bytes += best;
+  return best;
+}
+
+void moveCursor(int row, int column) {
+  direct.bytes += cursorMove(row, column);
   direct.row = row;
   direct.column = column;
 }
 
-void writeGlyph(platform::Cell cell) {
-  Rendition look = renditionOf(cell.attr);
-  setPen(look.blank ? Rendition{} : look);
-  appendGlyphUtf8(direct.bytes, look.blank ? ' ' : cell.ch);
-  // After the last column the terminal's cursor waits to wrap: place it anew.
-  direct.column = direct.column + 1 < platform::kColumns ? direct.column + 1 : -1;
-  if (direct.column < 0) direct.row = -1;
+// After the last column the terminal's cursor waits to wrap: place it anew.
+void advanceCursor(int cells) {
+  direct.column += cells;
+  if (direct.column >= platform::kColumns) direct.row = direct.column = -1;
+}
+
+std::size_t glyphBytes(std::uint8_t ch) {
+  char32_t glyph = kCp437ToUnicode[ch];
+  return glyph < 0x80 ? 1 : glyph < 0x800 ? 2 : 3;
+}
+
+void writeCell(const TerminalCell& cell, const Rendition& pen) {
+  setPen(pen);
+  appendGlyphUtf8(direct.bytes, cell.ch);
+  direct.screen[direct.row][direct.column] = {cell.ch, pen};
+  advanceCursor(1);
 }
 
 // Cells between the cursor and the next change that are cheaper to write again
-// than to move over: at most a few, all in the pen already set.
-bool rewriteGap(int row, int column) {
-  constexpr int kLongestRewrite = 4;
-  if (direct.row != row || direct.column < 0 || column <= direct.column ||
-      column - direct.column > kLongestRewrite)
+// than to move over: all of them shown alike by the pen set already.
+bool rewriteGap(int row, int column, const TerminalCell* want, std::size_t moveBytes) {
+  if (direct.row != row || direct.column < 0 || column <= direct.column || !direct.penKnown)
     return false;
+  std::size_t bytes = 0;
   for (int c = direct.column; c < column; ++c) {
-    if (!(renditionOf(display.shown[row][c].attr) == direct.pen)) return false;
+    bytes += glyphBytes(want[c].ch);
+    if (bytes >= moveBytes || !sameLook({want[c].ch, direct.pen}, want[c])) return false;
   }
-  for (int c = direct.column; c < column; ++c) writeGlyph(display.shown[row][c]);
+  while (direct.column < column) writeCell(want[direct.column], direct.pen);
   return true;
+}
+
+void goTo(int row, int column, const TerminalCell* want) {
+  std::string move = cursorMove(row, column);
+  if (move.empty() || rewriteGap(row, column, want, move.size())) return;
+  direct.bytes += move;
+  direct.row = row;
+  direct.column = column;
+}
+
+// Erases `count` cells from the cursor with `erase`; the cursor stays.
+void eraseCells(const TerminalCell& blank, int count, const std::string& erase) {
+  setPen(penFor(blank));
+  direct.bytes += erase;
+  std::fill_n(&direct.screen[direct.row][direct.column], count, erasedCell());
+}
+
+// Draws from `column` (where the cursor is), which the terminal does not show
+// alike; returns the column to go on from.  A run of cells alike is erased to
+// the end of the row, repeated, or erased in place when that is shorter than
+// writing it.
+int drawFrom(int row, int column, const TerminalCell* want) {
+  const TerminalStrings& t = direct.strings;
+  const TerminalCell& cell = want[column];
+  int end = column + 1;
+  while (end < platform::kColumns && sameLook(want[end], cell)) ++end;
+  int remaining = platform::kColumns - column;
+  if (end == platform::kColumns && erasable(cell) && !t.eraseToEnd.empty() &&
+      t.eraseToEnd.size() < static_cast<std::size_t>(remaining)) {
+    eraseCells(cell, remaining, t.eraseToEnd);
+    return platform::kColumns;
+  }
+  const TerminalCell* shown = direct.screen[row];
+  while (end > column + 1 && sameLook(shown[end - 1], want[end - 1])) --end;
+  int count = end - column;
+  if (count > 1 && cell.ch >= 0x20 && cell.ch < 0x7F && t.repeatCharacter) {
+    std::string repeat = withParameters(t.repeatCharacter, cell.ch, count);
+    if (!repeat.empty() && repeat.size() < static_cast<std::size_t>(count)) {
+      Rendition pen = penFor(cell);
+      setPen(pen);
+      direct.bytes += repeat;
+      std::fill_n(&direct.screen[row][column], count, TerminalCell{cell.ch, pen});
+      advanceCursor(count);
+      return end;
+    }
+  }
+  if (count > 1 && erasable(cell) && t.eraseCharacters) {
+    std::string erase = withParameters(t.eraseCharacters, count);
+    std::size_t after = end < platform::kColumns ? horizontalMove(column, end).size() : 0;
+    if (!erase.empty() && erase.size() + after < static_cast<std::size_t>(count)) {
+      eraseCells(cell, count, erase);
+      return end;
+    }
+  }
+  writeCell(cell, penFor(cell));
+  return column + 1;
+}
+
+// Draws the cells of a row that the terminal does not show alike.
+void drawRowDirectly(int row, const TerminalCell* want) {
+  for (int column = 0; column < platform::kColumns;) {
+    if (sameLook(direct.screen[row][column], want[column])) {
+      ++column;
+      continue;
+    }
+    goTo(row, column, want);
+    column = drawFrom(row, column, want);
+  }
+}
+
+// A repaint starts from a screen cleared in the look most of its blanks have,
+// so that only the rest is written.
+void clearScreen() {
+  struct Count {
+    Rendition look;
+    int cells;
+  };
+  std::vector<Count> counts;
+  for (int row = 0; row < platform::kRows; ++row) {
+    for (int column = 0; column < platform::kColumns; ++column) {
+      TerminalCell cell = drawnAs(platform::displayedCell(column, row));
+      if (!erasable(cell)) continue;
+      auto found = std::find_if(counts.begin(), counts.end(), [&](const Count& count) {
+        return count.look.background == cell.look.background;
+      });
+      if (found == counts.end()) {
+        counts.push_back({cell.look, 1});
+      } else {
+        ++found->cells;
+      }
+    }
+  }
+  auto most = std::max_element(counts.begin(), counts.end(),
+                               [](const Count& a, const Count& b) { return a.cells < b.cells; });
+  direct.penKnown = false;
+  setPen(most == counts.end() ? Rendition{} : most->look);
+  direct.bytes += direct.strings.clear;
+  direct.row = direct.column = 0;
+  std::fill_n(&direct.screen[0][0], platform::kRows * platform::kColumns, erasedCell());
 }
 
 void writeDirect() {
@@ -332,7 +552,8 @@ void drawNotice() {
   writeDirect();
 }
 
-// Draws every cell that differs from what the terminal shows; true if any did.
+// Draws every cell that differs from what the terminal shows; true if curses
+// drew any.
 bool drawChangedCells() {
   bool changed = false;
   const platform::MouseDriverState& mouse = platform::machine.mouse;
@@ -340,19 +561,24 @@ bool drawChangedCells() {
   for (int row = 0; row < platform::kRows; ++row) {
     // A row that holds the same cells and no pointer now is shown as it is.
     const platform::Cell* cells = platform::machine.video.cells[row];
+    platform::Cell* shown = display.shown[row];
     if (!display.repaintAll && row != pointerRow &&
-        std::equal(cells, cells + platform::kColumns, display.shown[row]))
+        std::equal(cells, cells + platform::kColumns, shown))
       continue;
+    if (display.unicode) {
+      TerminalCell want[platform::kColumns];
+      for (int column = 0; column < platform::kColumns; ++column) {
+        shown[column] = platform::displayedCell(column, row);
+        want[column] = drawnAs(shown[column]);
+      }
+      drawRowDirectly(row, want);
+      continue;
+    }
     for (int column = 0; column < platform::kColumns; ++column) {
       platform::Cell cell = platform::displayedCell(column, row);
-      if (!display.repaintAll && cell == display.shown[row][column]) continue;
-      if (display.unicode) {
-        if (!rewriteGap(row, column)) moveCursor(row, column);
-        writeGlyph(cell);
-      } else {
-        drawCellWithCurses(column, row, cell);
-      }
-      display.shown[row][column] = cell;
+      if (!display.repaintAll && cell == shown[column]) continue;
+      drawCellWithCurses(column, row, cell);
+      shown[column] = cell;
       changed = true;
     }
   }
@@ -384,28 +610,36 @@ void showCursorLast(bool visible) {
   display.cursorRow = video.cursorRow;
 }
 
+// The cell under the cursor is drawn in its own pen, not one that only shows
+// it alike: a terminal may draw the cursor in that cell's colours.
+void placeCursorDirectly() {
+  const platform::VideoState& video = platform::machine.video;
+  int row = video.cursorRow, column = video.cursorColumn;
+  TerminalCell want = drawnAs(platform::displayedCell(column, row));
+  if (!sameExactly(direct.screen[row][column], want)) {
+    moveCursor(row, column);
+    writeCell(want, want.look);
+  }
+  moveCursor(row, column);
+}
+
 void presentDirectly() {
   bool cursor = cursorWanted();
   hideCursorFirst(cursor);
-  if (display.repaintAll) {
-    direct.penKnown = false;
-    setPen(Rendition{});
-    direct.bytes += direct.strings.clear;
-    direct.row = direct.column = 0;
-  }
+  if (display.repaintAll) clearScreen();
   drawChangedCells();
-  const platform::VideoState& video = platform::machine.video;
-  if (cursor) moveCursor(video.cursorRow, video.cursorColumn);
+  if (cursor) placeCursorDirectly();
   showCursorLast(cursor);
   display.repaintAll = false;
   writeDirect();
 }
 
-// Through curses; true when the cursor's place changed.
+// Through curses; true when the cursor must be put in its place: curses
+// leaves it after the last cell drawn while it was hidden.
 bool placeCursorWithCurses(bool visible) {
   const platform::VideoState& video = platform::machine.video;
-  bool moved = visible &&
-               (video.cursorColumn != display.cursorColumn || video.cursorRow != display.cursorRow);
+  bool moved = visible && (!display.cursorShown || video.cursorColumn != display.cursorColumn ||
+                           video.cursorRow != display.cursorRow);
   leaveok(stdscr, visible ? FALSE : TRUE);
   if (visible) move(video.cursorRow, video.cursorColumn);
   return moved;
@@ -424,6 +658,10 @@ void initDisplay(bool utf8) {
   if (colours) use_default_colors();
   display.monochrome = !colours;
   display.brightColours = colours && COLORS >= 16;
+  // Curses holds what it wrote for the colours (a reset of the pen) until it
+  // next writes, as the bell does: it goes out now, not in the middle of the
+  // direct output, which keeps track of the pen.
+  refresh();
   direct = DirectOutput{};
   loadTerminalStrings();
   display.blink = !direct.strings.blink.empty();
