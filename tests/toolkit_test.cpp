@@ -369,7 +369,6 @@ TEST(NumberField, RightClickCancelsButTooSmallComesFirst) {
 }
 
 TEST(NumberField, FlushesKeysTypedBeforeItOpened) {
-  NumberFieldRun run;
   std::int16_t result = 0;
   bool done = false;
   Scenario ed([&] {
