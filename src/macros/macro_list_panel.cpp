@@ -92,12 +92,12 @@ void trackTopBorder(bool picker) {
   if (within(column, kLeftScroll)) {
     matched = true;
     if (clicked) scrollLeft();
-    showStatus("Scrolling Macro List to Left", 1);
+    showStatus("Scrolling Macro List to Left", StatusArea::Message);
   }
   if (within(column, kRightScroll)) {
     matched = true;
     if (clicked) scrollRight();
-    showStatus("Scrolling Macro List to Right", 1);
+    showStatus("Scrolling Macro List to Right", StatusArea::Message);
   }
   if (!picker && within(column, kAddZone)) {
     matched = true;

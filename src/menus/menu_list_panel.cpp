@@ -89,12 +89,12 @@ void trackTopBorder(bool picker) {
   int column = mouse.pointerColumn;
   if (within(column, kLeftScrollFirst, kLeftScrollLast)) {
     matched = true;
-    showStatus("Scrolling Menu List to Left", 1);
+    showStatus("Scrolling Menu List to Left", StatusArea::Message);
     if (click) scrollLeft();
   }
   if (within(column, kRightScrollFirst, kRightScrollLast)) {
     matched = true;
-    showStatus("Scrolling Menu List to Right", 1);
+    showStatus("Scrolling Menu List to Right", StatusArea::Message);
     if (click) scrollRight();
   }
   if (!picker && within(column, kAddFirst, kAddLast)) {

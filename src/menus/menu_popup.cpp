@@ -86,7 +86,7 @@ char* typedTitle() {
 // again when the title was cancelled or refused.
 void askTitle() {
   std::memset(typedTitle(), 0, kTitleSize);
-  textField(popup.x + 5, popup.y + 2, "Menu", typedTitle(), 0, popup.fieldSave);
+  textField(popup.x + 5, popup.y + 2, "Menu", typedTitle(), FieldStart::Empty, popup.fieldSave);
   isMenuTitleTaken();
   if (typedTitle()[0] == '\0') std::memset(typedTitle(), 0, kTitleSize);
 }
@@ -116,7 +116,7 @@ void renameMenu() {
 // Unlinks the menu and clears every reference to it; the caller releases it
 // once the pop-up is closed.
 PopupMenu* eraseMenu() {
-  showStatus("Are You Sure ? (L_Btn/Yes)", 1);
+  showStatus("Are You Sure ? (L_Btn/Yes)", StatusArea::Message);
   ringBell();
   if (!waitForAnswer()) return nullptr;
   PopupMenu* menu = menuData.currentMenu;

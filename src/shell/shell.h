@@ -10,7 +10,9 @@ struct ShellState {
   std::uint8_t startDrive = 0;
   std::uint8_t currentDrive = 0;
   std::int16_t running = 0;
-  std::uint8_t documentReplaced = 0;
+  // A Load or an Abort of the File box's visit under way replaced the
+  // document, which the main screen shows once the box closes.
+  bool documentReplaced = false;
   std::int16_t returnColumn = 0, returnRow = 0;
   std::uint8_t changeFlag = 0;  // set by a dialog that altered the document
   Cell fileMenuSaveArea[11 * 7] = {};
