@@ -191,10 +191,6 @@ int selectDrive(int drive) {
   return platform::dosSelectDrive(drive) == 0 ? 0 : -1;
 }
 
-int getDrive() {
-  return platform::dosGetDrive();
-}
-
 int findFirst(platform::FindData& transferArea, const char* pattern, int /*attributes*/) {
   // The platform's search sees ordinary files only, which is what attributes 0 ask for.
   return platform::dosFindFirst(pattern, transferArea);
