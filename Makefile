@@ -1,6 +1,8 @@
 # `make run` builds the optimised editor and starts it; `make test` builds with
-# AddressSanitizer and UndefinedBehaviorSanitizer and runs every test;
-# `make install` installs the optimised build under PREFIX (below DESTDIR).
+# AddressSanitizer and UndefinedBehaviorSanitizer and runs every test, then
+# builds every target optimised (tests, bench and mmetool included) and runs
+# the tests again there, both with warnings as errors; `make install`
+# installs the optimised build under PREFIX (below DESTDIR).
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 PREFIX ?= /usr/local
 
@@ -17,15 +19,18 @@ run: build
 	./build/mme
 
 test:
-	cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DMME_SANITIZE=ON >/dev/null
+	cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DMME_SANITIZE=ON -DMME_WERROR=ON >/dev/null
 	cmake --build build-test -j $(JOBS)
 	cd build-test && ctest --output-on-failure -j $(JOBS)
+	cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release -DMME_BENCH=ON -DMME_WERROR=ON >/dev/null
+	cmake --build build-release -j $(JOBS)
+	cd build-release && ctest --output-on-failure -j $(JOBS)
 
 # `make goldens` records the screens, bells and files of the scripted sessions in
 # tests/golden/sessions afresh from the editor as it is; read the diff of
 # tests/golden/sessions before committing it.
 goldens:
-	cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DMME_SANITIZE=ON >/dev/null
+	cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DMME_SANITIZE=ON -DMME_WERROR=ON >/dev/null
 	cmake --build build-test -j $(JOBS) --target golden_sessions_test
 	cd build-test && MME_RECORD_GOLDENS=1 ctest -R GoldenSession -j $(JOBS) --output-on-failure
 
@@ -53,4 +58,4 @@ format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf build build-test build-fuzz
+	rm -rf build build-test build-release build-fuzz

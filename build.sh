@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # On Debian, from a clean clone:
 #   ./build.sh run    builds the optimised editor and starts it (make run)
-#   ./build.sh test   builds with ASan and UBSan and runs every test (make test)
+#   ./build.sh test   builds with ASan and UBSan and runs every test, then builds
+#                     every target optimised and runs the tests again (make test)
 # First the Debian packages that this needs and that are missing are installed,
 # with apt-get as root or through sudo that asks no password; without either,
 # the one apt-get line to run is printed instead.  Words after run or test go
@@ -22,8 +23,9 @@ packages=(g++ cmake make libncurses-dev)
 case "$target" in
   run) ;;
   # The tests: GoogleTest, tmux for the runs in a real terminal, groff and
-  # man-db to render the manual pages.
-  test) packages+=(libgtest-dev libgmock-dev tmux groff-base man-db) ;;
+  # man-db to render the manual pages, Google Benchmark for the optimised
+  # build of every target.
+  test) packages+=(libgtest-dev libgmock-dev libbenchmark-dev tmux groff-base man-db) ;;
   *) usage ;;
 esac
 

@@ -454,7 +454,7 @@ TEST(LoadFlow, LoadsTheChosenFileAndSavesItBackUnchanged) {
   EXPECT_EQ(menuData.menuCount, 1);
   EXPECT_STREQ(menuData.menus->title, "Edit");
   EXPECT_EQ(menuData.macroCount, 5);
-  EXPECT_EQ(shell.documentReplaced, 1);
+  EXPECT_TRUE(shell.documentReplaced);
   EXPECT_EQ(titleBarName(ed), "C:MENUS.KMT    ");
   EXPECT_EQ(ed.textAt(59, 3, 9), std::string(9, ' ')) << "the box closed";
   // The field starts with C:MENUS.KMT; Enter writes MENUS.KMU and MENUS.KMT.
@@ -469,7 +469,7 @@ TEST(LoadFlow, ThePointerShowsAgainAfterAFileChosenStraightFromItsRow) {
   openSelector(ed);
   EXPECT_TRUE(ed.pointerShown()) << "the pointer starts on the top row";
   ed.moveTo(66, 5).click().click();
-  ASSERT_EQ(shell.documentReplaced, 1);
+  ASSERT_TRUE(shell.documentReplaced);
   ed.moveTo(30, 23);
   EXPECT_TRUE(ed.pointerShown());
 }
@@ -666,7 +666,7 @@ TEST(FileMenu, AbortAsksWithTheBellAndResetsTheDocument) {
   EXPECT_EQ(ed.textAt(59, 5, 9), "\xBA Abort \xBA") << "back in the box";
   ed.clickAt(61, kAbortRow).click();
   EXPECT_EQ(menuData.menuCount, 0);
-  EXPECT_EQ(shell.documentReplaced, 1);
+  EXPECT_TRUE(shell.documentReplaced);
   EXPECT_STREQ(fileMenu.shownFileName, "");
   EXPECT_EQ(titleBarName(ed), "C:MENUS.KMT    ") << "not redrawn by the reset";
   // The next save offers an empty name and draws the new one over the old.

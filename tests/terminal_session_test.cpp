@@ -92,7 +92,10 @@ void installPrevious(Previous previous, int signal) {
 }
 
 void writeToBadAddress() {
-  *reinterpret_cast<volatile int*>(kFaultAddress) = 1;
+  // Through a volatile pointer, so that the optimiser neither drops the write
+  // nor reasons about the constant address.
+  int* volatile target = reinterpret_cast<int*>(kFaultAddress);
+  *target = 1;
 }
 
 void callAbort() {

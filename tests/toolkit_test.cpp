@@ -92,7 +92,7 @@ TEST(Pointer, AKeyWaitingIsReturnedBeforeTheClick) {
   Scenario ed([&] {
     prepare();
     while (results.size() < 3) {
-      results.push_back(waitKeyOrClick(kClickMode));
+      results.push_back(waitKeyOrClick(KeyWaitEnd::Click));
       after.push_back(mouse.leftButton);
     }
     for (;;) pollMouse();
@@ -112,7 +112,7 @@ TEST(Pointer, MotionModeEndsAfterEightMickeys) {
   Scenario ed([&] {
     prepare();
     mouse.motionX = mouse.motionY = 0;
-    result = waitKeyOrClick(kMotionMode);
+    result = waitKeyOrClick(KeyWaitEnd::Motion);
     column = mouse.pointerColumn;
     row = mouse.pointerRow;
     done = true;
@@ -207,11 +207,11 @@ struct TextFieldRun {
   char buffer[kTitleSize] = {};
   bool done = false;
   explicit TextFieldRun(const char* initial = "") { std::strcpy(buffer, initial); }
-  std::function<void()> program(std::uint8_t keep) {
-    return [this, keep] {
+  std::function<void()> program(FieldStart start) {
+    return [this, start] {
       prepare();
       FieldSave save;
-      textField(30, 10, "Menu", buffer, keep, save);
+      textField(30, 10, "Menu", buffer, start, save);
       done = true;
       for (;;) pollMouse();
     };
@@ -220,7 +220,7 @@ struct TextFieldRun {
 
 TEST(TextField, ShowsTheLastTenAndRefusesTheTwentySixth) {
   TextFieldRun run;
-  Scenario ed(run.program(0));
+  Scenario ed(run.program(FieldStart::Empty));
   EXPECT_EQ(ed.textAt(30, 10, 12), "\xC9\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xBB");
   EXPECT_EQ(ed.textAt(34, 11, 4), "Menu");
   EXPECT_EQ(ed.attrAt(34, 11), 0x4F);
@@ -240,7 +240,7 @@ TEST(TextField, ShowsTheLastTenAndRefusesTheTwentySixth) {
 
 TEST(TextField, KeepShowsTheTextAndEnterReturnsIt) {
   TextFieldRun run("Down");
-  Scenario ed(run.program(1));
+  Scenario ed(run.program(FieldStart::Kept));
   EXPECT_EQ(ed.textAt(31, 11, 10), "      Down");
   ed.key(keys::Enter);
   ASSERT_TRUE(run.done);
@@ -249,7 +249,7 @@ TEST(TextField, KeepShowsTheTextAndEnterReturnsIt) {
 
 TEST(TextField, BackspaceRefusedKeysAndRightClickCancel) {
   TextFieldRun run;
-  Scenario ed(run.program(0));
+  Scenario ed(run.program(FieldStart::Empty));
   ed.key(keys::Backspace).type("ab{|}~").key(keys::Backspace);
   ed.key(platform::kKeyOutsideCp437);  // a character the code page lacks
   EXPECT_EQ(ed.bells(), 5);
@@ -264,7 +264,7 @@ TEST(TextField, APasteIsRefusedWithOneBellAndOnePause) {
   std::string text;
   for (int i = 0; i < 2500; ++i) text += {static_cast<char>('a' + i % 26), "{|}~"[i % 4]};
   TextFieldRun run;
-  Scenario ed(run.program(0));
+  Scenario ed(run.program(FieldStart::Empty));
   ed.paste(text);
   EXPECT_EQ(ed.bells(), 1);
   EXPECT_EQ(ed.alerts(), std::vector<std::string>{"Too Long ( Max. 25 )"});
@@ -281,7 +281,7 @@ TEST(TextField, StaysOnTheScreen) {
   Scenario ed([&] {
     prepare();
     FieldSave save;
-    textField(75, 23, "File", buffer, 0, save);
+    textField(75, 23, "File", buffer, FieldStart::Empty, save);
   });
   EXPECT_EQ(ed.textAt(68, 21, 1), "\xC9");
   EXPECT_EQ(ed.textAt(79, 23, 1), "\xBC");
@@ -369,7 +369,6 @@ TEST(NumberField, RightClickCancelsButTooSmallComesFirst) {
 }
 
 TEST(NumberField, FlushesKeysTypedBeforeItOpened) {
-  NumberFieldRun run;
   std::int16_t result = 0;
   bool done = false;
   Scenario ed([&] {

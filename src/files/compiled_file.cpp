@@ -172,7 +172,7 @@ int prepareCompiledSave() {
 
 void putCompiled(const void* bytes, int length) {
   if (compiledFile.compiledFill > kCompiledPartLimit || length < 0 || length > kMaxBoxLine) {
-    showStatus(kPartTooLargeMessage, 1);
+    showStatus(kPartTooLargeMessage, StatusArea::Message);
     // Every alert is a pause: one per refused key would stall the editor for
     // minutes, so only the first refusal of a save sounds.
     if (!compiledFile.compiledOverflow) alert();

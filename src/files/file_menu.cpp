@@ -55,7 +55,7 @@ const char* commandText(int row) {
 constexpr char kSaveFailed[] = "Disk I/O Error, Abort Save";
 
 void fail(const char* message) {
-  showStatus(message, 1);
+  showStatus(message, StatusArea::Message);
   alert();
 }
 
@@ -158,7 +158,7 @@ bool runLoad() {
     LitLabel load({kCommandColumn, kLoad, kCommandWidth});
     loadDocument();
   }
-  if (shell.documentReplaced == 1) {
+  if (shell.documentReplaced) {
     mouseShow();
     return true;
   }
@@ -180,15 +180,15 @@ bool runCommand(int row) {
       return false;
     }
     case kAbort:
-      showStatus("Are You Sure ? (L_Btn/YES)", 1);
+      showStatus("Are You Sure ? (L_Btn/YES)", StatusArea::Message);
       ringBell();
       if (!waitForAnswer()) return declined();
       resetDocument();
-      shell.documentReplaced = 1;
+      shell.documentReplaced = true;
       mouseShow();
       return true;
     default:
-      showStatus("Are You Sure ? ( L_Btn/Yes )", 1);
+      showStatus("Are You Sure ? ( L_Btn/Yes )", StatusArea::Message);
       if (!waitForAnswer()) return declined();
       shell.running = 0;
       return true;
@@ -251,9 +251,10 @@ int saveDocument() {
 }
 
 int askSaveName() {
-  showStatus("Keyin Menu Data File Name (~.KMT)", 1);
+  showStatus("Keyin Menu Data File Name (~.KMT)", StatusArea::Message);
   std::snprintf(fileMenu.saveName, sizeof fileMenu.saveName, "%s", fileMenu.shownFileName);
-  textField(kNameFieldColumn, kNameFieldRow, "File", fileMenu.saveName, 1, fileMenu.nameFieldSave);
+  textField(kNameFieldColumn, kNameFieldRow, "File", fileMenu.saveName, FieldStart::Kept,
+            fileMenu.nameFieldSave);
   if (fileMenu.saveName[0] == '\0') return -1;
   for (char* c = fileMenu.saveName; *c; ++c)
     *c = static_cast<char>(std::toupper(static_cast<unsigned char>(*c)));
@@ -265,27 +266,27 @@ int askSaveName() {
       takeBaseName(name, base) == -1)
     return -1;
   std::snprintf(fileMenu.saveName, sizeof fileMenu.saveName, "%s.KMT", base);
-  showStatus(fileMenu.saveName, 2);
+  showStatus(fileMenu.saveName, StatusArea::Detail);
   std::snprintf(fileMenu.saveName, sizeof fileMenu.saveName, "%s.KMU", base);
-  showStatus("Are You Sure ? ( L_Btn/YES )", 1);
+  showStatus("Are You Sure ? ( L_Btn/YES )", StatusArea::Message);
   if (!waitForAnswer()) return -1;
   if (openPendingFile(fileMenu.saveName, fileMenu.pendingCompiled) == -1) {
     fail("File Open Error (~.KMU)");
     return -1;
   }
-  showStatus("Disk I/O", 1);
+  showStatus("Disk I/O", StatusArea::Message);
   return 0;
 }
 
 int loadDocument() {
-  showStatus("Get Menu Data Files", 1);
+  showStatus("Get Menu Data Files", StatusArea::Message);
   if (selectMenuFile() == -1) {
     freeFileList();
     return -1;
   }
   loadMenuFile(fileSelector.chosenFile->name);
   freeFileList();
-  shell.documentReplaced = 1;
+  shell.documentReplaced = true;
   return 0;
 }
 

@@ -15,7 +15,7 @@ struct FileMenuState {
   PendingFile pendingText;
   FieldSave nameFieldSave;
   // The last load could not read its file and left the default document; its
-  // message is in status area 1.
+  // message is on the status line.
   bool loadFailed;
 };
 
@@ -39,7 +39,7 @@ int loadDocument();
 
 // Replaces the document with the one the text file `name` on the current
 // drive holds, or with the default document when it cannot be read
-// (`loadFailed`, the reader's message in status area 1).
+// (`loadFailed`, the reader's message on the status line).
 void loadMenuFile(const char* name);
 
 // Draws `shownFileName` in the title bar, blanking what a longer name left.

@@ -55,7 +55,7 @@ void drawTopRow() {
 }
 
 void noMoreFile() {
-  showStatus("No More File", 1);
+  showStatus("No More File", StatusArea::Message);
   ringBell();
 }
 
@@ -71,7 +71,7 @@ bool trackFileRow() {
   }
   highlight(kNameColumn, row, kNameWidth, "L_Btn - Select Menu File", entry->name);
   if (mouse.leftButton == ButtonState::Click) {
-    showStatus("L_Btn/Loading, R_Btn/Abort", 1);
+    showStatus("L_Btn/Loading, R_Btn/Abort", StatusArea::Message);
     ringBell();
     if (waitForAnswer()) {
       fileSelector.chosenFile = entry;
@@ -79,7 +79,7 @@ bool trackFileRow() {
       return true;
     }
     // Back to the list: the question is over.
-    showStatus("L_Btn - Select Menu File", 1);
+    showStatus("L_Btn - Select Menu File", StatusArea::Message);
   }
   mouseShow();
   return false;
@@ -143,13 +143,13 @@ bool trackTopRow() {
   int column = mouse.pointerColumn;
   bool click = mouse.leftButton == ButtonState::Click;
   if (column == kUpArrowColumn) {
-    showStatus("Scrolling File List", 1);
+    showStatus("Scrolling File List", StatusArea::Message);
     if (click) scrollTowardsTheEnd();
   } else if (column == kDownArrowColumn) {
-    showStatus("Scrolling File List", 1);
+    showStatus("Scrolling File List", StatusArea::Message);
     if (click) scrollTowardsTheStart();
   } else if (column >= kDriveZoneFirst && column <= kDriveZoneLast) {
-    showStatus("Change Device", 1);
+    showStatus("Change Device", StatusArea::Message);
     if (click) return changeDrive();
   } else {
     clearHighlight();
@@ -192,10 +192,6 @@ int selectDrive(int drive) {
   return platform::dosSelectDrive(drive) == 0 ? 0 : -1;
 }
 
-int getDrive() {
-  return platform::dosGetDrive();
-}
-
 int findFirst(platform::FindData& transferArea, const char* pattern, int /*attributes*/) {
   // The platform's search sees ordinary files only, which is what attributes 0 ask for.
   return platform::dosFindFirst(pattern, transferArea);
@@ -223,13 +219,13 @@ int scanMenuFiles() {
   if (selectDrive(shell.currentDrive) != 0) {
     char message[16];
     std::snprintf(message, sizeof message, "Disk %c: Error", 'A' + shell.currentDrive);
-    showStatus(message, 1);
+    showStatus(message, StatusArea::Message);
     alert();
     return -1;
   }
   platform::FindData transferArea;
   if (findFirst(transferArea, kMenuFilePattern, kOrdinaryFiles) != 0) {
-    showStatus("Menu Data File (~.KMT) not Exist", 1);
+    showStatus("Menu Data File (~.KMT) not Exist", StatusArea::Message);
     alert();
     return -1;
   }

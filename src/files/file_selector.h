@@ -47,6 +47,5 @@ void freeFileList();
 // DOS services.  selectDrive fails for a drive whose folder is missing, also
 // when that drive is current.
 int selectDrive(int drive);
-int getDrive();
 int findFirst(platform::FindData& transferArea, const char* pattern, int attributes);
 int findNext(platform::FindData& transferArea);

@@ -6,21 +6,21 @@
 
 namespace {
 
-constexpr int kKeptWidth = platform::kColumns - kStatusArea1Column;
+constexpr int kKeptWidth = platform::kColumns - kStatusMessageColumn;
 
 }  // namespace
 
 void highlightKeepingStatus(int column, int row, int length) {
   Cell saved[kKeptWidth];
-  saveArea(kStatusArea1Column, kStatusRow, kKeptWidth, 1, saved);
+  saveArea(kStatusMessageColumn, kStatusRow, kKeptWidth, 1, saved);
   highlight(column, row, length, nullptr, nullptr);
-  restoreArea(kStatusArea1Column, kStatusRow, kKeptWidth, 1, saved);
+  restoreArea(kStatusMessageColumn, kStatusRow, kKeptWidth, 1, saved);
 }
 
 void confineKeepingStatus(int firstColumn, int firstRow, int lastColumn, int lastRow, int column,
                           int row) {
   Cell saved[kKeptWidth];
-  saveArea(kStatusArea1Column, kStatusRow, kKeptWidth, 1, saved);
+  saveArea(kStatusMessageColumn, kStatusRow, kKeptWidth, 1, saved);
   confinePointer(firstColumn, firstRow, lastColumn, lastRow, column, row);
-  restoreArea(kStatusArea1Column, kStatusRow, kKeptWidth, 1, saved);
+  restoreArea(kStatusMessageColumn, kStatusRow, kKeptWidth, 1, saved);
 }

@@ -544,7 +544,7 @@ bool readWholeFile(std::FILE* file, std::vector<std::uint8_t>& bytes) {
 }
 
 void failWith(const char* message) {
-  showStatus(message, 1);
+  showStatus(message, StatusArea::Message);
   alert();
 }
 
@@ -628,7 +628,7 @@ int readTextFile(const char* name) {
     failWith(kCannotOpenMessage);
     return -1;
   }
-  showStatus(kDiskIoMessage, 1);
+  showStatus(kDiskIoMessage, StatusArea::Message);
   std::vector<std::uint8_t> bytes;
   bool read = readWholeFile(file, bytes);
   std::fclose(file);

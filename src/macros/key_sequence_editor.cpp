@@ -109,9 +109,9 @@ bool makeRoom(Sequence& s) {
 
 void storeKey(Sequence& s, KeyCode key, Mode mode) {
   if (tooLong(s, key, mode)) {
-    showStatus(kTooLong, 1);
+    showStatus(kTooLong, StatusArea::Message);
     alert();
-    showStatus(kHelp, 1);
+    showStatus(kHelp, StatusArea::Message);
     return;
   }
   if (!makeRoom(s)) {
@@ -174,7 +174,7 @@ void moveTextCursor(int dx, int dy) {
 
 void switchMode(Mode& mode) {
   mode = mode == Mode::Insert ? Mode::Replace : Mode::Insert;
-  showStatus(mode == Mode::Insert ? "INSERT" : "REPLACE", 2);
+  showStatus(mode == Mode::Insert ? "INSERT" : "REPLACE", StatusArea::Detail);
 }
 
 void openWindow(Cell* saved, Sequence& s) {
@@ -185,8 +185,8 @@ void openWindow(Cell* saved, Sequence& s) {
   clearHighlight();
   saveArea(kWindowColumn, kWindowRow, kWindowWidth, kWindowHeight, saved);
   drawWindow();
-  showStatus(kHelp, 1);
-  showStatus("Replace", 2);
+  showStatus(kHelp, StatusArea::Message);
+  showStatus("Replace", StatusArea::Detail);
   showCursor();
   setCursor(kLayoutFirstColumn, kLayoutFirstRow);
   resetKeyLayout();
@@ -212,7 +212,7 @@ void editKeySequence(KeyCode*& keys, std::int16_t& keyCapacity, std::int16_t& ke
   openWindow(saved.data(), s);
   Mode mode = Mode::Replace;
   for (;;) {
-    KeyCode key = waitKeyOrClick(kMotionMode);
+    KeyCode key = waitKeyOrClick(KeyWaitEnd::Motion);
     bool leftDown = mouse.leftButton == ButtonState::Down;
     bool rightDown = mouse.rightButton == ButtonState::Down;
     if (leftDown && rightDown) break;

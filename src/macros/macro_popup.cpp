@@ -62,7 +62,7 @@ void confineToItems(const Popup& p) {
 // Reads a title into macroEnd; false when it is empty or taken.
 bool readTitle(Popup& p, int row) {
   char* title = menuData.macroEnd->title;
-  textField(p.x + 6, row, "Macro", title, 0, p.fieldSave);
+  textField(p.x + 6, row, "Macro", title, FieldStart::Empty, p.fieldSave);
   isMacroTitleTaken();
   return title[0] != '\0';
 }
@@ -93,11 +93,11 @@ bool renameMacro(Popup& p) {
 
 bool eraseMacro() {
   if (macroListPanel.currentMacroReserved) {
-    showStatus("This Macro is Reserved, Cannot Erase", 1);
+    showStatus("This Macro is Reserved, Cannot Erase", StatusArea::Message);
     alert();
     return false;
   }
-  showStatus("Are You Sure ? (L_Btn/YES)", 1);
+  showStatus("Are You Sure ? (L_Btn/YES)", StatusArea::Message);
   ringBell();
   if (!waitForAnswer()) return false;
   Macro* macro = menuData.currentMacro;

@@ -76,7 +76,7 @@ char* typedTitle() {
 // again when the title was cancelled or refused.
 void askTitle(Popup& p) {
   std::memset(typedTitle(), 0, kTitleSize);
-  textField(p.x + 5, p.y + 2, "Menu", typedTitle(), 0, p.fieldSave);
+  textField(p.x + 5, p.y + 2, "Menu", typedTitle(), FieldStart::Empty, p.fieldSave);
   isMenuTitleTaken();
   if (typedTitle()[0] == '\0') std::memset(typedTitle(), 0, kTitleSize);
 }
@@ -106,7 +106,7 @@ void renameMenu(Popup& p) {
 // Unlinks the menu and clears every reference to it; the caller releases it
 // once the pop-up is closed.
 PopupMenu* eraseMenu() {
-  showStatus("Are You Sure ? (L_Btn/Yes)", 1);
+  showStatus("Are You Sure ? (L_Btn/Yes)", StatusArea::Message);
   ringBell();
   if (!waitForAnswer()) return nullptr;
   PopupMenu* menu = menuData.currentMenu;

@@ -50,7 +50,7 @@ bool clicked(ButtonState state) {
 
 const char* askTitle(int column, int row, const char* label) {
   std::memset(box.title, 0, sizeof box.title);
-  textField(column, row, label, box.title, 0, box.fieldSave);
+  textField(column, row, label, box.title, FieldStart::Empty, box.fieldSave);
   isOptionTitleTaken(box.title);
   return box.title;
 }
@@ -63,7 +63,7 @@ void renameOption(int x, int y) {
 }
 
 void eraseOption() {
-  showStatus("Are You Sure ? (L_Btn/Yes)", 1);
+  showStatus("Are You Sure ? (L_Btn/Yes)", StatusArea::Message);
   ringBell();
   if (!waitForAnswer()) return;
   MenuOption* option = menuData.currentOption;
@@ -141,7 +141,7 @@ void editOptionCommands(int x, int y, OptionBoxForm form) {
 void addOption(int x, int y, OptionPlace place) {
   PopupMenu* menu = menuData.currentMenu;
   if (menu->optionCount > kMaxOptions - 1) {
-    showStatus("Option Entry > 19, Too Many !", 1);
+    showStatus("Option Entry > 19, Too Many !", StatusArea::Message);
     alert();
     clearHighlight();
     return;
@@ -160,10 +160,10 @@ bool isOptionTitleTaken(char* title) {
   for (; option && option->next; option = option->next)
     if (std::strcmp(option->title, title) == 0) break;
   if (!option || !option->next) return false;
-  showStatus("Title Duplicated, Do You Want? (L_B/Yes)", 1);
+  showStatus("Title Duplicated, Do You Want? (L_B/Yes)", StatusArea::Message);
   alert();
   bool keep = waitForAnswer();
-  showStatus(nullptr, 1);
+  showStatus(nullptr, StatusArea::Message);
   if (keep) return false;
   std::memset(title, 0, kTitleSize);
   return true;

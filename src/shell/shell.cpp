@@ -53,12 +53,12 @@ void paintPanels() {
   paintActionPanel(menuData.mouseState, ActionForm::Global);
 }
 
-// Status area 1 as it stands, trailing blanks removed.
+// The status message as it stands, trailing blanks removed.
 void copyStatusMessage(char* out) {
   int length = 0;
-  for (int column = 0; column < kStatusArea1Width; ++column)
-    out[column] = static_cast<char>(cellAt(kStatusArea1Column + column, kStatusRow).ch);
-  for (int column = 0; column < kStatusArea1Width; ++column)
+  for (int column = 0; column < kStatusMessageWidth; ++column)
+    out[column] = static_cast<char>(cellAt(kStatusMessageColumn + column, kStatusRow).ch);
+  for (int column = 0; column < kStatusMessageWidth; ++column)
     if (out[column] != ' ') length = column + 1;
   out[length] = '\0';
 }
@@ -67,7 +67,7 @@ void copyStatusMessage(char* out) {
 // is shown again over the repainted status line.
 void paintLoadedDocument(const char* message) {
   paintPanels();
-  if (fileMenu.loadFailed) showStatus(message, 1);
+  if (fileMenu.loadFailed) showStatus(message, StatusArea::Message);
 }
 
 // The file named on the command line, taken as the file selector would list
@@ -120,7 +120,7 @@ void runFileBox() {
   shell.fileBoxMessage[0] = '\0';
   shell.returnColumn = mouse.pointerColumn;
   shell.returnRow = mouse.pointerRow;
-  shell.documentReplaced = 255;
+  shell.documentReplaced = false;
   fileMenu.loadFailed = false;
   openFileMenu();
   char left[sizeof shell.fileBoxMessage];
@@ -129,7 +129,7 @@ void runFileBox() {
   invertRun(kFileWord.column, kFileWord.row, kFileWord.length);
   restoreArea(kFileMenuArea.column, kFileMenuArea.row, kFileMenuArea.width, kFileMenuArea.height,
               shell.fileMenuSaveArea);
-  if (shell.documentReplaced == 1) {
+  if (shell.documentReplaced) {
     paintLoadedDocument(left);
     if (fileMenu.loadFailed) std::memcpy(shell.fileBoxMessage, left, sizeof left);
   }

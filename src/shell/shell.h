@@ -11,7 +11,9 @@ struct ShellState {
   std::uint8_t startDrive = 0;
   std::uint8_t currentDrive = 0;
   std::int16_t running = 0;
-  std::uint8_t documentReplaced = 0;
+  // A Load or an Abort during this visit of the File box replaced the
+  // document; the main screen is repainted when the box closes.
+  bool documentReplaced = false;
   std::int16_t returnColumn = 0, returnRow = 0;
   std::uint8_t changeFlag = 0;  // set by a dialog that altered the document
   Cell fileMenuSaveArea[kFileMenuArea.width * kFileMenuArea.height] = {};

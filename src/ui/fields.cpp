@@ -32,7 +32,7 @@ void fieldBox(int column, int row, const char* label) {
 }
 
 void fieldEcho(int column, int row, const char* text) {
-  showStatus(text, 2);
+  showStatus(text, StatusArea::Detail);
   putText(column + 1, row + 1, " ", kInnerWidth, kEntryAttribute);
   int length = static_cast<int>(std::strlen(text));
   if (length <= kInnerWidth) {
@@ -42,14 +42,13 @@ void fieldEcho(int column, int row, const char* text) {
   }
 }
 
-void textField(int column, int row, const char* label, char* buffer, std::uint8_t keep,
-               Cell* save) {
+void textField(int column, int row, const char* label, char* buffer, FieldStart start, Cell* save) {
   if (row > 21) row = 21;
   if (column > 68) column = 68;
   saveArea(column, row, kFieldWidth, kFieldHeight, save);
   fieldBox(column, row, label);
   int length = 0;
-  if (keep == 1) {
+  if (start == FieldStart::Kept) {
     length = static_cast<int>(std::strlen(buffer));
     fieldEcho(column, row, buffer);
   } else {
@@ -57,7 +56,7 @@ void textField(int column, int row, const char* label, char* buffer, std::uint8_
   }
   flushKeyboard();
   for (;;) {
-    KeyCode key = waitKeyOrClick(kClickMode);
+    KeyCode key = waitKeyOrClick(KeyWaitEnd::Click);
     if (key == kKeyEnter || key == 0) break;
     if (key == kKeyBackspace || key == kKeyDel) {
       if (length > 0) --length;
@@ -81,8 +80,8 @@ void textField(int column, int row, const char* label, char* buffer, std::uint8_
   restoreArea(column, row, kFieldWidth, kFieldHeight, save);
 }
 
-void numberField(int column, int row, const char* label, std::int16_t& result,
-                 std::int16_t maximum, std::int16_t minimum, Cell* save) {
+void numberField(int column, int row, const char* label, std::int16_t& result, std::int16_t maximum,
+                 std::int16_t minimum, Cell* save) {
   saveArea(column, row, kFieldWidth, kFieldHeight, save);
   fieldBox(column, row, label);
   flushKeyboard();
@@ -91,16 +90,16 @@ void numberField(int column, int row, const char* label, std::int16_t& result,
   bool errorPending = false;
   for (;;) {
     if (errorPending) {
-      showStatus(digits, 1);
+      showStatus(digits, StatusArea::Message);
       alert();
       std::memset(digits, 0, sizeof digits);
-      showStatus(nullptr, 2);
+      showStatus(nullptr, StatusArea::Detail);
       fieldBox(column, row, label);
       fieldEcho(column, row, "");
       length = 0;
       errorPending = false;
     }
-    KeyCode key = waitKeyOrClick(kClickMode);
+    KeyCode key = waitKeyOrClick(KeyWaitEnd::Click);
     if (key == kKeyEnter || key == 0) {
       long value = std::strtol(digits, nullptr, 10);
       if (length != 0 && value < minimum) {

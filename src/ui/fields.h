@@ -10,7 +10,9 @@ using FieldSave = Cell[kFieldWidth * kFieldHeight];
 
 void fieldBox(int column, int row, const char* label);
 void fieldEcho(int column, int row, const char* text);
+// Whether a text field starts with the buffer's text or empty.
+enum class FieldStart { Empty, Kept };
 // buffer holds at least kTitleSize characters.
-void textField(int column, int row, const char* label, char* buffer, std::uint8_t keep, Cell* save);
+void textField(int column, int row, const char* label, char* buffer, FieldStart start, Cell* save);
 void numberField(int column, int row, const char* label, std::int16_t& result, std::int16_t maximum,
                  std::int16_t minimum, Cell* save);

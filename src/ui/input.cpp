@@ -73,11 +73,11 @@ void flushKeyboard() {
   platform::dosDirectInput();
 }
 
-KeyCode waitKeyOrClick(int mode) {
+KeyCode waitKeyOrClick(KeyWaitEnd end) {
   for (;;) {
     if (KeyCode key = readKey()) return key;
     pollMouse();
-    if (mode == kMotionMode) {
+    if (end == KeyWaitEnd::Motion) {
       if (mouse.leftButton != ButtonState::Up || mouse.rightButton != ButtonState::Up) return 0;
       mouseRegs.ax = 11;
       mouseCall();

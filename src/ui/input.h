@@ -43,9 +43,10 @@ void confinePointer(int firstColumn, int firstRow, int lastColumn, int lastRow, 
                     int row);
 KeyCode readKey();
 void flushKeyboard();
-constexpr int kMotionMode = 1;
-constexpr int kClickMode = 0;
-KeyCode waitKeyOrClick(int mode);
+// Waits for a key and returns it, or returns 0 at the end that `end` names:
+// a click, or (Motion) a button pressed or the pointer moved by a cell.
+enum class KeyWaitEnd { Click, Motion };
+KeyCode waitKeyOrClick(KeyWaitEnd end);
 // The answer to a question: polls until a click, true for the left button
 // (yes), false for the right (no).
 bool waitForAnswer();

@@ -74,10 +74,10 @@ void trackTopBorder(const ListPanelDescription& panel, bool picker) {
   int column = mouse.pointerColumn;
   bool click = mouse.leftButton == ButtonState::Click;
   if (within(column, kLeftScroll)) {
-    showStatus(panel.scrollLeftMessage, 1);
+    showStatus(panel.scrollLeftMessage, StatusArea::Message);
     if (click) scrollLeft(panel);
   } else if (within(column, kRightScroll)) {
-    showStatus(panel.scrollRightMessage, 1);
+    showStatus(panel.scrollRightMessage, StatusArea::Message);
     if (click) scrollRight(panel);
   } else if (!picker && within(column, kAddZone)) {
     CellRun title = listPanelTitle(panel.topRow);

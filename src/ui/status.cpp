@@ -9,16 +9,16 @@ HighlightState highlightRun;
 
 namespace {
 
-struct StatusArea {
+struct AreaPlace {
   int column;
   int width;
   const std::uint16_t Palette::*attribute;
 };
 
-constexpr StatusArea kAreas[] = {
-    {kStatusArea1Column, kStatusArea1Width, &Palette::attrStatus},
-    {kStatusArea2Column, kStatusArea2Width, &Palette::attrStatusDetail},
-};
+constexpr AreaPlace kMessagePlace = {kStatusMessageColumn, kStatusMessageWidth,
+                                     &Palette::attrStatus};
+constexpr AreaPlace kDetailPlace = {kStatusDetailColumn, kStatusDetailWidth,
+                                    &Palette::attrStatusDetail};
 
 }  // namespace
 
@@ -27,15 +27,15 @@ void paintStatusLine() {
   putText(8, kStatusRow, " ", 72, palette.attrStatus);
 }
 
-void showStatus(const char* text, int area) {
-  const StatusArea& a = kAreas[area == 2 ? 1 : 0];
+void showStatus(const char* text, StatusArea area) {
+  const AreaPlace& a = area == StatusArea::Detail ? kDetailPlace : kMessagePlace;
   std::uint16_t attribute = palette.*a.attribute;
   if (text == targetTitle(kNoChange)) text = nullptr;
   int length = 0;
   if (text) {
     length = static_cast<int>(std::strlen(text));
     if (length > a.width) length = a.width;  // never past the area
-    char clipped[kStatusArea1Width + 1];
+    char clipped[kStatusMessageWidth + 1];
     std::memcpy(clipped, text, static_cast<std::size_t>(length));
     clipped[length] = '\0';
     putText(a.column, kStatusRow, clipped, 1, attribute);
@@ -46,8 +46,8 @@ void showStatus(const char* text, int area) {
 }
 
 void highlight(int column, int row, int length, const char* message, const char* detail) {
-  showStatus(message, 1);
-  showStatus(detail, 2);
+  showStatus(message, StatusArea::Message);
+  showStatus(detail, StatusArea::Detail);
   if (column == highlightRun.column && row == highlightRun.row && length == highlightRun.length)
     return;
   invertRun(highlightRun.column, highlightRun.row, highlightRun.length);
@@ -80,7 +80,7 @@ void showText(int column, int row, const char* text, std::uint8_t width) {
 }
 
 void showError(const char* message) {
-  showStatus(message, 1);
+  showStatus(message, StatusArea::Message);
   alert();
-  showStatus(nullptr, 1);
+  showStatus(nullptr, StatusArea::Message);
 }

@@ -11,14 +11,20 @@ struct HighlightState {
 
 extern HighlightState highlightRun;
 
+// The status row: "Status :", the message, and at the right the detail (an
+// insert mode, a file name, the range of a number being typed).
 constexpr int kStatusRow = 24;
-constexpr int kStatusArea1Column = 9, kStatusArea1Width = 42;
-constexpr int kStatusArea2Column = 55, kStatusArea2Width = 25;
+constexpr int kStatusMessageColumn = 9, kStatusMessageWidth = 42;
+constexpr int kStatusDetailColumn = 55, kStatusDetailWidth = 25;
+enum class StatusArea { Message, Detail };
 
 void paintStatusLine();
-void showStatus(const char* text, int area);
+// Shows `text` in the area, cut to its width; null blanks the area.
+void showStatus(const char* text, StatusArea area);
 void highlight(int column, int row, int length, const char* message, const char* detail);
-inline void clearHighlight() { highlight(0, 0, 0, nullptr, nullptr); }
+inline void clearHighlight() {
+  highlight(0, 0, 0, nullptr, nullptr);
+}
 
 // mode 0: list panels, 1: global slots, 2: option slots and follow actions.
 void showName(int column, int row, Target target, std::uint8_t width, std::uint8_t mode);
@@ -26,5 +32,5 @@ void showName(int column, int row, Target target, std::uint8_t width, std::uint8
 // with blanks (all blanks for null).
 void showText(int column, int row, const char* text, std::uint8_t width);
 
-// showStatus(message, 1), alert, showStatus(null, 1).
+// Shows the message with the alert, then blanks the message area.
 void showError(const char* message);

@@ -18,7 +18,9 @@ constexpr int Enter = 13, Backspace = 8, Tab = 9, Escape = 27;
 constexpr int F1 = -59, F10 = -68, Up = -72, Down = -80, Left = -75, Right = -77;
 constexpr int Home = -71, End = -79, PgUp = -73, PgDn = -81, Ins = -82, Del = -83;
 constexpr int CtrlPgUp = -132;
-constexpr int ctrl(char letter) { return letter - 'A' + 1; }
+constexpr int ctrl(char letter) {
+  return letter - 'A' + 1;
+}
 }  // namespace keys
 
 struct ScenarioOptions {
@@ -35,7 +37,8 @@ class Scenario {
  public:
   // Runs `program` (the whole editor unless given) until it first waits.
   explicit Scenario(ScenarioOptions options = {}, std::function<void()> program = {});
-  explicit Scenario(std::function<void()> program) : Scenario(ScenarioOptions{}, std::move(program)) {}
+  explicit Scenario(std::function<void()> program)
+      : Scenario(ScenarioOptions{}, std::move(program)) {}
   ~Scenario();
   Scenario(const Scenario&) = delete;
   Scenario& operator=(const Scenario&) = delete;
@@ -48,7 +51,7 @@ class Scenario {
   Scenario& rightClick();
   Scenario& press(platform::Button button);
   Scenario& release(platform::Button button);
-  Scenario& bothButtons();  // press left and right together, then release both
+  Scenario& bothButtons();                   // press left and right together, then release both
   Scenario& type(const std::string& text);   // one key at a time
   Scenario& paste(const std::string& text);  // all keys at once, as one burst
   Scenario& key(int code);
@@ -59,8 +62,8 @@ class Scenario {
   std::string rowText(int row) const { return textAt(0, row, 80); }
   std::uint8_t charAt(int column, int row) const;
   std::uint8_t attrAt(int column, int row) const;
-  std::string statusMessage() const;  // status area 1, trailing blanks removed
-  std::string statusDetail() const;   // status area 2, trailing blanks removed
+  std::string statusMessage() const;  // the message area, trailing blanks removed
+  std::string statusDetail() const;   // the detail area, trailing blanks removed
   int pointerColumn() const;
   int pointerRow() const;
   bool pointerShown() const;

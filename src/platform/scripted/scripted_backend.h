@@ -46,7 +46,7 @@ class ScriptedBackend : public Backend {
   void programEnded();
 
   int bells = 0;
-  std::vector<std::string> alerts;  // status area 1 at each alert's pause
+  std::vector<std::string> alerts;  // the status message at each alert's pause
   std::string output;
   bool ended = false;
 
