@@ -64,11 +64,6 @@ PopupMenu* addMenu(int number) {
   return menu;
 }
 
-void setSlot(MouseState& state, int slot, Target target, char kind) {
-  state.slots[slot] = target;
-  if (slot < 3) state.kinds[slot] = kind;
-}
-
 // Every option follows a menu (the next one, so forward) or a macro; every
 // other one has its own mouse state pointing all over the document.
 void linkReferences(const std::vector<PopupMenu*>& menus, const std::vector<Macro*>& macros) {
@@ -77,26 +72,24 @@ void linkReferences(const std::vector<PopupMenu*>& menus, const std::vector<Macr
     int i = 0;
     for (MenuOption* option = menus[m]->options; option->next; option = option->next, ++i) {
       if (i % 2 == 0) {
-        option->followTarget = menus[(m + 1) % menuCount];
-        option->followKind = kKindMenu;
+        option->follow = menus[(m + 1) % menuCount];
       } else {
-        option->followTarget = macros[(m * 7 + i) % macroCount];
-        option->followKind = kKindMacro;
+        option->follow = macros[(m * 7 + i) % macroCount];
       }
       if (i % 2 == 1) continue;
       MouseState& own = option->mouseState;
       own.xSensitivity = 3;
       own.ySensitivity = 6;
-      setSlot(own, kSlotLeft, menus[(m + 2) % menuCount], kKindMenu);
-      setSlot(own, kSlotRight, macros[(m + i) % macroCount], kKindMacro);
-      setSlot(own, kSlotUp, macros[macroCount - 1 - m % macroCount], kKindMacro);
-      setSlot(own, kSlotRightMove, nullptr, kKindMacro);
+      own.slots[kSlotLeft] = menus[(m + 2) % menuCount];
+      own.slots[kSlotRight] = macros[(m + i) % macroCount];
+      own.slots[kSlotUp] = macros[macroCount - 1 - m % macroCount];
+      own.slots[kSlotRightMove] = ActionRef{};
     }
   }
   MouseState& global = menuData.mouseState;
-  setSlot(global, kSlotLeft, menus.back(), kKindMenu);
-  setSlot(global, kSlotMiddle, macros.back(), kKindMacro);
-  setSlot(global, kSlotRight, menus.front(), kKindMenu);
+  global.slots[kSlotLeft] = menus.back();
+  global.slots[kSlotMiddle] = macros.back();
+  global.slots[kSlotRight] = menus.front();
 }
 
 long macroPartSize() {

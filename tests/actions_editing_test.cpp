@@ -72,7 +72,6 @@ TEST(ActionSelectorPicks, LeftButtonToAPickedMenuThenResetRestoresEverything) {
   ed.click();
   PopupMenu* file = menuData.menus->next;
   EXPECT_EQ(menuData.mouseState.slots[kSlotLeft], file);
-  EXPECT_EQ(menuData.mouseState.kinds[kSlotLeft], kKindMenu);
   EXPECT_EQ(menuData.currentMenu, file);
   EXPECT_EQ(slotText(ed, kLeftRow), padded("File"));
   EXPECT_EQ(ed.textAt(67, 8, 10), "NO DEFINED") << "the box is gone";
@@ -87,7 +86,7 @@ TEST(ActionSelectorPicks, LeftButtonToAPickedMenuThenResetRestoresEverything) {
   EXPECT_EQ(slotText(ed, kUpRow), padded("North"));
   EXPECT_EQ(slotText(ed, kDownRow), padded("Down"));
   EXPECT_EQ(ed.textAt(63, 20, 15), "    5  Y-    10");
-  EXPECT_EQ(menuData.mouseState.kinds[kSlotLeft], kKindMenu);
+  EXPECT_TRUE(menuData.mouseState.slots[kSlotLeft].isEmpty());
 }
 
 TEST(ActionSelectorPicks, MoveSlotOffersNoMenuEvenWithMenus) {
@@ -109,7 +108,6 @@ TEST(ActionSelectorPicks, MoveSlotOffersNoMenuEvenWithMenus) {
 TEST(ActionSelectorPicks, CancelledPickAfterScrollingLeavesTheSlot) {
   Scenario ed;
   for (int i = 5; i <= 13; ++i) addMacro(ed, "M" + std::to_string(i));
-  menuData.mouseState.kinds[kSlotRight] = kKindMenu;
   ASSERT_EQ(ed.textAt(2, 16, 10), padded("Right"));
   ed.clickAt(60, kRightRow).clickAt(70, 10);  // MACRO
   ed.clickAt(3, 14);                          // scroll the macro list
@@ -117,8 +115,7 @@ TEST(ActionSelectorPicks, CancelledPickAfterScrollingLeavesTheSlot) {
   ed.moveTo(5, 16);
   EXPECT_EQ(ed.statusDetail(), "M7");
   ed.rightClick();
-  EXPECT_EQ(menuData.mouseState.slots[kSlotRight], nullptr);
-  EXPECT_EQ(menuData.mouseState.kinds[kSlotRight], kKindMenu);
+  EXPECT_TRUE(menuData.mouseState.slots[kSlotRight].isEmpty());
   EXPECT_EQ(slotText(ed, kRightRow), "NO DEFINED");
   EXPECT_EQ(ed.textAt(67, 9, 12), std::string(12, ' ')) << "the box is gone";
   EXPECT_EQ(ed.pointerColumn(), 67);
@@ -140,8 +137,7 @@ TEST(ActionSelectorPicks, RetitledAndErasedTargetsRedrawTheGlobalSlots) {
   EXPECT_EQ(ed.statusDetail(), "Paste Twice Over");
   macroCommand(ed, 4, kMacroEraseRow).click();
   EXPECT_EQ(slotText(ed, kRightRow), "NO DEFINED");
-  EXPECT_EQ(menuData.mouseState.slots[kSlotRight], nullptr);
-  EXPECT_EQ(menuData.mouseState.kinds[kSlotRight], kKindMacro);
+  EXPECT_TRUE(menuData.mouseState.slots[kSlotRight].isEmpty());
 
   // The menu pop-up, from the title line of the menu's option list editor.
   ed.clickAt(5, 6).clickAt(9, 8).clickAt(16, 10).type("Edit More").key(keys::Enter);
@@ -149,7 +145,7 @@ TEST(ActionSelectorPicks, RetitledAndErasedTargetsRedrawTheGlobalSlots) {
   ed.clickAt(9, 8).clickAt(16, 11).click();
   EXPECT_EQ(menuData.menuCount, 0);
   EXPECT_EQ(slotText(ed, kMiddleRow), "NO DEFINED");
-  EXPECT_EQ(menuData.mouseState.kinds[kSlotMiddle], kKindMenu);
+  EXPECT_TRUE(menuData.mouseState.slots[kSlotMiddle].isEmpty());
 }
 
 // ---- the option data box, from the Modify item of the option command box
@@ -206,8 +202,7 @@ TEST(OptionDataBoxFlow, KeysFollowActionAndOwnStateOfANewOption) {
   ed.clickAt(44, 17);
   EXPECT_EQ(ed.textAt(0, 6, 48), panelRow) << "the menu list panel is painted for the pick";
   ed.clickAt(5, 6);
-  EXPECT_EQ(copy->followTarget, menuData.menus);
-  EXPECT_EQ(copy->followKind, kKindMenu);
+  EXPECT_EQ(copy->follow, menuData.menus);
   EXPECT_EQ(ed.textAt(19, 16, 29), choiceLine(" Follow Action: Edit       "));
   EXPECT_EQ(ed.textAt(0, 8, 48), covered) << "the option editors are back";
   EXPECT_EQ(menuData.currentMenu, opened);
@@ -226,8 +221,7 @@ TEST(OptionDataBoxFlow, KeysFollowActionAndOwnStateOfANewOption) {
 
   // EMPTY leaves the option without follow action; the kind stays.
   ed.clickAt(21, 16).clickAt(44, 19);
-  EXPECT_EQ(copy->followTarget, nullptr);
-  EXPECT_EQ(copy->followKind, kKindMenu);
+  EXPECT_TRUE(copy->follow.isEmpty());
   EXPECT_EQ(ed.textAt(19, 16, 29), choiceLine(" Follow Action: NO-DEFINED "));
   ed.rightClick();
   EXPECT_EQ(ed.textAt(19, 16, 29).substr(0, 5), std::string(5, ' '));

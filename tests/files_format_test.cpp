@@ -75,20 +75,16 @@ void buildWorkedExample() {
   PopupMenu* edit = addMenu("Edit");
   addOption(edit, "Copy", {3});
   MenuOption* quit = addOption(edit, "Quit", {-45});
-  quit->followTarget = save;
-  quit->followKind = kKindMacro;
+  quit->follow = save;
   MouseState& own = quit->mouseState;
   own.xSensitivity = 4;
   own.ySensitivity = 8;
   own.slots[kSlotLeft] = edit;
-  own.kinds[0] = kKindMenu;
-  own.slots[kSlotRight] = nullptr;
+  own.slots[kSlotRight] = ActionRef{};
   own.slots[kSlotUp] = menuData.macros;
   MouseState& global = menuData.mouseState;
   global.slots[kSlotLeft] = edit;
-  global.kinds[0] = kKindMenu;
   global.slots[kSlotMiddle] = menuData.macros->next;
-  global.kinds[1] = kKindMacro;
 }
 
 Bytes compiledBytes() {
@@ -145,11 +141,11 @@ TEST(MenuFiles, WorkedExampleGivesTheKnownFilesAndReadsBackToTheSameBytes) {
     EXPECT_STREQ(quit->title, "Quit");
     EXPECT_EQ(edit->options->hasMouseState, 255);
     EXPECT_EQ(quit->hasMouseState, 1);
-    EXPECT_EQ(quit->followTarget, macroAt(4));
+    EXPECT_EQ(quit->follow, macroAt(4));
     EXPECT_EQ(quit->mouseState.slots[kSlotLeft], edit);
-    EXPECT_EQ(quit->mouseState.slots[kSlotMiddle], kNoChange);
-    EXPECT_EQ(quit->mouseState.slots[kSlotRight], nullptr);
-    EXPECT_EQ(quit->mouseState.slots[kSlotDown], kNoChange);
+    EXPECT_EQ(quit->mouseState.slots[kSlotMiddle], ActionRef::noChange());
+    EXPECT_TRUE(quit->mouseState.slots[kSlotRight].isEmpty());
+    EXPECT_EQ(quit->mouseState.slots[kSlotDown], ActionRef::noChange());
     EXPECT_EQ(macroAt(4)->keyCapacity, 24);
     EXPECT_EQ(macroAt(4)->keys[1], -132);
     EXPECT_EQ(textBytes(), text);
@@ -248,17 +244,15 @@ TEST(MenuFiles, ReferencesResolveByPositionIncludingForwardOnes) {
         "\n\r T :Back\t 0 \n\r\n\r X21 \n\r R 0 0  X210  X01  X13  X210  X01  X01  X01 ";
     ASSERT_EQ(parse(handWritten(3, 10, " X210  X13  X00  X21  X22  X23  X24 ", macros + menus)), 0);
     MouseState& global = menuData.mouseState;
-    EXPECT_STREQ(targetTitle(global.slots[kSlotLeft]), "M10");
-    EXPECT_EQ(global.kinds[0], '2');
-    EXPECT_STREQ(targetTitle(global.slots[kSlotMiddle]), "Third");
-    EXPECT_EQ(global.kinds[1], '1');
-    EXPECT_STREQ(targetTitle(menuAt(0)->options->followTarget), "Third");
+    EXPECT_STREQ(global.slots[kSlotLeft].macro()->title, "M10");
+    EXPECT_STREQ(global.slots[kSlotMiddle].menu()->title, "Third");
+    EXPECT_STREQ(menuAt(0)->options->follow.menu()->title, "Third");
     MenuOption* back = menuAt(2)->options;
-    EXPECT_STREQ(targetTitle(back->followTarget), "M1");
-    EXPECT_STREQ(targetTitle(back->mouseState.slots[kSlotLeft]), "M10");
-    EXPECT_EQ(back->mouseState.slots[kSlotMiddle], kNoChange);
-    EXPECT_STREQ(targetTitle(back->mouseState.slots[kSlotRight]), "Third");
-    EXPECT_STREQ(targetTitle(back->mouseState.slots[kSlotUp]), "M10");
+    EXPECT_STREQ(back->follow.macro()->title, "M1");
+    EXPECT_STREQ(back->mouseState.slots[kSlotLeft].macro()->title, "M10");
+    EXPECT_EQ(back->mouseState.slots[kSlotMiddle], ActionRef::noChange());
+    EXPECT_STREQ(back->mouseState.slots[kSlotRight].menu()->title, "Third");
+    EXPECT_STREQ(back->mouseState.slots[kSlotUp].macro()->title, "M10");
   });
 }
 
@@ -270,12 +264,22 @@ TEST(MenuFiles, ResolveRefCases) {
     struct Case {
       char kind;
       long number;
-      Target expected;
+      ActionRef expected;
     } cases[] = {
-        {'0', 0, nullptr},    {'0', 1, kNoChange},  {'0', 7, nullptr},   {'1', -1, kNoChange},
-        {'2', -1, kNoChange}, {'1', 0, nullptr},    {'1', 1, menuAt(0)}, {'1', 2, nullptr},
-        {'1', -5, menuAt(0)}, {'2', 4, macroAt(3)}, {'2', 5, nullptr},   {'2', 100000, nullptr},
-        {'3', 1, nullptr},    {'X', 2, nullptr},
+        {'0', 0, ActionRef{}},
+        {'0', 1, ActionRef::noChange()},
+        {'0', 7, ActionRef{}},
+        {'1', -1, ActionRef::noChange()},
+        {'2', -1, ActionRef::noChange()},
+        {'1', 0, ActionRef{}},
+        {'1', 1, menuAt(0)},
+        {'1', 2, ActionRef{}},
+        {'1', -5, menuAt(0)},
+        {'2', 4, macroAt(3)},
+        {'2', 5, ActionRef{}},
+        {'2', 100000, ActionRef{}},
+        {'3', 1, ActionRef{}},
+        {'X', 2, ActionRef{}},
     };
     for (const Case& c : cases)
       EXPECT_EQ(resolveRef(c.kind, c.number), c.expected) << c.kind << c.number;
@@ -293,20 +297,20 @@ TEST(MenuFiles, ReaderAcceptsMoreThanTheWriterWrites) {
     ASSERT_EQ(parse(text), 0);
     MouseState& global = menuData.mouseState;
     EXPECT_EQ(global.slots[kSlotLeft], menuAt(0));
-    EXPECT_EQ(global.slots[kSlotMiddle], nullptr);
-    EXPECT_EQ(global.slots[kSlotRight], nullptr);
-    EXPECT_EQ(global.slots[kSlotUp], nullptr);
+    EXPECT_TRUE(global.slots[kSlotMiddle].isEmpty());
+    EXPECT_TRUE(global.slots[kSlotRight].isEmpty());
+    EXPECT_TRUE(global.slots[kSlotUp].isEmpty());
     EXPECT_EQ(global.slots[kSlotDown], macroAt(1));
     MenuOption* a = menuAt(0)->options;
-    EXPECT_EQ(a->followTarget, nullptr);
+    EXPECT_TRUE(a->follow.isEmpty());
     EXPECT_EQ(a->hasMouseState, 255);
     MenuOption* b = a->next;
     EXPECT_EQ(b->keys[0], 'A');
-    EXPECT_EQ(b->followTarget, macroAt(3));
+    EXPECT_EQ(b->follow, macroAt(3));
     EXPECT_EQ(b->hasMouseState, 1);
     EXPECT_EQ(b->mouseState.xSensitivity, 3);
-    EXPECT_EQ(b->mouseState.slots[kSlotUp], nullptr);
-    EXPECT_EQ(b->mouseState.slots[kSlotLeft], kNoChange);
+    EXPECT_TRUE(b->mouseState.slots[kSlotUp].isEmpty());
+    EXPECT_EQ(b->mouseState.slots[kSlotLeft], ActionRef::noChange());
   });
 }
 
@@ -509,7 +513,7 @@ TEST(MenuFiles, GlobalZeroSensitivityAndNoChangeAreKept) {
     std::string text = " 0 10  0 4  X01 " + kDefaultText.substr(16);
     ASSERT_EQ(parse(text), 0);
     EXPECT_EQ(menuData.mouseState.xSensitivity, 0);
-    EXPECT_EQ(menuData.mouseState.slots[kSlotLeft], kNoChange);
+    EXPECT_EQ(menuData.mouseState.slots[kSlotLeft], ActionRef::noChange());
     EXPECT_EQ(textBytes(), asBytes(text));
     // The driver's header knows no NO CHANGE: the slot does nothing.
     Bytes compiled = compiledBytes();
@@ -522,10 +526,8 @@ TEST(MenuFiles, SavesRenumberAfterAnErase) {
     PopupMenu* first = addMenu("A");
     PopupMenu* second = addMenu("B");
     PopupMenu* third = addMenu("C");
-    addOption(first, "to C", {})->followTarget = third;
-    first->options->followKind = kKindMenu;
+    addOption(first, "to C", {})->follow = third;
     menuData.mouseState.slots[kSlotLeft] = third;
-    menuData.mouseState.kinds[0] = kKindMenu;
     Bytes before = compiledBytes();
     clearReferencesTo(second);
     unlinkMenu(second);

@@ -317,8 +317,7 @@ TEST(MacroListPanel, ErasingAMacroClearsEveryReferenceToIt) {
 
   // An option of a menu follows it too.
   MenuOption* option = newOption();
-  option->followTarget = fifth;
-  option->followKind = kKindMacro;
+  option->follow = fifth;
   option->mouseState.slots[kSlotLeft] = fifth;
   PopupMenu* menu = menuData.menuEnd;
   std::strcpy(menu->title, "Edit");
@@ -330,10 +329,10 @@ TEST(MacroListPanel, ErasingAMacroClearsEveryReferenceToIt) {
 
   command(ed, 4, kEraseRow);
   ed.click();
-  EXPECT_EQ(menuData.mouseState.slots[kSlotUp], nullptr);
+  EXPECT_TRUE(menuData.mouseState.slots[kSlotUp].isEmpty());
   EXPECT_EQ(ed.textAt(67, 12, 10), "NO DEFINED");
-  EXPECT_EQ(option->followTarget, nullptr);
-  EXPECT_EQ(option->mouseState.slots[kSlotLeft], nullptr);
+  EXPECT_TRUE(option->follow.isEmpty());
+  EXPECT_TRUE(option->mouseState.slots[kSlotLeft].isEmpty());
 }
 
 TEST(MacroListPanel, PickerModeScrollsButNeverOpensThePopUp) {
@@ -345,7 +344,7 @@ TEST(MacroListPanel, PickerModeScrollsButNeverOpensThePopUp) {
   EXPECT_EQ(slotText(ed, 1), padded("Fifth"));
   ed.clickAt(5, 18);
   EXPECT_EQ(menuData.mouseState.slots[kSlotLeft], macroAt(4));
-  EXPECT_EQ(menuData.mouseState.kinds[kSlotLeft], kKindMacro);
+  EXPECT_EQ(menuData.mouseState.slots[kSlotLeft].kind(), ActionRef::Kind::Macro);
   EXPECT_EQ(slotText(ed, 1), padded("Fifth")) << "no command box was opened";
   EXPECT_EQ(ed.textAt(8, 17, 10), std::string(10, ' '));
 }

@@ -43,9 +43,9 @@ TEST(OptionCommandBox, TheFirstOptionBecomesTheOnlyOption) {
   EXPECT_EQ(option->next->next, nullptr) << "the blank end record closes the list";
   EXPECT_EQ(option->keys, nullptr);
   EXPECT_EQ(option->keyCount, 0);
-  EXPECT_EQ(option->followTarget, nullptr);
+  EXPECT_TRUE(option->follow.isEmpty());
   EXPECT_EQ(option->hasMouseState, 0);
-  for (Target slot : option->mouseState.slots) EXPECT_EQ(slot, kNoChange);
+  for (const ActionRef& slot : option->mouseState.slots) EXPECT_EQ(slot, ActionRef::noChange());
   EXPECT_EQ(option->mouseState.xSensitivity, 0);
   EXPECT_EQ(option->mouseState.ySensitivity, 0);
   // The box now shows it; the pointer rests on its line.

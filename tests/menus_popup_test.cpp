@@ -141,31 +141,26 @@ TEST(MenuPopup, ErasingAMenuClearsEveryReferenceToIt) {
   giveOptions(sub, {"Back"});
   MenuOption* go = main->options;
   MenuOption* other = go->next;
-  go->followTarget = sub;
-  go->followKind = kKindMenu;
+  go->follow = sub;
   other->mouseState.slots[kSlotLeft] = sub;
-  other->mouseState.kinds[0] = kKindMenu;
-  other->followTarget = main;
-  other->followKind = kKindMenu;
-  sub->options->followTarget = main;
+  other->follow = main;
+  sub->options->follow = main;
   menuData.mouseState.slots[kSlotLeft] = sub;
-  menuData.mouseState.kinds[0] = kKindMenu;
   menuData.mouseState.slots[kSlotRight] = main;
-  menuData.mouseState.kinds[2] = kKindMenu;
   showActionSlots(menuData.mouseState, ActionForm::Global);
   EXPECT_EQ(ed.textAt(kActionSlotColumn, kLeftButtonRow, 10), "Sub       ");
   EditorBox box = openPopup(ed, 1);
   ed.clickAt(box.popupX() + 3, box.top + 2 + kErase).click();
   ASSERT_EQ(menuData.menuCount, 1);
-  EXPECT_EQ(go->followTarget, nullptr);
-  EXPECT_EQ(other->mouseState.slots[kSlotLeft], nullptr);
-  EXPECT_EQ(menuData.mouseState.slots[kSlotLeft], nullptr);
+  EXPECT_TRUE(go->follow.isEmpty());
+  EXPECT_TRUE(other->mouseState.slots[kSlotLeft].isEmpty());
+  EXPECT_TRUE(menuData.mouseState.slots[kSlotLeft].isEmpty());
   EXPECT_EQ(ed.textAt(kActionSlotColumn, kLeftButtonRow, 10), "NO DEFINED");
   // References to the menu that stays are kept.
-  EXPECT_EQ(other->followTarget, main);
+  EXPECT_EQ(other->follow, main);
   EXPECT_EQ(menuData.mouseState.slots[kSlotRight], main);
   for (int slot = kSlotMiddle; slot < kSlotCount; ++slot)
-    EXPECT_EQ(other->mouseState.slots[slot], kNoChange) << slot;
+    EXPECT_EQ(other->mouseState.slots[slot], ActionRef::noChange()) << slot;
   // On screen: the follow action of "Go" in its data box, and the left button
   // of "Other" in its own mouse state.
   box = EditorBox(0, main);

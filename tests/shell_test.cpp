@@ -171,7 +171,7 @@ TEST(StartUp, BuildsTheDefaultDocument) {
   }
   EXPECT_EQ(macro, menuData.macroEnd);
   EXPECT_EQ(macro->number, 4);
-  EXPECT_EQ(menuData.mouseState.slots[kSlotLeft], nullptr);
+  EXPECT_TRUE(menuData.mouseState.slots[kSlotLeft].isEmpty());
   EXPECT_EQ(menuData.mouseState.xSensitivity, 5);
   EXPECT_EQ(menuData.mouseState.ySensitivity, 10);
 }

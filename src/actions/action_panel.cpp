@@ -75,8 +75,9 @@ constexpr int kSensitivityFieldColumn = 67, kSensitivityFieldRow = 21;
 // NO CHANGE and a sensitivity of 0 cannot be entered in the global form, but a
 // loaded file may hold them; the global form shows them as the option form
 // does, so that the user sees what the file says.
-std::uint8_t slotNameMode(Target target, ActionForm form) {
-  return (form == ActionForm::Option || target == kNoChange) ? 2 : 1;
+NameMode slotNameMode(const ActionRef& ref, ActionForm form) {
+  return (form == ActionForm::Option || ref.isNoChange()) ? NameMode::OptionSlot
+                                                          : NameMode::GlobalSlot;
 }
 
 void showSensitivity(int column, std::int16_t value) {
@@ -139,12 +140,9 @@ bool trackResetRow(ActionForm form, int column) {
 }
 
 bool trackSlotRow(MouseState& state, ActionForm form, const SlotRow& slot) {
-  Target target = state.slots[slot.slot];
-  const char* detail = (target && target != kNoChange) ? targetTitle(target) : nullptr;
-  highlight(kSlotColumn, slot.row, kSlotWidth, slot.message, detail);
+  highlight(kSlotColumn, slot.row, kSlotWidth, slot.message, state.slots[slot.slot].title());
   if (mouse.leftButton != ButtonState::Click) return false;
-  char* kind = slot.refKind == ActionRefKind::ButtonSlot ? &state.kinds[slot.slot] : nullptr;
-  ActionChoice choice = chooseAction(kSlotColumn, slot.row, slot.refKind, form, kind);
+  ActionChoice choice = chooseAction(kSlotColumn, slot.row, slot.refKind, form);
   if (!choice.chosen) return false;
   state.slots[slot.slot] = choice.target;
   return true;
@@ -191,8 +189,8 @@ void paintActionPanel(MouseState state, ActionForm form) {
 void showActionSlots(MouseState state, ActionForm form) {
   mouseHide();
   for (const SlotRow& slot : kSlotRows) {
-    Target target = state.slots[slot.slot];
-    showName(kSlotColumn, slot.row, target, kSlotWidth, slotNameMode(target, form));
+    const ActionRef& ref = state.slots[slot.slot];
+    showName(kSlotColumn, slot.row, ref, kSlotWidth, slotNameMode(ref, form));
   }
   showSensitivity(kSensitivities[0].valueColumn, state.xSensitivity);
   showSensitivity(kSensitivities[1].valueColumn, state.ySensitivity);
@@ -219,10 +217,10 @@ void trackActionPanel(MouseState& state, ActionForm form) {
   if (changed) showActionSlots(state, form);
 }
 
-void noteTargetChange(Target target, TargetChange what) {
-  if (!target || target == kNoChange) return;
+void noteTargetChange(const ActionRef& target, TargetChange what) {
+  if (!target.isRecord()) return;
   bool shown = false;
-  for (Target slot : menuData.mouseState.slots)
+  for (const ActionRef& slot : menuData.mouseState.slots)
     if (slot == target) shown = true;
   // Every reference goes, not only the global ones: follow actions and
   // options' own slots must never point at a released record.

@@ -26,7 +26,7 @@ const char* sensitivityLabel(int axis);
 // A menu or macro was retitled, or is being erased (unlinked, not yet
 // released): no slot anywhere may keep referring to an erased record.  The
 // global slots that refer to it are redrawn at once.
-void noteTargetChange(Target target, TargetChange what);
+void noteTargetChange(const ActionRef& target, TargetChange what);
 // Redraws the global slots again once no pop-up is open (the main loop): one
 // that lay over them put back their old cells when it closed.
 void refreshStaleGlobalSlots();

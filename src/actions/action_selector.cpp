@@ -47,8 +47,7 @@ struct Pick {
   void (*track)(bool picker);
   const std::uint8_t* hoverValid;
   std::int16_t* firstVisible;
-  Target (*picked)();
-  char kind;
+  ActionRef (*picked)();
 };
 
 const Pick kMenuPick = {.firstRow = 4,
@@ -59,8 +58,7 @@ const Pick kMenuPick = {.firstRow = 4,
                         .track = trackMenuListPanel,
                         .hoverValid = &menuListPanel.hoverValid,
                         .firstVisible = &menuListPanel.firstVisible,
-                        .picked = [] { return static_cast<Target>(menuData.currentMenu); },
-                        .kind = kKindMenu};
+                        .picked = [] { return ActionRef(menuData.currentMenu); }};
 const Pick kMacroPick = {.firstRow = 14,
                          .lastRow = 21,
                          .startRow = 16,
@@ -69,8 +67,7 @@ const Pick kMacroPick = {.firstRow = 14,
                          .track = trackMacroListPanel,
                          .hoverValid = &macroListPanel.hoverValid,
                          .firstVisible = &macroListPanel.firstVisibleMacro,
-                         .picked = [] { return static_cast<Target>(menuData.currentMacro); },
-                         .kind = kKindMacro};
+                         .picked = [] { return ActionRef(menuData.currentMacro); }};
 
 struct Label {
   int column, row, length;
@@ -90,7 +87,7 @@ int offeredChoices(ActionRefKind refKind, ActionForm form, const ChoiceItem* off
 }
 
 // Runs a menu or macro pick in its list panel; the box stays drawn meanwhile.
-ActionChoice runPick(const Pick& pick, ActionForm form, char* kind) {
+ActionChoice runPick(const Pick& pick, ActionForm form) {
   confinePointer(1, pick.firstRow, 45, pick.lastRow, 2, pick.startRow);
   Cell saved[kPanelSaveWidth * kPanelSaveHeight];
   // The restored screen shows the panel as it was, so a scroll during the
@@ -101,14 +98,13 @@ ActionChoice runPick(const Pick& pick, ActionForm form, char* kind) {
     pick.paint();
   }
   mouseShow();
-  ActionChoice result{false, nullptr};
+  ActionChoice result{false, ActionRef{}};
   for (;;) {
     pollMouse();
     if (mouse.rightButton == ButtonState::Click) break;
     pick.track(true);
     if (mouse.leftButton == ButtonState::Click && *pick.hoverValid) {
       result = ActionChoice{true, pick.picked()};
-      if (kind) *kind = pick.kind;
       break;
     }
   }
@@ -122,10 +118,10 @@ ActionChoice runPick(const Pick& pick, ActionForm form, char* kind) {
 }
 
 ActionChoice runChoiceBox(int boxColumn, int boxRow, const ChoiceItem* const offered[], int count,
-                          ActionForm form, char* kind) {
+                          ActionForm form) {
   for (;;) {
     pollMouse();
-    if (mouse.rightButton == ButtonState::Click) return ActionChoice{false, nullptr};
+    if (mouse.rightButton == ButtonState::Click) return ActionChoice{false, ActionRef{}};
     int index = mouse.pointerRow - (boxRow + 1);
     if (index < 0 || index >= count) continue;  // the pointer is confined to the choices
     const ChoiceItem& item = *offered[index];
@@ -133,22 +129,21 @@ ActionChoice runChoiceBox(int boxColumn, int boxRow, const ChoiceItem* const off
     if (mouse.leftButton != ButtonState::Click) continue;
     switch (item.choice) {
       case Choice::Empty:
-        return ActionChoice{true, nullptr};
+        return ActionChoice{true, ActionRef{}};
       case Choice::NoChange:
-        return ActionChoice{true, kNoChange};
+        return ActionChoice{true, ActionRef::noChange()};
       case Choice::Menu:
-        return runPick(kMenuPick, form, kind);
+        return runPick(kMenuPick, form);
       case Choice::Macro:
-        return runPick(kMacroPick, form, kind);
+        return runPick(kMacroPick, form);
     }
   }
 }
 
 }  // namespace
 
-ActionChoice chooseAction(int anchorColumn, int anchorRow, ActionRefKind refKind, ActionForm form,
-                          char* kind) {
-  if (mouse.leftButton != ButtonState::Click) return ActionChoice{false, nullptr};
+ActionChoice chooseAction(int anchorColumn, int anchorRow, ActionRefKind refKind, ActionForm form) {
+  if (mouse.leftButton != ButtonState::Click) return ActionChoice{false, ActionRef{}};
   const ChoiceItem* offered[4];
   int count = offeredChoices(refKind, form, offered);
   bool follow = refKind == ActionRefKind::FollowAction;
@@ -179,7 +174,7 @@ ActionChoice chooseAction(int anchorColumn, int anchorRow, ActionRefKind refKind
   confinePointer(boxColumn + 1, boxRow + 1, boxColumn + 11, boxRow + count, boxColumn + 1,
                  boxRow + 1);
 
-  ActionChoice result = runChoiceBox(boxColumn, boxRow, offered, count, form, kind);
+  ActionChoice result = runChoiceBox(boxColumn, boxRow, offered, count, form);
 
   if (form == ActionForm::Global) {
     confinePointer(0, 0, 79, 24, kSlotColumn, anchorRow);

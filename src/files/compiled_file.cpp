@@ -34,26 +34,18 @@ void put16(std::int16_t value) {
   put16(static_cast<std::uint16_t>(value));
 }
 
-std::uint16_t targetOffset(Target target, char kind) {
-  if (!target) return kCompiledEmpty;
-  if (target == kNoChange) return kCompiledNoChange;
-  if (kind == kKindMacro)
-    return static_cast<std::uint16_t>(static_cast<Macro*>(target)->imageOffset);
-  return static_cast<std::uint16_t>(static_cast<PopupMenu*>(target)->imageOffset);
-}
-
-// Slots 0 to 2 take their kind from `kinds`; the move slots always hold macros.
-std::uint16_t slotOffset(const MouseState& state, int slot) {
-  char kind = slot < 3 ? state.kinds[slot] : kKindMacro;
-  return targetOffset(state.slots[slot], kind);
+// The offset of the block that `ref` refers to; `noChange` stands for NO CHANGE.
+std::uint16_t targetOffset(const ActionRef& ref, std::uint16_t noChange) {
+  if (const PopupMenu* menu = ref.menu()) return static_cast<std::uint16_t>(menu->imageOffset);
+  if (const Macro* macro = ref.macro()) return static_cast<std::uint16_t>(macro->imageOffset);
+  return ref.isNoChange() ? noChange : kCompiledEmpty;
 }
 
 // An option's own state writes NO CHANGE as 0xFFFF.  A text file may give the
 // global state NO CHANGE too, which the driver's header cannot hold (0xFFFF
 // there would be an offset past any file): it is written as EMPTY.
 void putMouseSlots(const MouseState& state, std::uint16_t noChange) {
-  for (int slot = 0; slot < kSlotCount; ++slot)
-    put16(state.slots[slot] == kNoChange ? noChange : slotOffset(state, slot));
+  for (const ActionRef& slot : state.slots) put16(targetOffset(slot, noChange));
   put16(state.xSensitivity);
   put16(state.ySensitivity);
 }
@@ -79,14 +71,14 @@ bool ownsMouseState(const MenuOption* option) {
 
 int keyOffsetIn(const MenuOption* option) {
   int offset = option->imageOffset + 5;
-  if (option->followTarget) offset += 2;
+  if (!option->follow.isEmpty()) offset += 2;
   if (ownsMouseState(option)) offset += 2 + kMouseStateBlockSize;
   return offset;
 }
 
 bool differsFromDefault(const MouseState& state) {
-  for (Target slot : state.slots) {
-    if (slot != kNoChange) return true;
+  for (const ActionRef& slot : state.slots) {
+    if (!slot.isNoChange()) return true;
   }
   return state.xSensitivity != 0 || state.ySensitivity != 0;
 }
@@ -100,7 +92,7 @@ long measureMenu(PopupMenu* menu, long offset) {
     option->imageOffset = static_cast<std::int16_t>(offset);
     if (differsFromDefault(option->mouseState)) option->hasMouseState = 1;
     offset += 5;
-    if (option->followTarget) offset += 2;
+    if (!option->follow.isEmpty()) offset += 2;
     if (ownsMouseState(option)) offset += 2 + kMouseStateBlockSize;
     offset += keyBlockSize(option->keys, option->keyCount);
   }
@@ -190,7 +182,7 @@ void writeCompiledOptions(const PopupMenu* menu) {
     put8(kTagOption);
     put16(static_cast<std::uint16_t>(keyOffset));
     if (ownsMouseState(option)) put16(static_cast<std::uint16_t>(keyOffset - kMouseStateBlockSize));
-    if (option->followTarget) put16(targetOffset(option->followTarget, option->followKind));
+    if (!option->follow.isEmpty()) put16(targetOffset(option->follow, kCompiledNoChange));
     put16(kOffsetListEnd);
     if (ownsMouseState(option)) {
       put8(kTagMouseState);

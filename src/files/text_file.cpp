@@ -64,24 +64,24 @@ void appendTitle(std::string& out, const char* title) {
   out += kTitleEnd;
 }
 
-int targetNumber(Target target, char kind) {
-  if (kind == kKindMacro) return static_cast<Macro*>(target)->number;
-  return static_cast<PopupMenu*>(target)->number;
+// " X1n " for menu n, " X2n " for macro n.
+void appendRecordReference(std::string& out, const ActionRef& ref) {
+  if (const PopupMenu* menu = ref.menu()) appendFormat(out, " X%c%d ", kKindMenu, menu->number);
+  if (const Macro* macro = ref.macro()) appendFormat(out, " X%c%d ", kKindMacro, macro->number);
 }
 
-void appendReference(std::string& out, Target target, char kind) {
-  if (!target) {
+void appendReference(std::string& out, const ActionRef& ref) {
+  if (ref.isEmpty()) {
     out += " X00 ";
-  } else if (target == kNoChange) {
+  } else if (ref.isNoChange()) {
     out += " X01 ";
   } else {
-    appendFormat(out, " X%c%d ", kind, targetNumber(target, kind));
+    appendRecordReference(out, ref);
   }
 }
 
 void appendSlots(std::string& out, const MouseState& state) {
-  for (int slot = 0; slot < kSlotCount; ++slot)
-    appendReference(out, state.slots[slot], slot < 3 ? state.kinds[slot] : kKindMacro);
+  for (const ActionRef& slot : state.slots) appendReference(out, slot);
 }
 
 // The one-byte form of -1 and 255 would be the escape byte itself and make the
@@ -125,9 +125,8 @@ void appendOption(std::string& out, const MenuOption* option) {
     out += kKeysMarker;
   }
   out += kLineBreak;
-  Target follow = option->followTarget;
-  if (follow && follow != kNoChange) {
-    appendFormat(out, " X%c%d ", option->followKind, targetNumber(follow, option->followKind));
+  if (option->follow.isRecord()) {
+    appendRecordReference(out, option->follow);
   } else {
     out += " U";
   }
@@ -370,11 +369,11 @@ bool scanReference(Scanner& in, const char* item, char& kind, long& number) {
 }
 
 // Move slots hold macros only; follow actions never hold NO CHANGE.
-Target slotValue(int slot, char kind, long number, bool noChangeAllowed) {
-  Target target = resolveRef(kind, number);
-  if (target == kNoChange && !noChangeAllowed) return nullptr;
-  if (slot >= 3 && target != kNoChange && kind == kKindMenu) return nullptr;
-  return target;
+ActionRef slotValue(int slot, char kind, long number, bool noChangeAllowed) {
+  ActionRef ref = resolveRef(kind, number);
+  if (ref.isNoChange() && !noChangeAllowed) return ActionRef{};
+  if (slot >= 3 && ref.menu()) return ActionRef{};
+  return ref;
 }
 
 bool scanSlots(Scanner& in, MouseState& state, bool noChangeAllowed) {
@@ -383,7 +382,6 @@ bool scanSlots(Scanner& in, MouseState& state, bool noChangeAllowed) {
     long number = 0;
     if (!scanReference(in, actionSlotLabel(slot), kind, number)) return false;
     state.slots[slot] = slotValue(slot, kind, number, noChangeAllowed);
-    if (slot < 3) state.kinds[slot] = kind;
   }
   return true;
 }
@@ -398,9 +396,10 @@ bool scanFollowAction(Scanner& in, MenuOption* option) {
   char marker = 0;
   if (!skipPast(in, "X^U", marker)) return endsBefore(in, kFollowAction);
   if (marker != kReferenceMarker) return true;
+  char kind = 0;
   long number = 0;
-  if (!scanReferenceAfterX(in, kFollowAction, option->followKind, number)) return false;
-  option->followTarget = slotValue(0, option->followKind, number, false);
+  if (!scanReferenceAfterX(in, kFollowAction, kind, number)) return false;
+  option->follow = slotValue(0, kind, number, false);
   return true;
 }
 
@@ -460,7 +459,7 @@ bool scanMenu(Scanner& in, PopupMenu* menu) {
 }
 
 bool rebuildMacroList(int count) {
-  for (Target& slot : menuData.mouseState.slots) slot = nullptr;
+  for (ActionRef& slot : menuData.mouseState.slots) slot = ActionRef{};
   for (Macro* macro = menuData.macros; macro;) {
     Macro* next = macro->next;
     releaseMacro(macro);
@@ -568,9 +567,9 @@ std::string formatTextFile() {
   return out;
 }
 
-Target resolveRef(char kind, long number) {
-  if ((kind == kKindNone && number == 1) || number == -1) return kNoChange;
-  if (kind == kKindNone || number == 0) return nullptr;
+ActionRef resolveRef(char kind, long number) {
+  if ((kind == kKindNone && number == 1) || number == -1) return ActionRef::noChange();
+  if (kind == kKindNone || number == 0) return ActionRef{};
   // A negative number stands for the first record.
   std::size_t position = number < 0 ? 0 : static_cast<std::size_t>(number - 1);
   if (kind == kKindMenu) {
@@ -587,7 +586,7 @@ Target resolveRef(char kind, long number) {
                ? macroAt(static_cast<int>(position))
                : nullptr;
   }
-  return nullptr;
+  return ActionRef{};
 }
 
 int parseTextFile(const std::uint8_t* data, std::size_t size, TextFileProblem* problem) {

@@ -20,6 +20,8 @@ constexpr char kUnsetMarker = 'U';
 constexpr char kCaretMarker = '^';
 constexpr char kMouseStateMarker = 'R';
 constexpr char kKindNone = '0';
+constexpr char kKindMenu = '1';
+constexpr char kKindMacro = '2';
 constexpr std::uint8_t kKeyByteEscape = 0xFF;  // the key code below -128 follows
 
 // Bounds that no file the editor writes comes near; they keep a damaged file
@@ -60,4 +62,4 @@ int readTextFile(const char* name);
 
 // A reference read from the file: kind character and number, resolved by
 // position against the lists being read.
-Target resolveRef(char kind, long number);
+ActionRef resolveRef(char kind, long number);

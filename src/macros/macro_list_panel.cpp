@@ -159,7 +159,7 @@ void refreshMacroList() {
   mouseHide();
   Macro* macro = macroAt(macroListPanel.firstVisibleMacro);
   for (int slot = 0; slot < kEntrySlots; ++slot) {
-    showName(slotColumn(slot), slotRow(slot), macro, kSlotWidth, 0);
+    showName(slotColumn(slot), slotRow(slot), macro, kSlotWidth, NameMode::List);
     if (macro) macro = macro->next == menuData.macroEnd ? nullptr : macro->next;
   }
   mouseShow();

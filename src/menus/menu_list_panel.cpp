@@ -156,7 +156,7 @@ void refreshMenuList() {
   mouseHide();
   PopupMenu* menu = menuAt(menuListPanel.firstVisible);
   for (int slot = 0; slot < kPanelSlots; ++slot) {
-    showName(slotColumn(slot), slotRow(slot), menu, kSlotWidth, 0);
+    showName(slotColumn(slot), slotRow(slot), menu, kSlotWidth, NameMode::List);
     if (menu) menu = menu->next == menuData.menuEnd ? nullptr : menu->next;
   }
   mouseShow();

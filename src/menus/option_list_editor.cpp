@@ -46,7 +46,7 @@ void confine(int x, int restingRow) {
 void redraw(int x, int y) {
   OptionListEditor& editor = optionListEditor;
   restoreArea(x, editor.top, editor.savedWidth, editor.savedHeight, editor.saved);
-  showName(x - kSlotPartLeftOfBox, y - 1, menuData.currentMenu, kSlotWidth, 0);
+  showName(x - kSlotPartLeftOfBox, y - 1, menuData.currentMenu, kSlotWidth, NameMode::List);
   drawMenuBox(x, y);
   invertSlot(x, y);
 }

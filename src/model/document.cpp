@@ -14,9 +14,9 @@ MenuData menuData;
 
 namespace {
 
-void clearSlotsOf(MouseState& state, Target target) {
-  for (Target& slot : state.slots)
-    if (slot == target) slot = nullptr;
+void clearSlotsOf(MouseState& state, const ActionRef& ref) {
+  for (ActionRef& slot : state.slots)
+    if (slot == ref) slot = ActionRef{};
 }
 
 void fillMacro(const char* title, KeyCode key) {
@@ -48,13 +48,17 @@ void releaseMacroList(Macro* macro) {
 
 }  // namespace
 
-PopupMenu* newBlankMenu() { return new (std::nothrow) PopupMenu{}; }
-Macro* newBlankMacro() { return new (std::nothrow) Macro{}; }
+PopupMenu* newBlankMenu() {
+  return new (std::nothrow) PopupMenu{};
+}
+Macro* newBlankMacro() {
+  return new (std::nothrow) Macro{};
+}
 
 MenuOption* newOption() {
   MenuOption* option = new (std::nothrow) MenuOption{};
   if (!option) return nullptr;
-  for (Target& slot : option->mouseState.slots) slot = kNoChange;
+  for (ActionRef& slot : option->mouseState.slots) slot = ActionRef::noChange();
   return option;
 }
 
@@ -169,13 +173,13 @@ void unlinkOption(PopupMenu* menu, MenuOption* option) {
   --menu->optionCount;
 }
 
-void clearReferencesTo(Target target) {
-  if (!target || target == kNoChange) return;
-  clearSlotsOf(menuData.mouseState, target);
+void clearReferencesTo(const ActionRef& ref) {
+  if (!ref.isRecord()) return;
+  clearSlotsOf(menuData.mouseState, ref);
   for (PopupMenu* menu = menuData.menus; menu; menu = menu->next) {
     for (MenuOption* option = menu->options; option; option = option->next) {
-      if (option->followTarget == target) option->followTarget = nullptr;
-      clearSlotsOf(option->mouseState, target);
+      if (option->follow == ref) option->follow = ActionRef{};
+      clearSlotsOf(option->mouseState, ref);
     }
   }
 }
@@ -222,7 +226,7 @@ void buildDefaults() {
 
 void resetGlobalActions() {
   MouseState& state = menuData.mouseState;
-  state.slots[kSlotLeft] = state.slots[kSlotMiddle] = state.slots[kSlotRight] = nullptr;
+  state.slots[kSlotLeft] = state.slots[kSlotMiddle] = state.slots[kSlotRight] = ActionRef{};
   for (int i = 0; i < 4; ++i) state.slots[kSlotUp + i] = macroAt(i);
   state.xSensitivity = 5;
   state.ySensitivity = 10;

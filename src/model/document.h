@@ -3,20 +3,59 @@
 #pragma once
 
 #include <cstdint>
+#include <variant>
 
 using KeyCode = std::int16_t;
 
-// A mouse-state slot or follow action refers to a PopupMenu or a Macro (which
-// both start with their title), to nothing (null) or to NO CHANGE.
-using Target = void*;
-inline Target const kNoChange = reinterpret_cast<Target>(~std::uintptr_t{0});
+struct PopupMenu;
+struct Macro;
 
-constexpr char kKindMenu = '1';
-constexpr char kKindMacro = '2';
+// What a mouse-state slot or an option's follow action does: nothing (EMPTY),
+// keep whatever the driver does (NO CHANGE), pop up a menu or play a macro of
+// the document.  A reference never owns its record.
+class ActionRef {
+ public:
+  enum class Kind { Empty, NoChange, Menu, Macro };
+
+  ActionRef() = default;  // EMPTY
+  // A reference to `menu` or `macro`, or EMPTY for none.  Implicit, so that a
+  // record given where a reference is wanted stands for a reference to it.
+  ActionRef(PopupMenu* menu) {
+    if (menu) target_ = menu;
+  }
+  ActionRef(Macro* macro) {
+    if (macro) target_ = macro;
+  }
+  static ActionRef noChange() {
+    ActionRef ref;
+    ref.target_ = NoChangeTag{};
+    return ref;
+  }
+
+  Kind kind() const { return static_cast<Kind>(target_.index()); }
+  bool isEmpty() const { return kind() == Kind::Empty; }
+  bool isNoChange() const { return kind() == Kind::NoChange; }
+  // Whether it refers to a menu or a macro.
+  bool isRecord() const { return !isEmpty() && !isNoChange(); }
+  // The record referred to, or null when the reference is of another kind.
+  PopupMenu* menu() const { return kind() == Kind::Menu ? std::get<PopupMenu*>(target_) : nullptr; }
+  Macro* macro() const { return kind() == Kind::Macro ? std::get<Macro*>(target_) : nullptr; }
+  // The title of the record referred to; null for EMPTY and NO CHANGE.
+  inline const char* title() const;
+
+  bool operator==(const ActionRef&) const = default;
+
+ private:
+  struct NoChangeTag {
+    bool operator==(const NoChangeTag&) const = default;
+  };
+  // In the order of Kind.
+  std::variant<std::monostate, NoChangeTag, PopupMenu*, Macro*> target_;
+};
 
 constexpr int kTitleSize = 26;  // 25 characters and a NUL
 constexpr int kMaxTitle = 25;
-constexpr int kKeyChunk = 24;   // key arrays grow by this many entries
+constexpr int kKeyChunk = 24;  // key arrays grow by this many entries
 constexpr int kMaxOptions = 20;
 
 enum SlotIndex {
@@ -31,8 +70,7 @@ enum SlotIndex {
 };
 
 struct MouseState {
-  char kinds[3];           // kind characters of slots 0..2
-  Target slots[kSlotCount];
+  ActionRef slots[kSlotCount];  // slots 3 to 6 never refer to menus
   std::int16_t xSensitivity;
   std::int16_t ySensitivity;
 };
@@ -44,8 +82,7 @@ struct MenuOption {
   std::int16_t keyCapacity;
   std::int16_t imageOffset;
   std::uint8_t hasMouseState;  // 1: stored with its own state
-  Target followTarget;
-  char followKind;
+  ActionRef follow;            // EMPTY, a menu or a macro
   MouseState mouseState;
   MenuOption* next;
   MenuOption* prev;
@@ -92,8 +129,11 @@ struct MenuData {
 // The one document.
 extern MenuData menuData;
 
-// The title of a slot's target (a PopupMenu or a Macro starts with it).
-inline const char* targetTitle(Target target) { return static_cast<const char*>(target); }
+inline const char* ActionRef::title() const {
+  if (const PopupMenu* record = menu()) return record->title;
+  if (const Macro* record = macro()) return record->title;
+  return nullptr;
+}
 
 // ---- records (allocated zero-filled, released by their owner; null when
 // memory cannot be had)
@@ -125,9 +165,9 @@ void unlinkMenu(PopupMenu* menu);
 void unlinkMacro(Macro* macro);
 void unlinkOption(PopupMenu* menu, MenuOption* option);
 
-// Every reference to `target` anywhere in the document (global slots, follow
-// actions, options' own slots) becomes EMPTY.
-void clearReferencesTo(Target target);
+// Every reference to the record of `ref` anywhere in the document (global
+// slots, follow actions, options' own slots) becomes EMPTY.
+void clearReferencesTo(const ActionRef& ref);
 
 // Grows a key array by kKeyChunk entries (or allocates the first chunk).
 // Returns 0, or -1 when memory cannot be had (the array is unchanged).

@@ -23,19 +23,11 @@ std::string title(const char* text) {
   return quoted;
 }
 
-// Whether `target` is a menu of the document (else it is a macro).
-bool isMenu(Target target) {
-  for (const PopupMenu* menu = menuData.menus; menu && menu->next; menu = menu->next) {
-    if (menu == target) return true;
-  }
-  return false;
-}
-
-std::string actionText(Target target) {
-  if (!target) return "EMPTY";
-  if (target == kNoChange) return "NO CHANGE";
-  std::string kind = isMenu(target) ? "MENU" : "MACRO";
-  return padded(kind, kKindWidth) + cp437ToUtf8(title(targetTitle(target)));
+std::string actionText(const ActionRef& ref) {
+  if (ref.isEmpty()) return "EMPTY";
+  if (ref.isNoChange()) return "NO CHANGE";
+  std::string kind = ref.menu() ? "MENU" : "MACRO";
+  return padded(kind, kKindWidth) + cp437ToUtf8(title(ref.title()));
 }
 
 std::string sensitivityText(std::int16_t value, bool own) {
@@ -67,7 +59,7 @@ void appendMacros(std::string& out) {
 void appendOption(std::string& out, const MenuOption* option, int number) {
   out += printed("     %-3d", number) + cp437ToUtf8(title(option->title)) + "\n";
   out += "          keys         " + keySequenceText(option->keys, option->keyCount) + "\n";
-  out += "          follow       " + actionText(option->followTarget) + "\n";
+  out += "          follow       " + actionText(option->follow) + "\n";
   if (option->hasMouseState != 1) {
     out += "          mouse state  none\n";
     return;
