@@ -60,6 +60,6 @@ inline bool roundTripTextFile(const std::uint8_t* data, std::size_t size) {
                    second.compiledResult == first.compiledResult;
     }
   }
-  releaseDocument();
+  menuData = MenuData{};
   return consistent;
 }

@@ -70,7 +70,7 @@ TEST(ActionSelectorPicks, LeftButtonToAPickedMenuThenResetRestoresEverything) {
   EXPECT_EQ(ed.statusMessage(), "Select Menu Entry ( L_Btn/Yes )");
   EXPECT_EQ(ed.statusDetail(), "File");
   ed.click();
-  PopupMenu* file = menuData.menus->next;
+  PopupMenu* file = menuAt(1);
   EXPECT_EQ(menuData.mouseState.slots[kSlotLeft], file);
   EXPECT_EQ(menuData.currentMenu, file);
   EXPECT_EQ(slotText(ed, kLeftRow), padded("File"));
@@ -101,7 +101,7 @@ TEST(ActionSelectorPicks, MoveSlotOffersNoMenuEvenWithMenus) {
   EXPECT_EQ(ed.pointerColumn(), 2);
   EXPECT_EQ(ed.pointerRow(), 16);
   ed.clickAt(5, 20);  // "Left"
-  EXPECT_EQ(menuData.mouseState.slots[kSlotDown], menuData.macros->next->next);
+  EXPECT_EQ(menuData.mouseState.slots[kSlotDown], macroAt(2));
   EXPECT_EQ(slotText(ed, kDownRow), padded("Left"));
 }
 
@@ -175,7 +175,7 @@ TEST(OptionDataBoxFlow, KeysFollowActionAndOwnStateOfANewOption) {
   Scenario ed;
   EditMenu edit(ed);
   edit.addOption("Copy");
-  MenuOption* copy = menuData.menus->options;
+  MenuOption* copy = menuAt(0)->options[0].get();
   ASSERT_STREQ(copy->title, "Copy");
   std::string panelRow = ed.textAt(0, 6, 48);
   edit.modify(10);
@@ -184,7 +184,7 @@ TEST(OptionDataBoxFlow, KeysFollowActionAndOwnStateOfANewOption) {
   EXPECT_EQ(ed.attrAt(15, 14), 0x0C ^ kInverted) << "Modify stays marked while the box is open";
 
   ed.clickAt(21, 15).key(keys::ctrl('C')).bothButtons();
-  EXPECT_EQ(copy->keyCount, 1);
+  EXPECT_EQ(copy->keys.size(), 1u);
   EXPECT_EQ(copy->keys[0], 3);
   EXPECT_EQ(ed.textAt(19, 15, 29), choiceLine(" Modify  Macro:  ( No:  1) "));
   EXPECT_EQ(ed.pointerColumn(), 20);
@@ -202,7 +202,7 @@ TEST(OptionDataBoxFlow, KeysFollowActionAndOwnStateOfANewOption) {
   ed.clickAt(44, 17);
   EXPECT_EQ(ed.textAt(0, 6, 48), panelRow) << "the menu list panel is painted for the pick";
   ed.clickAt(5, 6);
-  EXPECT_EQ(copy->follow, menuData.menus);
+  EXPECT_EQ(copy->follow, menuAt(0));
   EXPECT_EQ(ed.textAt(19, 16, 29), choiceLine(" Follow Action: Edit       "));
   EXPECT_EQ(ed.textAt(0, 8, 48), covered) << "the option editors are back";
   EXPECT_EQ(menuData.currentMenu, opened);
@@ -233,7 +233,7 @@ TEST(OptionDataBoxFlow, WorkedExampleBuiltThroughTheEditorSavesTheKnownFiles) {
   Scenario ed;
   addMacro(ed, "Save");
   macroCommand(ed, 4, kMacroModifyRow).key(-60).key(keys::CtrlPgUp).bothButtons().rightClick();
-  ASSERT_EQ(menuData.macros->next->next->next->next->keyCount, 2);
+  ASSERT_EQ(macroAt(4)->keys.size(), 2u);
 
   EditMenu edit(ed);
   edit.addOption("Copy");
@@ -272,7 +272,7 @@ TEST(OptionDataBoxFlow, LowRightDataBoxAndItsFollowActionBox) {
   Scenario ed;
   for (int i = 1; i <= 9; ++i) addMenu(ed, "M" + std::to_string(i));
   addMenu(ed, "Wide Menu");
-  PopupMenu* wide = menuData.menuEnd->prev;
+  PopupMenu* wide = menuData.menus.back().get();
   menus_test::giveOptions(wide, {"A", "B", "C", "D", "E", "F"});
   // Slot 9 is at (35, 6): its editor at (40, 7), option F on row 15, the
   // command box at (51, 16) and its Modify item on row 19.

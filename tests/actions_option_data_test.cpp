@@ -35,7 +35,7 @@ std::function<void()> dataBoxHost(int x, int y) {
 }
 
 MenuOption* copyOption() {
-  return menuData.menus->options;
+  return menuAt(0)->options[0].get();
 }
 
 std::string boxLine(const std::string& text) {
@@ -87,7 +87,7 @@ TEST(OptionDataBox, NewOptionShowsNoKeysAndNoFollowAction) {
 
 TEST(OptionDataBox, FollowActionNeverOffersNoChangeAndEmptyClearsIt) {
   Scenario ed(dataBoxHost(20, 10));
-  copyOption()->follow = menuData.macros->next;  // as a loaded file may have it
+  copyOption()->follow = macroAt(1);  // as a loaded file may have it
   ed.clickAt(0, 0);
   EXPECT_EQ(ed.textAt(37, 12, 10), "Down      ");
   std::string under = ed.textAt(42, 16, 13);

@@ -112,7 +112,7 @@ TEST(ActionPanel, HoverLightsTheValueAndExplainsIt) {
 
 TEST(ActionPanel, LongTitleShowsTenCellsAndTheWholeTitleAsDetail) {
   Scenario ed;
-  std::snprintf(menuData.macros->title, kTitleSize, "%s", "Cursor Up Twice");
+  std::snprintf(macroAt(0)->title, kTitleSize, "%s", "Cursor Up Twice");
   ed.clickAt(56, 4).clickAt(61, 6);  // the reset redraws the slots
   EXPECT_EQ(slotText(ed, kUpRow), "Cursor Up ");
   ed.moveTo(70, kUpRow);
@@ -194,9 +194,9 @@ TEST(ActionPanel, ResetDialogAsksAndCancels) {
 
 TEST(ActionPanel, ResetRestoresTheInitialActionsUnderCurrentTitles) {
   Scenario ed;
-  Macro* up = menuData.macros;
+  Macro* up = macroAt(0);
   std::snprintf(up->title, kTitleSize, "%s", "North");
-  menuData.mouseState.slots[kSlotLeft] = up->next->next->next;
+  menuData.mouseState.slots[kSlotLeft] = macroAt(3);
   menuData.mouseState.slots[kSlotUp] = ActionRef{};
   ed.clickAt(63, kSensitivityRow).type("8").key(keys::Enter);
   ASSERT_EQ(ed.textAt(63, kSensitivityRow, 5), "    8");
@@ -291,7 +291,7 @@ TEST(ActionSelector, MoveSlotOffersMacroAndEmptyAndEmptyClearsIt) {
 
 TEST(ActionSelector, EmptyLeavesTheKindCharacter) {
   Scenario ed;
-  Macro* down = menuData.macros->next;
+  Macro* down = macroAt(1);
   menuData.mouseState.slots[kSlotMiddle] = down;
   ed.clickAt(63, kSensitivityRow).type("5").key(keys::Enter);  // redraws the slots
   ASSERT_EQ(slotText(ed, kMiddleRow), "Down      ");

@@ -35,37 +35,24 @@ void withDocument(const std::function<void()>& body) {
   });
 }
 
-void setKeys(KeyCode*& keys, std::int16_t& count, std::int16_t& capacity,
-             const std::vector<KeyCode>& codes) {
-  delete[] keys;
-  keys = nullptr;
-  capacity = 0;
-  while (capacity < static_cast<int>(codes.size()) + 2) growKeys(keys, capacity, 0);
-  for (std::size_t i = 0; i < codes.size(); ++i) keys[i] = codes[i];
-  count = static_cast<std::int16_t>(codes.size());
-}
-
 Macro* addMacro(const char* title, const std::vector<KeyCode>& codes) {
-  Macro* macro = menuData.macroEnd;
-  std::strcpy(macro->title, title);
-  setKeys(macro->keys, macro->keyCount, macro->keyCapacity, codes);
+  std::strcpy(menuData.pendingMacroTitle, title);
   appendNewMacro();
+  Macro* macro = menuData.macros.back().get();
+  macro->keys = codes;
   return macro;
 }
 
 PopupMenu* addMenu(const char* title) {
-  PopupMenu* menu = menuData.menuEnd;
-  std::strcpy(menu->title, title);
+  std::strcpy(menuData.pendingMenuTitle, title);
   appendNewMenu();
-  return menu;
+  return menuData.menus.back().get();
 }
 
 MenuOption* addOption(PopupMenu* menu, const char* title, const std::vector<KeyCode>& codes) {
-  MenuOption* end = menu->options;
-  while (end->next) end = end->next;
-  MenuOption* option = insertOption(menu, end, true);
+  MenuOption* option = insertOption(menu, nullptr, true);
   std::strcpy(option->title, title);
-  setKeys(option->keys, option->keyCount, option->keyCapacity, codes);
+  option->keys = codes;
   return option;
 }
 
@@ -81,10 +68,10 @@ void buildWorkedExample() {
   own.ySensitivity = 8;
   own.slots[kSlotLeft] = edit;
   own.slots[kSlotRight] = ActionRef{};
-  own.slots[kSlotUp] = menuData.macros;
+  own.slots[kSlotUp] = macroAt(0);
   MouseState& global = menuData.mouseState;
   global.slots[kSlotLeft] = edit;
-  global.slots[kSlotMiddle] = menuData.macros->next;
+  global.slots[kSlotMiddle] = macroAt(1);
 }
 
 Bytes compiledBytes() {
@@ -112,9 +99,9 @@ TEST(MenuFiles, DefaultDocumentGivesTheKnownFilesAndReadsBack) {
     EXPECT_EQ(text, asBytes(kDefaultText));
     ASSERT_EQ(parse(text), 0);
     EXPECT_EQ(menuData.menuCount, 0);
-    EXPECT_EQ(menuData.menus, menuData.menuEnd);
+    EXPECT_TRUE(menuData.menus.empty());
     EXPECT_EQ(menuData.macroCount, 4);
-    EXPECT_EQ(menuData.mouseState.slots[kSlotUp], menuData.macros);
+    EXPECT_EQ(menuData.mouseState.slots[kSlotUp], macroAt(0));
     EXPECT_EQ(textBytes(), text);
     EXPECT_EQ(compiledBytes(), fromDump(kDefaultCompiled));
   });
@@ -131,22 +118,21 @@ TEST(MenuFiles, WorkedExampleGivesTheKnownFilesAndReadsBackToTheSameBytes) {
     EXPECT_EQ(compiled, fromDump(kWorkedExampleCompiled));
 
     ASSERT_EQ(parse(text), 0);
-    PopupMenu* edit = menuData.menus;
+    PopupMenu* edit = menuAt(0);
     ASSERT_EQ(menuData.menuCount, 1);
     EXPECT_STREQ(edit->title, "Edit");
     EXPECT_EQ(edit->width, 4);
     EXPECT_EQ(edit->xLoc, 30);
     EXPECT_EQ(edit->yLoc, 12);
-    MenuOption* quit = edit->options->next;
+    MenuOption* quit = edit->options[1].get();
     EXPECT_STREQ(quit->title, "Quit");
-    EXPECT_EQ(edit->options->hasMouseState, 255);
+    EXPECT_EQ(edit->options[0]->hasMouseState, 255);
     EXPECT_EQ(quit->hasMouseState, 1);
     EXPECT_EQ(quit->follow, macroAt(4));
     EXPECT_EQ(quit->mouseState.slots[kSlotLeft], edit);
     EXPECT_EQ(quit->mouseState.slots[kSlotMiddle], ActionRef::noChange());
     EXPECT_TRUE(quit->mouseState.slots[kSlotRight].isEmpty());
     EXPECT_EQ(quit->mouseState.slots[kSlotDown], ActionRef::noChange());
-    EXPECT_EQ(macroAt(4)->keyCapacity, 24);
     EXPECT_EQ(macroAt(4)->keys[1], -132);
     EXPECT_EQ(textBytes(), text);
     EXPECT_EQ(compiledBytes(), compiled);
@@ -162,17 +148,14 @@ TEST(MenuFiles, EveryKeyCodeFromMinus256To127ComesBackUnchanged) {
     addOption(menu, "O", codes);
     ASSERT_EQ(parse(textBytes()), 0);
     Macro* all = macroAt(4);
-    ASSERT_EQ(all->keyCount, static_cast<int>(codes.size()));
-    EXPECT_EQ(all->keyCapacity, (all->keyCount / 24 + 1) * 24);
-    EXPECT_EQ(std::vector<KeyCode>(all->keys, all->keys + all->keyCount), codes);
-    MenuOption* option = menuData.menus->options;
-    EXPECT_EQ(std::vector<KeyCode>(option->keys, option->keys + option->keyCount), codes);
+    EXPECT_EQ(all->keys, codes);
+    EXPECT_EQ(menuAt(0)->options[0]->keys, codes);
   });
 }
 
 TEST(MenuFiles, KeyBytesInTheTextFile) {
   withDocument([] {
-    for (Macro* macro = menuData.macros; macro->next; macro = macro->next) macro->title[0] = 'x';
+    for (const auto& macro : menuData.macros) macro->title[0] = 'x';
     addMacro("K", {-72, -132, 3, -128, -129, -256, 127, -1, 255, 'z'});
     Bytes bytes = textBytes();
     std::string text(bytes.begin(), bytes.end());
@@ -181,8 +164,7 @@ TEST(MenuFiles, KeyBytesInTheTextFile) {
               std::string::npos);
     ASSERT_EQ(parse(bytes), 0);
     Macro* k = macroAt(4);
-    EXPECT_EQ(std::vector<KeyCode>(k->keys, k->keys + k->keyCount),
-              (std::vector<KeyCode>{-72, -132, 3, -128, -129, -256, 127, -1, -1, 'z'}));
+    EXPECT_EQ(k->keys, (std::vector<KeyCode>{-72, -132, 3, -128, -129, -256, 127, -1, -1, 'z'}));
   });
 }
 
@@ -197,18 +179,17 @@ TEST(MenuFiles, TitlesAndKeysHoldingMarkersReadBackUnchanged) {
     addMenu("Empty");
     ASSERT_EQ(parse(textBytes()), 0);
     EXPECT_STREQ(macroAt(4)->title, "a:b S:X U R ^");
-    EXPECT_EQ(std::vector<KeyCode>(macroAt(4)->keys, macroAt(4)->keys + macroAt(4)->keyCount),
-              markerKeys);
+    EXPECT_EQ(macroAt(4)->keys, markerKeys);
     EXPECT_STREQ(macroAt(5)->title, "");
-    EXPECT_EQ(macroAt(5)->keys, nullptr);
+    EXPECT_TRUE(macroAt(5)->keys.empty());
     EXPECT_STREQ(menuAt(0)->title, ": T :X1 S");
-    EXPECT_STREQ(menuAt(0)->options->title, "::");
-    EXPECT_STREQ(menuAt(0)->options->next->title, " U R X ");
-    EXPECT_EQ(menuAt(0)->options->next->keyCount, 0);
+    EXPECT_STREQ(menuAt(0)->options[0]->title, "::");
+    EXPECT_STREQ(menuAt(0)->options[1]->title, " U R X ");
+    EXPECT_EQ(menuAt(0)->options[1]->keys.size(), 0u);
     EXPECT_EQ(menuAt(0)->width, 9);
     EXPECT_STREQ(menuAt(1)->title, "Empty");
     EXPECT_EQ(menuAt(1)->optionCount, 0);
-    EXPECT_EQ(menuAt(1)->options->next, nullptr);
+    EXPECT_TRUE(menuAt(1)->options.empty());
     EXPECT_EQ(menuAt(1)->width, 5);
   });
 }
@@ -246,8 +227,8 @@ TEST(MenuFiles, ReferencesResolveByPositionIncludingForwardOnes) {
     MouseState& global = menuData.mouseState;
     EXPECT_STREQ(global.slots[kSlotLeft].macro()->title, "M10");
     EXPECT_STREQ(global.slots[kSlotMiddle].menu()->title, "Third");
-    EXPECT_STREQ(menuAt(0)->options->follow.menu()->title, "Third");
-    MenuOption* back = menuAt(2)->options;
+    EXPECT_STREQ(menuAt(0)->options[0]->follow.menu()->title, "Third");
+    MenuOption* back = menuAt(2)->options[0].get();
     EXPECT_STREQ(back->follow.macro()->title, "M1");
     EXPECT_STREQ(back->mouseState.slots[kSlotLeft].macro()->title, "M10");
     EXPECT_EQ(back->mouseState.slots[kSlotMiddle], ActionRef::noChange());
@@ -301,10 +282,10 @@ TEST(MenuFiles, ReaderAcceptsMoreThanTheWriterWrites) {
     EXPECT_TRUE(global.slots[kSlotRight].isEmpty());
     EXPECT_TRUE(global.slots[kSlotUp].isEmpty());
     EXPECT_EQ(global.slots[kSlotDown], macroAt(1));
-    MenuOption* a = menuAt(0)->options;
+    MenuOption* a = menuAt(0)->options[0].get();
     EXPECT_TRUE(a->follow.isEmpty());
     EXPECT_EQ(a->hasMouseState, 255);
-    MenuOption* b = a->next;
+    MenuOption* b = menuAt(0)->options[1].get();
     EXPECT_EQ(b->keys[0], 'A');
     EXPECT_EQ(b->follow, macroAt(3));
     EXPECT_EQ(b->hasMouseState, 1);
@@ -323,7 +304,7 @@ TEST(MenuFiles, NulBytesAreSkippedLikeAnyOther) {
     text.insert(text.find(" S\xB5"), 1, '\0');
     ASSERT_EQ(parse(text), 0);
     EXPECT_STREQ(macroAt(1)->title, "Down");
-    ASSERT_EQ(macroAt(2)->keyCount, 1);
+    ASSERT_EQ(macroAt(2)->keys.size(), 1u);
     EXPECT_EQ(macroAt(2)->keys[0], -75);
   });
 }
@@ -530,8 +511,7 @@ TEST(MenuFiles, SavesRenumberAfterAnErase) {
     menuData.mouseState.slots[kSlotLeft] = third;
     Bytes before = compiledBytes();
     clearReferencesTo(second);
-    unlinkMenu(second);
-    releaseMenu(second);
+    unlinkMenu(second);  // the owner returned releases it at once
     std::string text(reinterpret_cast<const char*>(textBytes().data()), textBytes().size());
     EXPECT_EQ(third->number, 2);
     EXPECT_EQ(text.substr(0, 17), " 5 10  2 4  X12  ");
@@ -564,7 +544,7 @@ TEST(MenuFiles, MouseStateOnceSavedStaysSaved) {
 
 TEST(MenuFiles, CompiledKeyBlocksLeaveOutCodesWithoutAKeyImage) {
   withDocument([] {
-    for (Macro* macro = menuData.macros; macro->next; macro = macro->next) macro->keyCount = 0;
+    for (const auto& macro : menuData.macros) macro->keys.clear();
     addMacro("K", {'a', 0, 255, 128, -1, -14, -15, -26, -74, -132, -133, -256, 127, 1});
     Bytes compiled = compiledBytes();
     Bytes expected = {0x08, 'a', 0x00, 15, 0x00, 132, 127, 1, 0xFF};

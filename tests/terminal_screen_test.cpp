@@ -197,7 +197,7 @@ TEST_F(TerminalScreen, EditorScreensArriveAsInVideoMemory) {
     options.monochrome = kind.noColour;
     Scenario ed(options);
     menus_test::addMenu(ed, "Edit");
-    menus_test::giveOptions(menuData.menus, optionTitles(20));
+    menus_test::giveOptions(menuAt(0), optionTitles(20));
     ed.moveTo(menus_test::kRestColumn, menus_test::kRestRow);
     open(kind);
     if (HasFatalFailure()) return;
@@ -236,8 +236,8 @@ TEST_F(TerminalScreen, MenuWithTheBlinkBitBlinksInItsEditor) {
   for (const TerminalKind& kind : {kXterm, kTerminalKinds[1]}) {
     Scenario ed;
     menus_test::addMenu(ed, "Edit");
-    menus_test::giveOptions(menuData.menus, {"Copy", "Paste"});
-    menuData.menus->video = 143;
+    menus_test::giveOptions(menuAt(0), {"Copy", "Paste"});
+    menuAt(0)->video = 143;
     ed.moveTo(menus_test::kRestColumn, menus_test::kRestRow);
     open(kind);
     if (HasFatalFailure()) return;
@@ -245,7 +245,7 @@ TEST_F(TerminalScreen, MenuWithTheBlinkBitBlinksInItsEditor) {
     EXPECT_TRUE(blinkingCells().empty()) << kind.name << ": something blinks on the main screen";
 
     ed.clickAt(3, 6);
-    menus_test::EditorBox box(0, menuData.menus);
+    menus_test::EditorBox box(0, menuAt(0));
     present();
     expectShownAsInVideoMemory("the menu's editor");
     std::vector<std::pair<int, int>> blinking = blinkingCells();

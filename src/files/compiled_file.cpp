@@ -12,10 +12,10 @@ CompiledFileState compiledFile;
 
 namespace {
 
-int keyBlockSize(const KeyCode* keys, int count) {
+int keyBlockSize(const KeySequence& keys) {
   int size = 2;  // tag and end byte
-  for (int i = 0; i < count; ++i) {
-    if (compiledKeyStored(keys[i])) size += keys[i] < 0 ? 2 : 1;
+  for (KeyCode key : keys) {
+    if (compiledKeyStored(key)) size += key < 0 ? 2 : 1;
   }
   return size;
 }
@@ -50,10 +50,9 @@ void putMouseSlots(const MouseState& state, std::uint16_t noChange) {
   put16(state.ySensitivity);
 }
 
-void putKeyBlock(const KeyCode* keys, int count) {
+void putKeyBlock(const KeySequence& keys) {
   put8(kTagKeys);
-  for (int i = 0; i < count; ++i) {
-    KeyCode key = keys[i];
+  for (KeyCode key : keys) {
     if (!compiledKeyStored(key)) continue;
     if (key < 0) {
       const std::uint8_t extended[2] = {kExtendedKeyPrefix, static_cast<std::uint8_t>(-key)};
@@ -88,13 +87,14 @@ long measureMenu(PopupMenu* menu, long offset) {
   measureMenuWidth(menu);
   int width = menu->width;
   offset += menu->optionCount * (width + 6) + 4 * width + 24;
-  for (MenuOption* option = menu->options; option && option->next; option = option->next) {
+  for (const auto& owned : menu->options) {
+    MenuOption* option = owned.get();
     option->imageOffset = static_cast<std::int16_t>(offset);
     if (differsFromDefault(option->mouseState)) option->hasMouseState = 1;
     offset += 5;
     if (!option->follow.isEmpty()) offset += 2;
     if (ownsMouseState(option)) offset += 2 + kMouseStateBlockSize;
-    offset += keyBlockSize(option->keys, option->keyCount);
+    offset += keyBlockSize(option->keys);
   }
   return offset;
 }
@@ -112,7 +112,7 @@ void putMenuLines(const PopupMenu* menu) {
   putCompiled(formatBoxLine(width, nullptr, kBoxTopBorder), length);
   putCompiled(formatBoxLine(width, menu->title, kBoxTextLine), length);
   putCompiled(formatBoxLine(width, nullptr, kBoxSeparator), length);
-  for (const MenuOption* option = menu->options; option && option->next; option = option->next)
+  for (const auto& option : menu->options)
     putCompiled(formatBoxLine(width, option->title, kBoxTextLine), length);
   putCompiled(formatBoxLine(width, nullptr, kBoxBottomBorder), length);
 }
@@ -144,15 +144,15 @@ bool compiledKeyStored(KeyCode key) {
 long numberAndMeasure() {
   long offset = kCompiledHeaderSize;
   std::int16_t position = 1;
-  for (PopupMenu* menu = menuData.menus; menu && menu->next; menu = menu->next) {
+  for (const auto& menu : menuData.menus) {
     menu->number = position++;
-    offset = measureMenu(menu, offset);
+    offset = measureMenu(menu.get(), offset);
   }
   position = 1;
-  for (Macro* macro = menuData.macros; macro && macro->next; macro = macro->next) {
+  for (const auto& macro : menuData.macros) {
     macro->number = position++;
     macro->imageOffset = static_cast<std::int16_t>(offset);
-    offset += keyBlockSize(macro->keys, macro->keyCount);
+    offset += keyBlockSize(macro->keys);
   }
   return offset;
 }
@@ -177,7 +177,8 @@ void putCompiled(const void* bytes, int length) {
 }
 
 void writeCompiledOptions(const PopupMenu* menu) {
-  for (const MenuOption* option = menu->options; option && option->next; option = option->next) {
+  for (const auto& owned : menu->options) {
+    const MenuOption* option = owned.get();
     int keyOffset = keyOffsetIn(option);
     put8(kTagOption);
     put16(static_cast<std::uint16_t>(keyOffset));
@@ -188,7 +189,7 @@ void writeCompiledOptions(const PopupMenu* menu) {
       put8(kTagMouseState);
       putMouseSlots(option->mouseState, kCompiledNoChange);
     }
-    putKeyBlock(option->keys, option->keyCount);
+    putKeyBlock(option->keys);
   }
 }
 
@@ -197,19 +198,18 @@ int writeCompiledFile(std::FILE* file) {
   compiledFile.compiledFill = 0;
   putMouseSlots(menuData.mouseState, kCompiledEmpty);
   written = flushPart(file) && written;
-  for (const PopupMenu* menu = menuData.menus; menu && menu->next; menu = menu->next) {
+  for (const auto& owned : menuData.menus) {
+    const PopupMenu* menu = owned.get();
     putMenuHead(menu);
     putMenuLines(menu);
     if (compiledFile.compiledOverflow) return abandon(file);
-    for (const MenuOption* option = menu->options; option && option->next; option = option->next)
-      put16(option->imageOffset);
+    for (const auto& option : menu->options) put16(option->imageOffset);
     put16(kOffsetListEnd);
     if (menu->optionCount > 0) writeCompiledOptions(menu);
     if (compiledFile.compiledOverflow) return abandon(file);
     written = flushPart(file) && written;
   }
-  for (const Macro* macro = menuData.macros; macro && macro->next; macro = macro->next)
-    putKeyBlock(macro->keys, macro->keyCount);
+  for (const auto& macro : menuData.macros) putKeyBlock(macro->keys);
   if (compiledFile.compiledOverflow) return abandon(file);
   written = flushPart(file) && written;
   written = closeWrittenFile(file) == 0 && written;

@@ -335,7 +335,7 @@ void decodeMenuBody(Decoder& d, CompiledBlock& block) {
   long need = kMenuHeadSize + block.boxHeight * block.boxWidth + 2 * optionCount + 2;
   long at = start + kMenuHeadSize;
   for (int row = 0; row < block.boxHeight && fits(d, at, block.boxWidth); ++row) {
-    block.lines.emplace_back(reinterpret_cast<const char*>(d.data + at), block.boxWidth);
+    block.lines.emplace_back(d.data + at, d.data + at + block.boxWidth);
     at += block.boxWidth;
   }
   at = start + kMenuHeadSize + block.boxHeight * block.boxWidth;

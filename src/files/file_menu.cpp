@@ -9,6 +9,8 @@
 #include "files/file_selector.h"
 #include "files/status_keeping.h"
 #include "files/text_file.h"
+#include "macros/macro_list_panel.h"
+#include "menus/menu_list_panel.h"
 #include "model/document.h"
 #include "shell/shell.h"
 #include "ui/input.h"
@@ -120,6 +122,15 @@ int selectSaveDrive(int drive) {
   return 0;
 }
 
+// The default document in place of the edited one: both lists shown from
+// their start, and no file name for the next save to offer.
+void resetEditedDocument() {
+  fileMenu.shownFileName[0] = '\0';
+  resetDocument();
+  menuListPanel.firstVisible = 0;
+  macroListPanel.firstVisibleMacro = 0;
+}
+
 void discardSave() {
   discardPendingFile(fileMenu.pendingCompiled);
   discardPendingFile(fileMenu.pendingText);
@@ -177,7 +188,7 @@ bool runCommand(int row) {
       showStatus("Are You Sure ? (L_Btn/YES)", 1);
       ringBell();
       if (!waitForAnswer()) return declined();
-      resetDocument();
+      resetEditedDocument();
       shell.documentReplaced = 1;
       mouseShow();
       return true;
@@ -285,10 +296,10 @@ int loadDocument() {
 void loadMenuFile(const char* name) {
   // The reset empties the shown name, which a caller may have passed.
   const std::string chosen = name;
-  resetDocument();
+  resetEditedDocument();
   fileMenu.loadFailed = readTextFile(chosen.c_str()) == -1;
   if (fileMenu.loadFailed) {
-    resetDocument();
+    resetEditedDocument();
   } else {
     setShownFileName(chosen.c_str());
   }

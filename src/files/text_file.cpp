@@ -4,6 +4,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <string_view>
 #include <vector>
 
@@ -21,15 +22,6 @@ constexpr const char* kCannotOpenMessage = "Disk I/O Error ( Cannot Open ~.KMT F
 constexpr const char* kFileErrorMessage = "Disk I/O Error - File (~.KMT) Error";
 constexpr const char* kDiskIoMessage = "Disk I/O";
 constexpr const char* kTextExtension = ".KMT";
-
-// The records of the lists being read, by position, so that references
-// resolve in constant time.
-struct TextReaderState {
-  std::vector<PopupMenu*> menus;
-  std::vector<Macro*> macros;
-};
-
-TextReaderState reader;
 
 // ---------------------------------------------------------------- writing
 
@@ -91,9 +83,8 @@ bool needsEscape(int key) {
   return key < -128 || (key & 0xFF) == kKeyByteEscape;
 }
 
-void appendKeys(std::string& out, const KeyCode* keys, int count) {
-  for (int i = 0; i < count; ++i) {
-    int key = keys[i];
+void appendKeys(std::string& out, const KeySequence& keys) {
+  for (int key : keys) {
     if ((key & 0xFF) == kKeyByteEscape) key = -1;
     if (needsEscape(key)) {
       out += static_cast<char>(kKeyByteEscape);
@@ -104,47 +95,45 @@ void appendKeys(std::string& out, const KeyCode* keys, int count) {
   }
 }
 
-void appendMacro(std::string& out, const Macro* macro) {
-  appendTitle(out, macro->title);
-  appendFormat(out, " %d ", macro->keyCount);
+void appendMacro(std::string& out, const Macro& macro) {
+  appendTitle(out, macro.title);
+  appendFormat(out, " %d ", static_cast<int>(macro.keys.size()));
   out += kLineBreak;
   out += ' ';
   out += kKeysMarker;
-  appendKeys(out, macro->keys, macro->keyCount);
+  appendKeys(out, macro.keys);
   out += kKeysMarker;
 }
 
-void appendOption(std::string& out, const MenuOption* option) {
-  appendTitle(out, option->title);
-  appendFormat(out, " %d ", option->keyCount);
+void appendOption(std::string& out, const MenuOption& option) {
+  appendTitle(out, option.title);
+  appendFormat(out, " %d ", static_cast<int>(option.keys.size()));
   out += kLineBreak;
-  if (option->keyCount > 0) {
+  if (!option.keys.empty()) {
     out += ' ';
     out += kKeysMarker;
-    appendKeys(out, option->keys, option->keyCount);
+    appendKeys(out, option.keys);
     out += kKeysMarker;
   }
   out += kLineBreak;
-  if (option->follow.isRecord()) {
-    appendRecordReference(out, option->follow);
+  if (option.follow.isRecord()) {
+    appendRecordReference(out, option.follow);
   } else {
     out += " U";
   }
   out += kLineBreak;
-  if (option->hasMouseState == 1) {
-    appendFormat(out, " R %d %d ", option->mouseState.xSensitivity,
-                 option->mouseState.ySensitivity);
-    appendSlots(out, option->mouseState);
+  if (option.hasMouseState == 1) {
+    appendFormat(out, " R %d %d ", option.mouseState.xSensitivity, option.mouseState.ySensitivity);
+    appendSlots(out, option.mouseState);
   } else {
     out += " U";
   }
 }
 
-void appendMenu(std::string& out, const PopupMenu* menu) {
-  appendTitle(out, menu->title);
-  appendFormat(out, " %d %d %d %d ", menu->video, menu->optionCount, menu->xLoc, menu->yLoc);
-  for (const MenuOption* option = menu->options; option && option->next; option = option->next)
-    appendOption(out, option);
+void appendMenu(std::string& out, const PopupMenu& menu) {
+  appendTitle(out, menu.title);
+  appendFormat(out, " %d %d %d %d ", menu.video, menu.optionCount, menu.xLoc, menu.yLoc);
+  for (const auto& option : menu.options) appendOption(out, *option);
 }
 
 // ---------------------------------------------------------------- reading
@@ -246,7 +235,7 @@ bool scanNumber(Scanner& in, const char* item, long& value, const std::uint8_t*&
 std::string numberText(const Scanner& in, const std::uint8_t* start) {
   constexpr std::size_t kShown = 11;
   std::size_t length = static_cast<std::size_t>(in.at - start);
-  std::string text(reinterpret_cast<const char*>(start), std::min(length, kShown));
+  std::string text(start, start + std::min(length, kShown));
   return length > kShown ? text + "..." : text;
 }
 
@@ -340,14 +329,12 @@ bool scanKey(Scanner& in, KeyCode& key) {
   return true;
 }
 
-// The keys after "%*[^S]%c"; the capacity is the next multiple of 24 above the count.
-bool scanKeys(Scanner& in, std::int16_t count, KeyCode*& keys, std::int16_t& capacity) {
+// The `count` keys after "%*[^S]%c".
+bool scanKeys(Scanner& in, std::int16_t count, KeySequence& keys) {
   if (!skipPast(in, kKeysMarker)) return endsBefore(in, "the keys");
-  if (count == 0) return true;
-  capacity = static_cast<std::int16_t>((count / kKeyChunk) * kKeyChunk + kKeyChunk);
-  keys = new KeyCode[capacity]();
-  for (int i = 0; i < count; ++i) {
-    if (!scanKey(in, keys[i])) return endsInside(in, "the keys");
+  keys.assign(static_cast<std::size_t>(count), 0);
+  for (KeyCode& key : keys) {
+    if (!scanKey(in, key)) return endsInside(in, "the keys");
   }
   return true;
 }
@@ -386,12 +373,13 @@ bool scanSlots(Scanner& in, MouseState& state, bool noChangeAllowed) {
   return true;
 }
 
-bool scanMacro(Scanner& in, Macro* macro) {
-  return scanTitle(in, macro->title) && scanKeyCount(in, macro->keyCount) &&
-         scanKeys(in, macro->keyCount, macro->keys, macro->keyCapacity);
+bool scanMacro(Scanner& in, Macro& macro) {
+  std::int16_t keyCount = 0;
+  return scanTitle(in, macro.title) && scanKeyCount(in, keyCount) &&
+         scanKeys(in, keyCount, macro.keys);
 }
 
-bool scanFollowAction(Scanner& in, MenuOption* option) {
+bool scanFollowAction(Scanner& in, MenuOption& option) {
   constexpr const char* kFollowAction = "the follow action";
   char marker = 0;
   if (!skipPast(in, "X^U", marker)) return endsBefore(in, kFollowAction);
@@ -399,39 +387,28 @@ bool scanFollowAction(Scanner& in, MenuOption* option) {
   char kind = 0;
   long number = 0;
   if (!scanReferenceAfterX(in, kFollowAction, kind, number)) return false;
-  option->follow = slotValue(0, kind, number, false);
+  option.follow = slotValue(0, kind, number, false);
   return true;
 }
 
-bool scanOwnMouseState(Scanner& in, MenuOption* option) {
+bool scanOwnMouseState(Scanner& in, MenuOption& option) {
   char marker = 0;
   if (!skipPast(in, "R^U", marker)) return endsBefore(in, "the mouse state");
   if (marker != kMouseStateMarker) {
-    option->hasMouseState = 255;
+    option.hasMouseState = 255;
     return true;
   }
-  option->hasMouseState = 1;
-  MouseState& state = option->mouseState;
+  option.hasMouseState = 1;
+  MouseState& state = option.mouseState;
   return scanField(in, kXSensitivity, state.xSensitivity) &&
          scanField(in, kYSensitivity, state.ySensitivity) && scanSlots(in, state, true);
 }
 
-bool scanOption(Scanner& in, MenuOption* option) {
-  if (!scanTitle(in, option->title) || !scanKeyCount(in, option->keyCount)) return false;
-  if (option->keyCount > 0 && !scanKeys(in, option->keyCount, option->keys, option->keyCapacity))
-    return false;
+bool scanOption(Scanner& in, MenuOption& option) {
+  std::int16_t keyCount = 0;
+  if (!scanTitle(in, option.title) || !scanKeyCount(in, keyCount)) return false;
+  if (keyCount > 0 && !scanKeys(in, keyCount, option.keys)) return false;
   return scanFollowAction(in, option) && scanOwnMouseState(in, option);
-}
-
-// A blank option list of `count` records and its end record; false when
-// memory ran out.
-bool buildOptionList(PopupMenu* menu, int count) {
-  menu->options = newOption();
-  menu->optionCount = 0;
-  if (!menu->options) return false;
-  for (int i = 0; i < count; ++i)
-    if (!insertOption(menu, menu->options, true)) return false;
-  return true;
 }
 
 bool outOfMemory(Scanner& in) {
@@ -439,63 +416,40 @@ bool outOfMemory(Scanner& in) {
 }
 
 // Menu `in.record`, then its options.
-bool scanMenu(Scanner& in, PopupMenu* menu) {
+bool scanMenu(Scanner& in, PopupMenu& menu) {
   std::int16_t optionCount = 0;
-  if (!scanTitle(in, menu->title) || !scanField(in, kVideo, menu->video) ||
-      !scanField(in, kOptionCount, optionCount) || !scanField(in, kXLoc, menu->xLoc) ||
-      !scanField(in, kYLoc, menu->yLoc))
+  if (!scanTitle(in, menu.title) || !scanField(in, kVideo, menu.video) ||
+      !scanField(in, kOptionCount, optionCount) || !scanField(in, kXLoc, menu.xLoc) ||
+      !scanField(in, kYLoc, menu.yLoc))
     return false;
-  releaseOption(menu->options);
-  if (!buildOptionList(menu, optionCount)) return outOfMemory(in);
+  for (int i = 0; i < optionCount; ++i)
+    if (!insertOption(&menu, nullptr, true)) return outOfMemory(in);
   in.part = Part::Option;
   in.menu = in.record;
   in.record = 0;
-  for (MenuOption* option = menu->options; option->next; option = option->next) {
+  for (const auto& option : menu.options) {
     ++in.record;
-    if (!scanOption(in, option)) return false;
+    if (!scanOption(in, *option)) return false;
   }
-  measureMenuWidth(menu);
+  measureMenuWidth(&menu);
   return true;
 }
 
-bool rebuildMacroList(int count) {
+// Lists of `macros` and `menus` blank records, numbered from 1, for the file
+// to fill in; no slot refers to the records they replace.
+void startLists(int macros, int menus) {
   for (ActionRef& slot : menuData.mouseState.slots) slot = ActionRef{};
-  for (Macro* macro = menuData.macros; macro;) {
-    Macro* next = macro->next;
-    releaseMacro(macro);
-    macro = next;
-  }
-  menuData.macros = menuData.macroEnd = newBlankMacro();
-  menuData.currentMacro = nullptr;
-  menuData.macroCount = 0;
-  if (!menuData.macros) return false;
-  for (int i = 0; i < count; ++i) {
-    reader.macros.push_back(menuData.macroEnd);
-    if (appendNewMacro() != 0) return false;
-  }
-  std::int16_t number = 1;
-  for (Macro* macro = menuData.macros; macro; macro = macro->next) macro->number = number++;
-  return true;
-}
-
-bool rebuildMenuList(int count) {
-  for (PopupMenu* menu = menuData.menus; menu;) {
-    PopupMenu* next = menu->next;
-    releaseMenu(menu);
-    menu = next;
-  }
-  menuData.menus = menuData.menuEnd = newBlankMenu();
   menuData.currentMenu = nullptr;
   menuData.currentOption = nullptr;
+  menuData.currentMacro = nullptr;
+  menuData.macros.clear();
+  menuData.macroCount = 0;
+  menuData.menus.clear();
   menuData.menuCount = 0;
-  if (!menuData.menus) return false;
-  for (int i = 0; i < count; ++i) {
-    reader.menus.push_back(menuData.menuEnd);
-    if (appendNewMenu() != 0) return false;
-  }
-  std::int16_t number = 1;
-  for (PopupMenu* menu = menuData.menus; menu; menu = menu->next) menu->number = number++;
-  return true;
+  menuData.macros.reserve(static_cast<std::size_t>(macros));
+  menuData.menus.reserve(static_cast<std::size_t>(menus));
+  for (int i = 0; i < macros; ++i) addMacro().number = static_cast<std::int16_t>(i + 1);
+  for (int i = 0; i < menus; ++i) addMenu().number = static_cast<std::int16_t>(i + 1);
 }
 
 bool readRecords(Scanner& in) {
@@ -516,19 +470,19 @@ bool readRecords(Scanner& in) {
   long reachable = static_cast<long>(std::count(in.at, in.end, kTitleColon)) + 1;
   int macros = static_cast<int>(std::min<long>(macroCount, reachable));
   int menus = static_cast<int>(std::min<long>(menuCount, reachable - macros));
-  if (!rebuildMacroList(macros)) return outOfMemory(in);
-  if (menus > 0 && !rebuildMenuList(menus)) return outOfMemory(in);
+  startLists(macros, menus);
   in.part = Part::GlobalState;
   if (!scanSlots(in, global, true)) return false;
   in.part = Part::Macro;
-  for (Macro* macro : reader.macros) {
+  for (const auto& macro : menuData.macros) {
     ++in.record;
-    if (!scanMacro(in, macro)) return false;
+    if (!scanMacro(in, *macro)) return false;
   }
-  for (std::size_t i = 0; i < reader.menus.size(); ++i) {
+  int number = 0;
+  for (const auto& menu : menuData.menus) {
     in.part = Part::Menu;
-    in.record = static_cast<int>(i) + 1;
-    if (!scanMenu(in, reader.menus[i])) return false;
+    in.record = ++number;
+    if (!scanMenu(in, *menu)) return false;
   }
   return true;
 }
@@ -560,10 +514,8 @@ std::string formatTextFile() {
   appendFormat(out, " %d %d ", global.xSensitivity, global.ySensitivity);
   appendFormat(out, " %d %d ", menuData.menuCount, menuData.macroCount);
   appendSlots(out, global);
-  for (const Macro* macro = menuData.macros; macro && macro->next; macro = macro->next)
-    appendMacro(out, macro);
-  for (const PopupMenu* menu = menuData.menus; menu && menu->next; menu = menu->next)
-    appendMenu(out, menu);
+  for (const auto& macro : menuData.macros) appendMacro(out, *macro);
+  for (const auto& menu : menuData.menus) appendMenu(out, *menu);
   return out;
 }
 
@@ -572,32 +524,25 @@ ActionRef resolveRef(char kind, long number) {
   if (kind == kKindNone || number == 0) return ActionRef{};
   // A negative number stands for the first record.
   std::size_t position = number < 0 ? 0 : static_cast<std::size_t>(number - 1);
-  if (kind == kKindMenu) {
-    if (!reader.menus.empty())
-      return position < reader.menus.size() ? reader.menus[position] : nullptr;
-    return position < static_cast<std::size_t>(menuData.menuCount)
-               ? menuAt(static_cast<int>(position))
-               : nullptr;
-  }
-  if (kind == kKindMacro) {
-    if (!reader.macros.empty())
-      return position < reader.macros.size() ? reader.macros[position] : nullptr;
-    return position < static_cast<std::size_t>(menuData.macroCount)
-               ? macroAt(static_cast<int>(position))
-               : nullptr;
-  }
+  const RecordList<PopupMenu>& menus = menuData.menus;
+  const RecordList<Macro>& macros = menuData.macros;
+  if (kind == kKindMenu) return position < menus.size() ? menus[position].get() : nullptr;
+  if (kind == kKindMacro) return position < macros.size() ? macros[position].get() : nullptr;
   return ActionRef{};
 }
 
 int parseTextFile(const std::uint8_t* data, std::size_t size, TextFileProblem* problem) {
-  reader = TextReaderState{};
   Scanner in(data, size);
-  bool read =
-      size > kMaxTextFileSize
-          ? refuse(in, data + kMaxTextFileSize,
-                   "the file is longer than %zu bytes, the most the editor reads", kMaxTextFileSize)
-          : readRecords(in);
-  reader = TextReaderState{};
+  bool read = false;
+  try {
+    read = size > kMaxTextFileSize
+               ? refuse(in, data + kMaxTextFileSize,
+                        "the file is longer than %zu bytes, the most the editor reads",
+                        kMaxTextFileSize)
+               : readRecords(in);
+  } catch (const std::bad_alloc&) {
+    read = outOfMemory(in);
+  }
   if (!read && problem) *problem = std::move(in.problem);
   return read ? 0 : -1;
 }

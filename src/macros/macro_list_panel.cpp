@@ -157,10 +157,9 @@ void paintMacroListPanel() {
 
 void refreshMacroList() {
   mouseHide();
-  Macro* macro = macroAt(macroListPanel.firstVisibleMacro);
   for (int slot = 0; slot < kEntrySlots; ++slot) {
+    Macro* macro = macroAt(macroListPanel.firstVisibleMacro + slot);
     showName(slotColumn(slot), slotRow(slot), macro, kSlotWidth, NameMode::List);
-    if (macro) macro = macro->next == menuData.macroEnd ? nullptr : macro->next;
   }
   mouseShow();
 }

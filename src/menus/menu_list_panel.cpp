@@ -154,10 +154,9 @@ void paintMenuListPanel() {
 
 void refreshMenuList() {
   mouseHide();
-  PopupMenu* menu = menuAt(menuListPanel.firstVisible);
   for (int slot = 0; slot < kPanelSlots; ++slot) {
+    PopupMenu* menu = menuAt(menuListPanel.firstVisible + slot);
     showName(slotColumn(slot), slotRow(slot), menu, kSlotWidth, NameMode::List);
-    if (menu) menu = menu->next == menuData.menuEnd ? nullptr : menu->next;
   }
   mouseShow();
 }

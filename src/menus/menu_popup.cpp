@@ -77,13 +77,13 @@ void highlightItem(Item item, int row) {
             kItemStatus[static_cast<int>(item)], add ? nullptr : menuData.currentMenu->title);
 }
 
-// Titles are typed into the blank end record's title.
+// Titles are typed into the document's pending menu title.
 char* typedTitle() {
-  return menuData.menuEnd->title;
+  return menuData.pendingMenuTitle;
 }
 
-// Leaves the typed title in the blank end record, or that record all blank
-// again when the title was cancelled or refused.
+// Leaves the typed title pending, or the pending title all blank again when
+// the title was cancelled or refused.
 void askTitle() {
   std::memset(typedTitle(), 0, kTitleSize);
   textField(popup.x + 5, popup.y + 2, "Menu", typedTitle(), 0, popup.fieldSave);
@@ -115,16 +115,16 @@ void renameMenu() {
 
 // Unlinks the menu and clears every reference to it; the caller releases it
 // once the pop-up is closed.
-PopupMenu* eraseMenu() {
+std::unique_ptr<PopupMenu> eraseMenu() {
   showStatus("Are You Sure ? (L_Btn/Yes)", 1);
   ringBell();
   if (!waitForAnswer()) return nullptr;
   PopupMenu* menu = menuData.currentMenu;
   menu->title[0] = '\0';
-  unlinkMenu(menu);
+  std::unique_ptr<PopupMenu> erased = unlinkMenu(menu);
   noteTargetChange(menu, TargetChange::Erased);
   shell.changeFlag = 1;
-  return menu;
+  return erased;
 }
 
 void editAttributes() {
@@ -173,7 +173,7 @@ void close() {
 bool openMenuPopup(int x, int y, MenuPopupForm form) {
   open(x, y, form);
   shell.changeFlag = 0;
-  PopupMenu* erased = nullptr;
+  std::unique_ptr<PopupMenu> erased;
   for (;;) {
     pollMouse();
     if (clicked(mouse.rightButton)) break;
@@ -200,7 +200,7 @@ bool openMenuPopup(int x, int y, MenuPopupForm form) {
   }
   close();
   if (!erased) return false;
-  releaseMenu(erased);
+  erased.reset();
   menuData.currentMenu = nullptr;
   menuData.currentOption = nullptr;
   return true;
@@ -209,7 +209,7 @@ bool openMenuPopup(int x, int y, MenuPopupForm form) {
 bool isMenuTitleTaken() {
   char* title = typedTitle();
   if (title[0] == '\0') return false;
-  for (PopupMenu* menu = menuData.menus; menu && menu != menuData.menuEnd; menu = menu->next) {
+  for (const auto& menu : menuData.menus) {
     if (std::strcmp(menu->title, title) == 0) {
       showError("Menu Title Duplicated");
       std::memset(title, 0, kTitleSize);

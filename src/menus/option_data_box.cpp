@@ -49,10 +49,11 @@ struct DataBox {
 };
 
 void showKeyCount(const DataBox& box) {
+  int keyCount = static_cast<int>(box.option->keys.size());
   char count[8] = "NUL";
-  if (box.option->keyCount != 0) std::snprintf(count, sizeof count, "%3d", box.option->keyCount);
+  if (keyCount != 0) std::snprintf(count, sizeof count, "%3d", keyCount);
   // Three cells would cut a four-digit count down to a smaller number.
-  if (box.option->keyCount > 999) std::snprintf(count, sizeof count, "1k+");
+  if (keyCount > 999) std::snprintf(count, sizeof count, "1k+");
   showName(box.x + kKeyCountOffset, box.y + 1, count, 3);
 }
 
@@ -72,7 +73,7 @@ void confineToItems(const DataBox& box) {
 
 void editKeys(const DataBox& box) {
   MenuOption* option = box.option;
-  editKeySequence(option->keys, option->keyCapacity, option->keyCount);
+  editKeySequence(option->keys);
   showKeyCount(box);
   confineToItems(box);
 }

@@ -22,10 +22,12 @@ void drawLine(int x, int row, const char* text, int kind, std::uint16_t attribut
   putText(x, row, formatMenuBoxLine(text, kind), 1, attribute);
 }
 
+// The option on line `position` of the box; null for the blank line of a menu
+// without options.
 MenuOption* optionAt(int position) {
-  MenuOption* option = menuData.currentMenu->options;
-  for (int i = 0; option && option->next && i < position; ++i) option = option->next;
-  return option;
+  const RecordList<MenuOption>& options = menuData.currentMenu->options;
+  if (position < 0 || position >= static_cast<int>(options.size())) return nullptr;
+  return options[static_cast<std::size_t>(position)].get();
 }
 
 // The panel slot that opened the editor, (x - 5, y - 1): inverted while the
@@ -70,7 +72,7 @@ void drawMenuBox(int x, int y) {
   drawLine(x, row++, menu->title, kBoxTextLine, attribute);
   drawLine(x, row++, nullptr, kBoxSeparator, attribute);
   if (n == 0) drawLine(x, row++, "", kBoxTextLine, attribute);
-  for (const MenuOption* option = menu->options; option && option->next; option = option->next)
+  for (const auto& option : menu->options)
     drawLine(x, row++, option->title, kBoxTextLine, attribute);
   drawLine(x, row, nullptr, kBoxBottomBorder, attribute);
 }

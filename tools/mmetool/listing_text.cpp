@@ -22,12 +22,11 @@ std::string cp437ToUtf8(const std::string& bytes) {
   return out;
 }
 
-std::string keySequenceText(const KeyCode* keys, int count) {
-  if (count <= 0) return "(none)";
+std::string keySequenceText(const KeySequence& keys) {
+  if (keys.empty()) return "(none)";
   std::string out;
   bool inRun = false;
-  for (int i = 0; i < count; ++i) {
-    KeyCode key = keys[i];
+  for (KeyCode key : keys) {
     if (printable(key)) {
       if (!inRun) out += out.empty() ? "\"" : " \"";
       inRun = true;

@@ -229,9 +229,7 @@ int runCommand(const Command& command, const std::vector<std::string>& words) {
   if (command.maxArguments >= 0 && count > command.maxArguments)
     return usageError(std::string("too many arguments for ") + command.name);
   startEditorState();
-  int status = command.run(arguments);
-  releaseDocument();
-  return status;
+  return command.run(arguments);
 }
 
 }  // namespace
