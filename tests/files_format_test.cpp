@@ -13,11 +13,10 @@
 #include "files/compiled_file.h"
 #include "files/text_file.h"
 #include "files_known_files.h"
-#include "menus/menu_box_line.h"
 #include "model/document.h"
+#include "model/menu_box_line.h"
 #include "support/compiled_bytes.h"
 #include "support/scenario.h"
-#include "ui/screen.h"
 
 namespace {
 
@@ -25,11 +24,10 @@ Bytes asBytes(const std::string& text) {
   return Bytes(text.begin(), text.end());
 }
 
-// Runs `body` inside the editor's thread with the display and a fresh default
-// document, as the editor has them after start-up.
+// Runs `body` inside the editor's thread with a fresh default document and no
+// display: the formats need none.
 void withDocument(const std::function<void()>& body) {
   Scenario ed([&] {
-    detectDisplay();
     resetDocument();
     body();
   });
@@ -554,45 +552,42 @@ TEST(MenuFiles, CompiledKeyBlocksLeaveOutCodesWithoutAKeyImage) {
   });
 }
 
-TEST(MenuFiles, APartOverTheLimitIsRefusedPieceByPiece) {
-  int result = 0;
-  bool overflow = false;
+TEST(MenuFiles, APartOverTheLimitIsRefusedAndNothingOfItWritten) {
+  CompiledWrite result = CompiledWrite::Written;
+  std::size_t written = 0;
   Scenario ed([&] {
-    detectDisplay();
     resetDocument();
     PopupMenu* menu = addMenu("Big");
     std::vector<KeyCode> keys(2000, -59);
     addOption(menu, "One", keys);
     addOption(menu, "Two", {'a', 'b', 'c'});
     numberAndMeasure();
-    compiledFile.compiledOverflow = false;
     char* buffer = nullptr;
-    std::size_t size = 0;
-    result = writeCompiledFile(open_memstream(&buffer, &size));
+    result = writeCompiledFile(open_memstream(&buffer, &written));
     std::free(buffer);
-    overflow = compiledFile.compiledOverflow;
   });
-  EXPECT_EQ(result, -1);
-  EXPECT_TRUE(overflow);
-  // 60 bytes of menu block and option head, then 1971 keys of 2 bytes pass 4000: the
-  // last 29 keys, One's end byte, and Two's tag, 2 words, key tag, 3 keys and end are
-  // refused, and only the first refusal alerts.
-  EXPECT_EQ(ed.alerts(), std::vector<std::string>{"MENU DATA TOO LARGE (>4K), CANNOT SAVE"});
+  // 60 bytes of menu block and option head, then 1971 keys of 2 bytes pass 4000:
+  // the rest of the part is refused and only the header had been written.
+  EXPECT_EQ(result, CompiledWrite::PartTooLarge);
+  EXPECT_EQ(written, static_cast<std::size_t>(kCompiledHeaderSize));
+  EXPECT_TRUE(ed.alerts().empty()) << "the writer reports; the file menu shows the message";
 }
 
 TEST(MenuBoxLine, LinesOfABox) {
-  EXPECT_EQ(std::string(formatBoxLine(4, nullptr, kBoxTopBorder)),
+  EXPECT_EQ(std::string(formatBoxLine(4, nullptr, BoxLineKind::TopBorder).text),
             "\xC9\xCD\xCD\xCD\xCD\xCD\xCD\xBB");
-  EXPECT_EQ(std::string(formatBoxLine(4, "Edit", kBoxTextLine)), "\xBA Edit \xBA");
-  EXPECT_EQ(std::string(formatBoxLine(4, nullptr, kBoxSeparator)),
+  EXPECT_EQ(std::string(formatBoxLine(4, "Edit", BoxLineKind::Text).text), "\xBA Edit \xBA");
+  EXPECT_EQ(std::string(formatBoxLine(4, nullptr, BoxLineKind::Separator).text),
             "\xC7\xC4\xC4\xC4\xC4\xC4\xC4\xB6");
-  EXPECT_EQ(std::string(formatBoxLine(4, nullptr, kBoxBottomBorder)),
+  EXPECT_EQ(std::string(formatBoxLine(4, nullptr, BoxLineKind::BottomBorder).text),
             "\xC8\xCD\xCD\xCD\xCD\xCD\xCD\xBC");
-  EXPECT_EQ(std::string(formatBoxLine(5, "ab", kBoxTextLine)), "\xBA  ab   \xBA")
+  EXPECT_EQ(std::string(formatBoxLine(5, "ab", BoxLineKind::Text).text), "\xBA  ab   \xBA")
       << "extra blank right";
-  EXPECT_EQ(std::string(formatBoxLine(6, "ab", kBoxTextLine)), "\xBA   ab   \xBA");
-  EXPECT_EQ(std::string(formatBoxLine(0, "", kBoxTextLine)), "\xBA  \xBA");
-  EXPECT_EQ(std::string(formatBoxLine(25, std::string(25, 'x').c_str(), kBoxTextLine)).size(), 29u);
+  EXPECT_EQ(std::string(formatBoxLine(6, "ab", BoxLineKind::Text).text), "\xBA   ab   \xBA");
+  EXPECT_EQ(std::string(formatBoxLine(0, "", BoxLineKind::Text).text), "\xBA  \xBA");
+  EXPECT_EQ(
+      std::string(formatBoxLine(25, std::string(25, 'x').c_str(), BoxLineKind::Text).text).size(),
+      29u);
 }
 
 }  // namespace

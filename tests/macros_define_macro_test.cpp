@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "macros/key_layout.h"
-#include "macros/key_names.h"
 #include "macros_scenes.h"
 #include "menus/option_data_box.h"
 #include "model/document.h"
+#include "model/key_names.h"
 #include "support/hosts.h"
 #include "ui/input.h"
 #include "ui/mouse.h"

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "menus_scenes.h"
-#include "platform/terminal/cp437_unicode.h"
+#include "platform/cp437_unicode.h"
 #include "support/scenario.h"
 #include "vt_screen.h"
 
@@ -48,7 +48,7 @@ constexpr int kAnsiOfCga[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
 // How a terminal of `kind` should show a cell of video memory.
 vt::Cell expectedCell(Cell cell, const TerminalKind& kind) {
-  vt::Cell shown{terminal::kCp437ToUnicode[cell.ch], {}};
+  vt::Cell shown{platform::kCp437ToUnicode[cell.ch], {}};
   vt::Pen& pen = shown.pen;
   int foreground = cell.attr & 7, background = (cell.attr >> 4) & 7;
   bool intense = (cell.attr & 0x08) != 0;

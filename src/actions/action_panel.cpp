@@ -39,7 +39,6 @@ constexpr int kResetItemColumn = 62, kResetItemLength = 11;
 
 struct SlotRow {
   int row;
-  const char* label;
   int slot;
   ActionRefKind refKind;
   const char* message;
@@ -48,13 +47,13 @@ struct SlotRow {
 // Display order: left, right, middle, then the moves; the slot order of the
 // mouse state (left, middle, right) is the one the files use.
 constexpr SlotRow kSlotRows[] = {
-    {6, "Lt_Btn", kSlotLeft, ActionRefKind::ButtonSlot, "Set Action when Left Button Press"},
-    {8, "Rt_Btn", kSlotRight, ActionRefKind::ButtonSlot, "Set Action when Right Button Press"},
-    {10, "Mid_Btn", kSlotMiddle, ActionRefKind::ButtonSlot, "Set Action when Middle Button Press"},
-    {12, "Up_Active", kSlotUp, ActionRefKind::MoveSlot, "Set Action when Mouse Move Up"},
-    {14, "Dn_Active", kSlotDown, ActionRefKind::MoveSlot, "Set Action when Mouse Move Down"},
-    {16, "Lt_Active", kSlotLeftMove, ActionRefKind::MoveSlot, "Set Action when Mouse Move Left"},
-    {18, "Rt_Active", kSlotRightMove, ActionRefKind::MoveSlot, "Set Action when Mouse Move Right"},
+    {6, kSlotLeft, ActionRefKind::ButtonSlot, "Set Action when Left Button Press"},
+    {8, kSlotRight, ActionRefKind::ButtonSlot, "Set Action when Right Button Press"},
+    {10, kSlotMiddle, ActionRefKind::ButtonSlot, "Set Action when Middle Button Press"},
+    {12, kSlotUp, ActionRefKind::MoveSlot, "Set Action when Mouse Move Up"},
+    {14, kSlotDown, ActionRefKind::MoveSlot, "Set Action when Mouse Move Down"},
+    {16, kSlotLeftMove, ActionRefKind::MoveSlot, "Set Action when Mouse Move Left"},
+    {18, kSlotRightMove, ActionRefKind::MoveSlot, "Set Action when Mouse Move Right"},
 };
 constexpr char kSensitivityLabel[] = "Sens. : X-        Y-";
 
@@ -62,13 +61,13 @@ struct SensitivityField {
   int firstColumn, lastColumn;  // the pointer zone
   int valueColumn;
   std::int16_t MouseState::*value;
-  const char* label;
+  int axis;  // of sensitivityLabel
   const char* message;
 };
 
 constexpr SensitivityField kSensitivities[] = {
-    {60, 68, 63, &MouseState::xSensitivity, "X_SEN", "X Movement Sensitivity (Pixel/Mickey)"},
-    {70, 78, 73, &MouseState::ySensitivity, "Y_SEN", "Y Movement Sensitivity (Pixel/Mickey)"},
+    {60, 68, 63, &MouseState::xSensitivity, 0, "X Movement Sensitivity (Pixel/Mickey)"},
+    {70, 78, 73, &MouseState::ySensitivity, 1, "Y Movement Sensitivity (Pixel/Mickey)"},
 };
 constexpr int kSensitivityFieldColumn = 67, kSensitivityFieldRow = 21;
 
@@ -101,7 +100,7 @@ void paintFrame(ActionForm form) {
   putText(kLeft + 30, kBottom, kBottomRight, 1, palette.attrPanel);
   for (const SlotRow& slot : kSlotRows) {
     putText(kColonColumn, slot.row, ":", 1, palette.attrPanel);
-    putText(kLabelColumn, slot.row, slot.label, 1, palette.attrPanel);
+    putText(kLabelColumn, slot.row, actionSlotLabel(slot.slot), 1, palette.attrPanel);
   }
   putText(kColonColumn, kSensitivityRow, ":", 1, palette.attrPanel);
   putText(kLabelColumn, kSensitivityRow, kSensitivityLabel, 1, palette.attrPanel);
@@ -156,8 +155,8 @@ bool trackSensitivityRow(MouseState& state, ActionForm form, int column) {
     FieldSave saved;
     std::int16_t value = -1;
     std::int16_t minimum = form == ActionForm::Global ? 1 : 0;
-    numberField(kSensitivityFieldColumn, kSensitivityFieldRow, field.label, value, kMaxSensitivity,
-                minimum, saved);
+    numberField(kSensitivityFieldColumn, kSensitivityFieldRow, sensitivityLabel(field.axis), value,
+                kMaxSensitivity, minimum, saved);
     if (value == -1) return false;
     state.*field.value = value;
     return true;
@@ -167,17 +166,6 @@ bool trackSensitivityRow(MouseState& state, ActionForm form, int column) {
 }
 
 }  // namespace
-
-const char* actionSlotLabel(int slot) {
-  for (const SlotRow& row : kSlotRows) {
-    if (row.slot == slot) return row.label;
-  }
-  return "";
-}
-
-const char* sensitivityLabel(int axis) {
-  return kSensitivities[axis == 0 ? 0 : 1].label;
-}
 
 void paintActionPanel(MouseState state, ActionForm form) {
   mouseHide();

@@ -8,19 +8,10 @@
 #include <string_view>
 #include <vector>
 
-#include "actions/action_panel.h"
-#include "files/file_menu.h"
 #include "files/pending_file.h"
-#include "platform/platform.h"
-#include "ui/input.h"
-#include "ui/status.h"
 
 namespace {
 
-constexpr const char* kOpenErrorMessage = "File Open Error (~.KMT)";
-constexpr const char* kCannotOpenMessage = "Disk I/O Error ( Cannot Open ~.KMT File )";
-constexpr const char* kFileErrorMessage = "Disk I/O Error - File (~.KMT) Error";
-constexpr const char* kDiskIoMessage = "Disk I/O";
 constexpr const char* kTextExtension = ".KMT";
 
 // ---------------------------------------------------------------- writing
@@ -496,11 +487,6 @@ bool readWholeFile(std::FILE* file, std::vector<std::uint8_t>& bytes) {
   return !std::ferror(file);
 }
 
-void failWith(const char* message) {
-  showStatus(message, 1);
-  alert();
-}
-
 }  // namespace
 
 void textFileName(const char* name, char* out, std::size_t size) {
@@ -547,38 +533,18 @@ int parseTextFile(const std::uint8_t* data, std::size_t size, TextFileProblem* p
   return read ? 0 : -1;
 }
 
-int writeTextFile() {
-  char name[kTitleSize];
-  textFileName(fileMenu.saveName, name, sizeof name);
-  std::snprintf(fileMenu.saveName, sizeof fileMenu.saveName, "%s", name);
-  PendingFile& pending = fileMenu.pendingText;
-  if (openPendingFile(fileMenu.saveName, pending) != 0) {
-    failWith(kOpenErrorMessage);
-    return -1;
-  }
+int writeTextFile(std::FILE* file) {
   std::string bytes = formatTextFile();
-  bool written = std::fwrite(bytes.data(), 1, bytes.size(), pending.file) == bytes.size();
-  written = closeWrittenFile(pending.file) == 0 && written;
-  pending.file = nullptr;
-  return written ? 0 : -1;
+  bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+  return closeWrittenFile(file) == 0 && written ? 0 : -1;
 }
 
-int readTextFile(const char* name) {
-  char fileName[kTitleSize];
-  textFileName(name, fileName, sizeof fileName);
-  // A name that is no DOS name names no file, whatever its first part is.
-  std::FILE* file = platform::isValidDosName(name) ? platform::dosOpen(fileName, "rb") : nullptr;
-  if (!file) {
-    failWith(kCannotOpenMessage);
-    return -1;
-  }
-  showStatus(kDiskIoMessage, 1);
+int readTextFile(std::FILE* file) {
   std::vector<std::uint8_t> bytes;
-  bool read = readWholeFile(file, bytes);
-  std::fclose(file);
-  if (!read || parseTextFile(bytes.data(), bytes.size()) != 0) {
-    failWith(kFileErrorMessage);
+  try {
+    if (!readWholeFile(file, bytes)) return -1;
+  } catch (const std::bad_alloc&) {
     return -1;
   }
-  return 0;
+  return parseTextFile(bytes.data(), bytes.size());
 }

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "macros/key_names.h"
+#include "model/key_names.h"
 #include "ui/input.h"
 #include "ui/screen.h"
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "macros/key_layout.h"
-#include "macros/key_names.h"
+#include "model/key_names.h"
 #include "ui/input.h"
 #include "ui/mouse.h"
 #include "ui/screen.h"

@@ -47,6 +47,17 @@ void clearSlotsOf(MouseState& state, const ActionRef& ref) {
 
 }  // namespace
 
+const char* actionSlotLabel(int slot) {
+  static constexpr const char* kLabels[kSlotCount] = {
+      "Lt_Btn", "Mid_Btn", "Rt_Btn", "Up_Active", "Dn_Active", "Lt_Active", "Rt_Active",
+  };
+  return slot >= 0 && slot < kSlotCount ? kLabels[slot] : "";
+}
+
+const char* sensitivityLabel(int axis) {
+  return axis == 0 ? "X_SEN" : "Y_SEN";
+}
+
 PopupMenu& addMenu() {
   return appendRecord(menuData.menus, menuData.menuCount);
 }

@@ -87,6 +87,11 @@ enum SlotIndex {
   kSlotCount = 7,
 };
 
+// What the action panel and the files' messages call a slot ("Lt_Btn",
+// "Up_Active", ...) and the two sensitivities (axis 0 "X_SEN", 1 "Y_SEN").
+const char* actionSlotLabel(int slot);
+const char* sensitivityLabel(int axis);
+
 struct MouseState {
   ActionRef slots[kSlotCount];  // slots 3 to 6 never refer to menus
   std::int16_t xSensitivity = 0;

@@ -1,7 +1,7 @@
-#include "actions/action_panel.h"
 #include "files/compiled_file.h"
 #include "listing_text.h"
 #include "listings.h"
+#include "model/document.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <cstdarg>
 #include <cstdio>
 
-#include "macros/key_names.h"
-#include "platform/terminal/cp437_unicode.h"
+#include "model/key_names.h"
+#include "platform/cp437_unicode.h"
 
 namespace {
 
@@ -18,7 +18,7 @@ bool printable(KeyCode key) {
 
 std::string cp437ToUtf8(const std::string& bytes) {
   std::string out;
-  for (char c : bytes) terminal::appendGlyphUtf8(out, static_cast<std::uint8_t>(c));
+  for (char c : bytes) platform::appendGlyphUtf8(out, static_cast<std::uint8_t>(c));
   return out;
 }
 

@@ -10,7 +10,6 @@
 #include "listing_text.h"
 #include "listings.h"
 #include "menu_documents.h"
-#include "model/document.h"
 
 namespace {
 
@@ -228,7 +227,6 @@ int runCommand(const Command& command, const std::vector<std::string>& words) {
     return usageError(std::string(command.name) + " needs a file name");
   if (command.maxArguments >= 0 && count > command.maxArguments)
     return usageError(std::string("too many arguments for ") + command.name);
-  startEditorState();
   return command.run(arguments);
 }
 

@@ -1,7 +1,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "actions/action_panel.h"
 #include "listing_text.h"
 #include "listings.h"
 #include "model/document.h"

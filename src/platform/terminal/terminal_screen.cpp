@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/terminal/cp437_unicode.h"
+#include "platform/cp437_unicode.h"
 
 namespace terminal {
 
@@ -286,7 +286,7 @@ void moveCursor(int row, int column) {
 void writeGlyph(platform::Cell cell) {
   Rendition look = renditionOf(cell.attr);
   setPen(look.blank ? Rendition{} : look);
-  appendGlyphUtf8(direct.bytes, look.blank ? ' ' : cell.ch);
+  platform::appendGlyphUtf8(direct.bytes, look.blank ? ' ' : cell.ch);
   // After the last column the terminal's cursor waits to wrap: place it anew.
   direct.column = direct.column + 1 < platform::kColumns ? direct.column + 1 : -1;
   if (direct.column < 0) direct.row = -1;
