@@ -73,7 +73,8 @@ class ActionRef {
 constexpr int kTitleSize = 26;  // 25 characters and a NUL
 constexpr int kMaxTitle = 25;
 constexpr int kMaxOptions = 20;
-// Key counts are 16-bit; a sequence takes no key beyond this many.
+// The most keys a sequence holds: its count is 16-bit, and a full one
+// refuses even a replaced key.
 constexpr int kMaxKeys = 32758;
 
 enum SlotIndex {
