@@ -64,7 +64,7 @@ void BM_ReadTextFile(benchmark::State& state) {
   for (auto _ : state) {
     resetDocument();
     Clock::time_point start = Clock::now();
-    int result = readTextFile(name.c_str());
+    int result = loadTextFile(name.c_str());
     state.SetIterationTime(secondsSince(start));
     if (result != 0 || menuData.menuCount != size.menus) {
       state.SkipWithError("the text file did not read back");
@@ -102,13 +102,13 @@ void BM_SaveInMemory(benchmark::State& state) {
     Clock::time_point start = Clock::now();
     prepareCompiledSave();
     std::FILE* compiled = open_memstream(&buffer, &length);
-    int result = writeCompiledFile(compiled);
+    CompiledWrite result = writeCompiledFile(compiled);
     std::string text = formatTextFile();
     benchmark::DoNotOptimize(text.data());
     state.SetIterationTime(secondsSince(start));
     std::free(buffer);
     buffer = nullptr;
-    if (result != 0 || static_cast<long>(length) != size.compiledBytes) {
+    if (result != CompiledWrite::Written || static_cast<long>(length) != size.compiledBytes) {
       state.SkipWithError("the compiled file was not written whole");
       break;
     }
@@ -127,9 +127,10 @@ void BM_SaveToDisk(benchmark::State& state) {
     prepareCompiledSave();
     std::snprintf(fileMenu.saveName, sizeof fileMenu.saveName, "%s", compiledName.c_str());
     int result = openPendingFile(fileMenu.saveName, fileMenu.pendingCompiled);
-    if (result == 0) result = writeCompiledFile(fileMenu.pendingCompiled.file);
+    if (result == 0 && writeCompiledFile(fileMenu.pendingCompiled.file) != CompiledWrite::Written)
+      result = -1;
     fileMenu.pendingCompiled.file = nullptr;
-    if (result == 0) result = writeTextFile();
+    if (result == 0) result = saveTextFile();
     if (result == 0)
       result = commitPendingFiles({&fileMenu.pendingText, &fileMenu.pendingCompiled});
     state.SetIterationTime(secondsSince(start));

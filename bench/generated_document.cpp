@@ -26,10 +26,9 @@ constexpr long kMacroPartBudget = kCompiledPartLimit - 64;
 // Plain characters, extended keys and Ctrl+PgUp (two bytes in the text file).
 constexpr KeyCode kKeyCycle[] = {'a', -72, 3, -132, 'Z', -59, ':', -80};
 
-void setKeys(KeyCode*& keys, std::int16_t& count, std::int16_t& capacity, int wanted, int seed) {
-  while (capacity < wanted) growKeys(keys, capacity, count);
+void setKeys(KeySequence& keys, int wanted, int seed) {
+  keys.resize(static_cast<std::size_t>(wanted));
   for (int i = 0; i < wanted; ++i) keys[i] = kKeyCycle[(seed + i) % std::size(kKeyCycle)];
-  count = static_cast<std::int16_t>(wanted);
 }
 
 // Full-width titles, so that every menu box is as wide as it can be.
@@ -41,32 +40,26 @@ void setTitle(char* title, const char* kind, int number) {
 }
 
 Macro* addMacro(int number, int keyCount) {
-  Macro* macro = menuData.macroEnd;
-  setTitle(macro->title, "Macro", number);
-  setKeys(macro->keys, macro->keyCount, macro->keyCapacity, keyCount, number);
+  setTitle(menuData.pendingMacroTitle, "Macro", number);
   appendNewMacro();
+  Macro* macro = menuData.macros.back().get();
+  setKeys(macro->keys, keyCount, number);
   return macro;
 }
 
 PopupMenu* addMenu(int number) {
-  PopupMenu* menu = menuData.menuEnd;
-  setTitle(menu->title, "Menu", number);
+  setTitle(menuData.pendingMenuTitle, "Menu", number);
   appendNewMenu();
+  PopupMenu* menu = menuData.menus.back().get();
   menu->xLoc = static_cast<std::int16_t>(number % 40);
   menu->yLoc = static_cast<std::int16_t>(number % 3);
   menu->video = static_cast<std::int16_t>(0x1E);
-  MenuOption* end = menu->options;
   for (int i = 0; i < kMaxOptions; ++i) {
-    MenuOption* option = insertOption(menu, end, true);
+    MenuOption* option = insertOption(menu, nullptr, true);
     setTitle(option->title, "Option", number * kMaxOptions + i);
-    setKeys(option->keys, option->keyCount, option->keyCapacity, kOptionKeys, i);
+    setKeys(option->keys, kOptionKeys, i);
   }
   return menu;
-}
-
-void setSlot(MouseState& state, int slot, Target target, char kind) {
-  state.slots[slot] = target;
-  if (slot < 3) state.kinds[slot] = kind;
 }
 
 // Every option follows a menu (the next one, so forward) or a macro; every
@@ -74,36 +67,34 @@ void setSlot(MouseState& state, int slot, Target target, char kind) {
 void linkReferences(const std::vector<PopupMenu*>& menus, const std::vector<Macro*>& macros) {
   std::size_t menuCount = menus.size(), macroCount = macros.size();
   for (std::size_t m = 0; m < menuCount; ++m) {
-    int i = 0;
-    for (MenuOption* option = menus[m]->options; option->next; option = option->next, ++i) {
+    for (std::size_t i = 0; i < menus[m]->options.size(); ++i) {
+      MenuOption* option = menus[m]->options[i].get();
       if (i % 2 == 0) {
-        option->followTarget = menus[(m + 1) % menuCount];
-        option->followKind = kKindMenu;
+        option->follow = menus[(m + 1) % menuCount];
       } else {
-        option->followTarget = macros[(m * 7 + i) % macroCount];
-        option->followKind = kKindMacro;
+        option->follow = macros[(m * 7 + i) % macroCount];
       }
       if (i % 2 == 1) continue;
       MouseState& own = option->mouseState;
       own.xSensitivity = 3;
       own.ySensitivity = 6;
-      setSlot(own, kSlotLeft, menus[(m + 2) % menuCount], kKindMenu);
-      setSlot(own, kSlotRight, macros[(m + i) % macroCount], kKindMacro);
-      setSlot(own, kSlotUp, macros[macroCount - 1 - m % macroCount], kKindMacro);
-      setSlot(own, kSlotRightMove, nullptr, kKindMacro);
+      own.slots[kSlotLeft] = menus[(m + 2) % menuCount];
+      own.slots[kSlotRight] = macros[(m + i) % macroCount];
+      own.slots[kSlotUp] = macros[macroCount - 1 - m % macroCount];
+      own.slots[kSlotRightMove] = ActionRef{};
     }
   }
   MouseState& global = menuData.mouseState;
-  setSlot(global, kSlotLeft, menus.back(), kKindMenu);
-  setSlot(global, kSlotMiddle, macros.back(), kKindMacro);
-  setSlot(global, kSlotRight, menus.front(), kKindMenu);
+  global.slots[kSlotLeft] = menus.back();
+  global.slots[kSlotMiddle] = macros.back();
+  global.slots[kSlotRight] = menus.front();
 }
 
 long macroPartSize() {
   long size = 0;
-  for (Macro* macro = menuData.macros; macro->next; macro = macro->next) {
-    size += 2 + macro->keyCount;
-    for (int i = 0; i < macro->keyCount; ++i) size += macro->keys[i] < 0 ? 1 : 0;
+  for (const auto& macro : menuData.macros) {
+    size += 2 + static_cast<long>(macro->keys.size());
+    for (KeyCode key : macro->keys) size += key < 0 ? 1 : 0;
   }
   return size;
 }
@@ -127,7 +118,7 @@ void buildGeneratedDocument(int units, bool fill) {
   resetDocument();
   std::vector<PopupMenu*> menus;
   std::vector<Macro*> macros;
-  for (Macro* macro = menuData.macros; macro->next; macro = macro->next) macros.push_back(macro);
+  for (const auto& macro : menuData.macros) macros.push_back(macro.get());
   int number = 0;
   for (int u = 0; u < units; ++u) {
     for (int i = 0; i < kMacrosPerUnit; ++i) macros.push_back(addMacro(number++, kMacroKeys));
@@ -153,8 +144,7 @@ DocumentSize measureDocument() {
   size.textBytes = formatTextFile().size();
   size.menus = menuData.menuCount;
   size.macros = menuData.macroCount;
-  for (PopupMenu* menu = menuData.menus; menu->next; menu = menu->next)
-    size.options += menu->optionCount;
+  for (const auto& menu : menuData.menus) size.options += menu->optionCount;
   return size;
 }
 
@@ -175,7 +165,7 @@ std::string prepareBenchMachine() {
 }
 
 void removeBenchMachine(const std::string& directory) {
-  releaseDocument();
+  menuData = MenuData{};
   std::error_code ignored;
   std::filesystem::remove_all(directory, ignored);
 }

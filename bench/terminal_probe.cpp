@@ -466,7 +466,7 @@ void writeDocument(const std::string& directory) {
   measureDocument();
   std::string text = formatTextFile();
   std::ofstream(directory + "/BENCH.KMT", std::ios::binary) << text;
-  releaseDocument();
+  menuData = MenuData{};
 }
 
 double idleSeconds() {

@@ -13,19 +13,17 @@
 #include "files/compiled_file.h"
 #include "files/text_file.h"
 #include "model/document.h"
-#include "ui/screen.h"
 
 struct SavedFiles {
   std::string text;
   std::string compiled;
-  int compiledResult = 0;
+  CompiledWrite compiledResult = CompiledWrite::Written;
 };
 
 inline SavedFiles saveToMemory() {
   SavedFiles saved;
   numberAndMeasure();
   saved.text = formatTextFile();
-  compiledFile.compiledOverflow = false;
   char* buffer = nullptr;
   std::size_t size = 0;
   saved.compiledResult = writeCompiledFile(open_memstream(&buffer, &size));
@@ -42,7 +40,6 @@ inline bool problemFits(const TextFileProblem& problem, std::size_t size) {
 // Returns false when a file that was read and saved does not read back to the
 // same files, or when a refused file's problem does not fit it.
 inline bool roundTripTextFile(const std::uint8_t* data, std::size_t size) {
-  if (!screen.video) detectDisplay();
   resetDocument();
   bool consistent = true;
   TextFileProblem problem;
@@ -60,6 +57,6 @@ inline bool roundTripTextFile(const std::uint8_t* data, std::size_t size) {
                    second.compiledResult == first.compiledResult;
     }
   }
-  releaseDocument();
+  menuData = MenuData{};
   return consistent;
 }

@@ -72,9 +72,9 @@ TEST(ActionSelectorPicks, LeftButtonToAPickedMenuThenResetRestoresEverything) {
   EXPECT_EQ(ed.statusMessage(), "Select Menu Entry ( L_Btn/Yes )");
   EXPECT_EQ(ed.statusDetail(), "File");
   ed.click();
-  PopupMenu* file = menuData.menus->next;
+  PopupMenu* file = menuAt(1);
   EXPECT_EQ(menuData.mouseState.slots[kSlotLeft], file);
-  EXPECT_EQ(menuData.mouseState.kinds[kSlotLeft], kKindMenu);
+  EXPECT_EQ(menuData.mouseState.slots[kSlotLeft].kind(), ActionRef::Kind::Menu);
   EXPECT_EQ(menuAt(menuListPanel.hovered), file) << "the pick is the menu the panel lit";
   EXPECT_EQ(menuData.currentMenu, current) << "the pick leaves the menu being edited";
   EXPECT_EQ(slotText(ed, kLeftRow), padded("File"));
@@ -90,7 +90,7 @@ TEST(ActionSelectorPicks, LeftButtonToAPickedMenuThenResetRestoresEverything) {
   EXPECT_EQ(slotText(ed, kUpRow), padded("North"));
   EXPECT_EQ(slotText(ed, kDownRow), padded("Down"));
   EXPECT_EQ(ed.textAt(63, 20, 15), "    5  Y-    10");
-  EXPECT_EQ(menuData.mouseState.kinds[kSlotLeft], kKindMenu);
+  EXPECT_TRUE(menuData.mouseState.slots[kSlotLeft].isEmpty());
 }
 
 TEST(ActionSelectorPicks, MoveSlotOffersNoMenuEvenWithMenus) {
@@ -105,14 +105,13 @@ TEST(ActionSelectorPicks, MoveSlotOffersNoMenuEvenWithMenus) {
   EXPECT_EQ(ed.pointerColumn(), 2);
   EXPECT_EQ(ed.pointerRow(), 16);
   ed.clickAt(5, 20);  // "Left"
-  EXPECT_EQ(menuData.mouseState.slots[kSlotDown], menuData.macros->next->next);
+  EXPECT_EQ(menuData.mouseState.slots[kSlotDown], macroAt(2));
   EXPECT_EQ(slotText(ed, kDownRow), padded("Left"));
 }
 
 TEST(ActionSelectorPicks, CancelledPickAfterScrollingLeavesTheSlot) {
   Scenario ed;
   for (int i = 5; i <= 13; ++i) addMacro(ed, "M" + std::to_string(i));
-  menuData.mouseState.kinds[kSlotRight] = kKindMenu;
   ASSERT_EQ(ed.textAt(2, 16, 10), padded("Right"));
   ed.clickAt(60, kRightRow).clickAt(70, 10);  // MACRO
   ed.clickAt(3, 14);                          // scroll the macro list
@@ -120,8 +119,7 @@ TEST(ActionSelectorPicks, CancelledPickAfterScrollingLeavesTheSlot) {
   ed.moveTo(5, 16);
   EXPECT_EQ(ed.statusDetail(), "M7");
   ed.rightClick();
-  EXPECT_EQ(menuData.mouseState.slots[kSlotRight], nullptr);
-  EXPECT_EQ(menuData.mouseState.kinds[kSlotRight], kKindMenu);
+  EXPECT_TRUE(menuData.mouseState.slots[kSlotRight].isEmpty());
   EXPECT_EQ(slotText(ed, kRightRow), "NO DEFINED");
   EXPECT_EQ(ed.textAt(67, 9, 12), std::string(12, ' ')) << "the box is gone";
   EXPECT_EQ(ed.pointerColumn(), 67);
@@ -143,8 +141,7 @@ TEST(ActionSelectorPicks, RetitledAndErasedTargetsRedrawTheGlobalSlots) {
   EXPECT_EQ(ed.statusDetail(), "Paste Twice Over");
   macroCommand(ed, 4, kMacroEraseRow).click();
   EXPECT_EQ(slotText(ed, kRightRow), "NO DEFINED");
-  EXPECT_EQ(menuData.mouseState.slots[kSlotRight], nullptr);
-  EXPECT_EQ(menuData.mouseState.kinds[kSlotRight], kKindMacro);
+  EXPECT_TRUE(menuData.mouseState.slots[kSlotRight].isEmpty());
 
   // The menu pop-up, from the title line of the menu's option list editor.
   ed.clickAt(5, 6).clickAt(9, 8).clickAt(16, 10).type("Edit More").key(keys::Enter);
@@ -152,7 +149,7 @@ TEST(ActionSelectorPicks, RetitledAndErasedTargetsRedrawTheGlobalSlots) {
   ed.clickAt(9, 8).clickAt(16, 11).click();
   EXPECT_EQ(menuData.menuCount, 0);
   EXPECT_EQ(slotText(ed, kMiddleRow), "NO DEFINED");
-  EXPECT_EQ(menuData.mouseState.kinds[kSlotMiddle], kKindMenu);
+  EXPECT_TRUE(menuData.mouseState.slots[kSlotMiddle].isEmpty());
 }
 
 // ---- the option data box, from the Modify item of the option command box
@@ -182,7 +179,7 @@ TEST(OptionDataBoxFlow, KeysFollowActionAndOwnStateOfANewOption) {
   Scenario ed;
   EditMenu edit(ed);
   edit.addOption("Copy");
-  MenuOption* copy = menuData.menus->options;
+  MenuOption* copy = menuAt(0)->options[0].get();
   ASSERT_STREQ(copy->title, "Copy");
   std::string panelRow = ed.textAt(0, 6, 48);
   edit.modify(10);
@@ -191,7 +188,7 @@ TEST(OptionDataBoxFlow, KeysFollowActionAndOwnStateOfANewOption) {
   EXPECT_EQ(ed.attrAt(15, 14), 0x0C ^ kInverted) << "Modify stays marked while the box is open";
 
   ed.clickAt(21, 15).key(keys::ctrl('C')).bothButtons();
-  EXPECT_EQ(copy->keyCount, 1);
+  EXPECT_EQ(copy->keys.size(), 1u);
   EXPECT_EQ(copy->keys[0], 3);
   EXPECT_EQ(ed.textAt(19, 15, 29), choiceLine(" Modify  Macro:  ( No:  1) "));
   EXPECT_EQ(ed.pointerColumn(), 20);
@@ -209,8 +206,7 @@ TEST(OptionDataBoxFlow, KeysFollowActionAndOwnStateOfANewOption) {
   ed.clickAt(44, 17);
   EXPECT_EQ(ed.textAt(0, 6, 48), panelRow) << "the menu list panel is painted for the pick";
   ed.clickAt(5, 6);
-  EXPECT_EQ(copy->followTarget, menuData.menus);
-  EXPECT_EQ(copy->followKind, kKindMenu);
+  EXPECT_EQ(copy->follow, menuAt(0));
   EXPECT_EQ(ed.textAt(19, 16, 29), choiceLine(" Follow Action: Edit       "));
   EXPECT_EQ(ed.textAt(0, 8, 48), covered) << "the option editors are back";
   EXPECT_EQ(menuData.currentMenu, opened);
@@ -229,8 +225,7 @@ TEST(OptionDataBoxFlow, KeysFollowActionAndOwnStateOfANewOption) {
 
   // EMPTY leaves the option without follow action; the kind stays.
   ed.clickAt(21, 16).clickAt(44, 19);
-  EXPECT_EQ(copy->followTarget, nullptr);
-  EXPECT_EQ(copy->followKind, kKindMenu);
+  EXPECT_TRUE(copy->follow.isEmpty());
   EXPECT_EQ(ed.textAt(19, 16, 29), choiceLine(" Follow Action: NO-DEFINED "));
   ed.rightClick();
   EXPECT_EQ(ed.textAt(19, 16, 29).substr(0, 5), std::string(5, ' '));
@@ -242,7 +237,7 @@ TEST(OptionDataBoxFlow, WorkedExampleBuiltThroughTheEditorSavesTheKnownFiles) {
   Scenario ed;
   addMacro(ed, "Save");
   macroCommand(ed, 4, kMacroModifyRow).key(-60).key(keys::CtrlPgUp).bothButtons().rightClick();
-  ASSERT_EQ(menuData.macros->next->next->next->next->keyCount, 2);
+  ASSERT_EQ(macroAt(4)->keys.size(), 2u);
 
   EditMenu edit(ed);
   edit.addOption("Copy");
@@ -281,7 +276,7 @@ TEST(OptionDataBoxFlow, LowRightDataBoxAndItsFollowActionBox) {
   Scenario ed;
   for (int i = 1; i <= 9; ++i) addMenu(ed, "M" + std::to_string(i));
   addMenu(ed, "Wide Menu");
-  PopupMenu* wide = menuData.menuEnd->prev;
+  PopupMenu* wide = menuData.menus.back().get();
   menus_test::giveOptions(wide, {"A", "B", "C", "D", "E", "F"});
   // Slot 9 is at (35, 6): its editor at (40, 7), option F on row 15, the
   // command box at (51, 16) and its Modify item on row 19.

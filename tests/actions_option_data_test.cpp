@@ -35,7 +35,7 @@ std::function<void()> dataBoxHost(int x, int y) {
 }
 
 MenuOption* copyOption() {
-  return menuData.menus->options;
+  return menuAt(0)->options[0].get();
 }
 
 std::string boxLine(const std::string& text) {
@@ -87,8 +87,7 @@ TEST(OptionDataBox, NewOptionShowsNoKeysAndNoFollowAction) {
 
 TEST(OptionDataBox, FollowActionNeverOffersNoChangeAndEmptyClearsIt) {
   Scenario ed(dataBoxHost(20, 10));
-  copyOption()->followTarget = menuData.macros->next;  // as a loaded file may have it
-  copyOption()->followKind = kKindMacro;
+  copyOption()->follow = macroAt(1);  // as a loaded file may have it
   ed.clickAt(0, 0);
   EXPECT_EQ(ed.textAt(37, 12, 10), "Down      ");
   std::string under = ed.textAt(42, 16, 13);
@@ -106,8 +105,7 @@ TEST(OptionDataBox, FollowActionNeverOffersNoChangeAndEmptyClearsIt) {
   EXPECT_EQ(ed.pointerRow(), 15);
   EXPECT_EQ(ed.statusMessage(), "Release Mouse Action Definition");
   ed.click();
-  EXPECT_EQ(copyOption()->followTarget, nullptr);
-  EXPECT_EQ(copyOption()->followKind, kKindMacro);
+  EXPECT_TRUE(copyOption()->follow.isEmpty());
   EXPECT_EQ(ed.textAt(37, 12, 10), "NO-DEFINED");
   EXPECT_EQ(ed.textAt(42, 16, 13), under);
   EXPECT_EQ(ed.attrAt(35, 12), kDialogAttr);
@@ -172,7 +170,7 @@ TEST(OptionDataBox, OwnMouseStateInTheOptionForm) {
   ed.moveTo(70, 13);
   EXPECT_EQ(ed.statusMessage(), "Not Change Original Mouse Action");
   ed.clickAt(70, 12);
-  EXPECT_EQ(copyOption()->mouseState.slots[kSlotRight], nullptr);
+  EXPECT_TRUE(copyOption()->mouseState.slots[kSlotRight].isEmpty());
   EXPECT_EQ(ed.textAt(67, 8, 10), "NO DEFINED");
   EXPECT_EQ(ed.pointerColumn(), 51);  // kept in the option form
   EXPECT_EQ(ed.pointerRow(), 8);
@@ -187,7 +185,7 @@ TEST(OptionDataBox, OwnMouseStateInTheOptionForm) {
   EXPECT_EQ(ed.textAt(67, 22, 13), boxLine("-NO CHANGE-"));
   EXPECT_EQ(ed.textAt(67, 23, 13), kChoiceBottom);
   ed.clickAt(70, 22);
-  EXPECT_EQ(copyOption()->mouseState.slots[kSlotRightMove], kNoChange);
+  EXPECT_EQ(copyOption()->mouseState.slots[kSlotRightMove], ActionRef::noChange());
 
   // A right click on a slot row ends the editing; the global panel is back.
   ed.rightClickAt(60, 6);

@@ -112,7 +112,7 @@ TEST(ActionPanel, HoverLightsTheValueAndExplainsIt) {
 
 TEST(ActionPanel, LongTitleShowsTenCellsAndTheWholeTitleAsDetail) {
   Scenario ed;
-  std::snprintf(menuData.macros->title, kTitleSize, "%s", "Cursor Up Twice");
+  std::snprintf(macroAt(0)->title, kTitleSize, "%s", "Cursor Up Twice");
   ed.clickAt(56, 4).clickAt(61, 6);  // the reset redraws the slots
   EXPECT_EQ(slotText(ed, kUpRow), "Cursor Up ");
   ed.moveTo(70, kUpRow);
@@ -194,11 +194,10 @@ TEST(ActionPanel, ResetDialogAsksAndCancels) {
 
 TEST(ActionPanel, ResetRestoresTheInitialActionsUnderCurrentTitles) {
   Scenario ed;
-  Macro* up = menuData.macros;
+  Macro* up = macroAt(0);
   std::snprintf(up->title, kTitleSize, "%s", "North");
-  menuData.mouseState.slots[kSlotLeft] = up->next->next->next;
-  menuData.mouseState.kinds[kSlotLeft] = kKindMacro;
-  menuData.mouseState.slots[kSlotUp] = nullptr;
+  menuData.mouseState.slots[kSlotLeft] = macroAt(3);
+  menuData.mouseState.slots[kSlotUp] = ActionRef{};
   ed.clickAt(63, kSensitivityRow).type("8").key(keys::Enter);
   ASSERT_EQ(ed.textAt(63, kSensitivityRow, 5), "    8");
 
@@ -207,8 +206,7 @@ TEST(ActionPanel, ResetRestoresTheInitialActionsUnderCurrentTitles) {
   EXPECT_EQ(slotText(ed, kUpRow), "North     ");
   EXPECT_EQ(slotText(ed, kRightMoveRow), "Right     ");
   EXPECT_EQ(ed.textAt(63, kSensitivityRow, 15), "    5  Y-    10");
-  EXPECT_EQ(menuData.mouseState.slots[kSlotLeft], nullptr);
-  EXPECT_EQ(menuData.mouseState.kinds[kSlotLeft], kKindMacro);  // kinds are left alone
+  EXPECT_TRUE(menuData.mouseState.slots[kSlotLeft].isEmpty());
   EXPECT_EQ(menuData.mouseState.slots[kSlotUp], up);
   EXPECT_EQ(ed.textAt(60, 5, 15), std::string(15, ' '));
 }
@@ -218,7 +216,7 @@ TEST(ActionPanel, ResetRestoresTheInitialActionsUnderCurrentTitles) {
 // form does rather than blanks.
 TEST(ActionPanel, NoChangeAndZeroInTheGlobalStateShowAsTheOptionFormShowsThem) {
   Scenario ed;
-  menuData.mouseState.slots[kSlotMiddle] = kNoChange;
+  menuData.mouseState.slots[kSlotMiddle] = ActionRef::noChange();
   menuData.mouseState.ySensitivity = 0;
   ed.clickAt(63, kSensitivityRow).type("7").key(keys::Enter);  // redraws the values
   EXPECT_EQ(slotText(ed, kMiddleRow), "NO CHANGE ");
@@ -229,7 +227,7 @@ TEST(ActionPanel, NoChangeAndZeroInTheGlobalStateShowAsTheOptionFormShowsThem) {
   EXPECT_EQ(ed.textAt(67, 13, 13), boxLine("-  EMPTY  -"));
   EXPECT_EQ(ed.textAt(67, 14, 13), kBoxBottom);
   ed.rightClick();
-  EXPECT_EQ(menuData.mouseState.slots[kSlotMiddle], kNoChange);
+  EXPECT_EQ(menuData.mouseState.slots[kSlotMiddle], ActionRef::noChange());
   EXPECT_EQ(slotText(ed, kMiddleRow), "NO CHANGE ");
 }
 
@@ -281,7 +279,7 @@ TEST(ActionSelector, MoveSlotOffersMacroAndEmptyAndEmptyClearsIt) {
   EXPECT_EQ(ed.textAt(67, 21, 13), boxLine("-  EMPTY  -"));
   EXPECT_EQ(ed.textAt(67, 22, 13), kBoxBottom);
   ed.clickAt(70, 21);
-  EXPECT_EQ(menuData.mouseState.slots[kSlotRightMove], nullptr);
+  EXPECT_TRUE(menuData.mouseState.slots[kSlotRightMove].isEmpty());
   EXPECT_EQ(slotText(ed, kRightMoveRow), "NO DEFINED");
   EXPECT_EQ(ed.textAt(49, 22, 31), "\xC0" + std::string(29, '\xC4') + "\xD9");
   EXPECT_EQ(ed.pointerColumn(), 67);
@@ -293,16 +291,14 @@ TEST(ActionSelector, MoveSlotOffersMacroAndEmptyAndEmptyClearsIt) {
 
 TEST(ActionSelector, EmptyLeavesTheKindCharacter) {
   Scenario ed;
-  Macro* down = menuData.macros->next;
+  Macro* down = macroAt(1);
   menuData.mouseState.slots[kSlotMiddle] = down;
-  menuData.mouseState.kinds[kSlotMiddle] = kKindMacro;
   ed.clickAt(63, kSensitivityRow).type("5").key(keys::Enter);  // redraws the slots
   ASSERT_EQ(slotText(ed, kMiddleRow), "Down      ");
   ed.moveTo(60, kMiddleRow);
   EXPECT_EQ(ed.statusDetail(), "Down");
   ed.click().clickAt(70, 13);
-  EXPECT_EQ(menuData.mouseState.slots[kSlotMiddle], nullptr);
-  EXPECT_EQ(menuData.mouseState.kinds[kSlotMiddle], kKindMacro);
+  EXPECT_TRUE(menuData.mouseState.slots[kSlotMiddle].isEmpty());
   EXPECT_EQ(slotText(ed, kMiddleRow), "NO DEFINED");
 }
 

@@ -13,11 +13,10 @@
 #include "files/compiled_file.h"
 #include "files/text_file.h"
 #include "files_known_files.h"
-#include "menus/menu_box_line.h"
 #include "model/document.h"
+#include "model/menu_box_line.h"
 #include "support/compiled_bytes.h"
 #include "support/scenario.h"
-#include "ui/screen.h"
 
 namespace {
 
@@ -25,47 +24,33 @@ Bytes asBytes(const std::string& text) {
   return Bytes(text.begin(), text.end());
 }
 
-// Runs `body` inside the editor's thread with the display and a fresh default
-// document, as the editor has them after start-up.
+// Runs `body` inside the editor's thread with a fresh default document and no
+// display: the formats need none.
 void withDocument(const std::function<void()>& body) {
   Scenario ed([&] {
-    detectDisplay();
     resetDocument();
     body();
   });
 }
 
-void setKeys(KeyCode*& keys, std::int16_t& count, std::int16_t& capacity,
-             const std::vector<KeyCode>& codes) {
-  delete[] keys;
-  keys = nullptr;
-  capacity = 0;
-  while (capacity < static_cast<int>(codes.size()) + 2) growKeys(keys, capacity, 0);
-  for (std::size_t i = 0; i < codes.size(); ++i) keys[i] = codes[i];
-  count = static_cast<std::int16_t>(codes.size());
-}
-
 Macro* addMacro(const char* title, const std::vector<KeyCode>& codes) {
-  Macro* macro = menuData.macroEnd;
-  std::strcpy(macro->title, title);
-  setKeys(macro->keys, macro->keyCount, macro->keyCapacity, codes);
+  std::strcpy(menuData.pendingMacroTitle, title);
   appendNewMacro();
+  Macro* macro = menuData.macros.back().get();
+  macro->keys = codes;
   return macro;
 }
 
 PopupMenu* addMenu(const char* title) {
-  PopupMenu* menu = menuData.menuEnd;
-  std::strcpy(menu->title, title);
+  std::strcpy(menuData.pendingMenuTitle, title);
   appendNewMenu();
-  return menu;
+  return menuData.menus.back().get();
 }
 
 MenuOption* addOption(PopupMenu* menu, const char* title, const std::vector<KeyCode>& codes) {
-  MenuOption* end = menu->options;
-  while (end->next) end = end->next;
-  MenuOption* option = insertOption(menu, end, true);
+  MenuOption* option = insertOption(menu, nullptr, true);
   std::strcpy(option->title, title);
-  setKeys(option->keys, option->keyCount, option->keyCapacity, codes);
+  option->keys = codes;
   return option;
 }
 
@@ -75,20 +60,16 @@ void buildWorkedExample() {
   PopupMenu* edit = addMenu("Edit");
   addOption(edit, "Copy", {3});
   MenuOption* quit = addOption(edit, "Quit", {-45});
-  quit->followTarget = save;
-  quit->followKind = kKindMacro;
+  quit->follow = save;
   MouseState& own = quit->mouseState;
   own.xSensitivity = 4;
   own.ySensitivity = 8;
   own.slots[kSlotLeft] = edit;
-  own.kinds[0] = kKindMenu;
-  own.slots[kSlotRight] = nullptr;
-  own.slots[kSlotUp] = menuData.macros;
+  own.slots[kSlotRight] = ActionRef{};
+  own.slots[kSlotUp] = macroAt(0);
   MouseState& global = menuData.mouseState;
   global.slots[kSlotLeft] = edit;
-  global.kinds[0] = kKindMenu;
-  global.slots[kSlotMiddle] = menuData.macros->next;
-  global.kinds[1] = kKindMacro;
+  global.slots[kSlotMiddle] = macroAt(1);
 }
 
 Bytes compiledBytes() {
@@ -116,9 +97,9 @@ TEST(MenuFiles, DefaultDocumentGivesTheKnownFilesAndReadsBack) {
     EXPECT_EQ(text, asBytes(kDefaultText));
     ASSERT_EQ(parse(text), 0);
     EXPECT_EQ(menuData.menuCount, 0);
-    EXPECT_EQ(menuData.menus, menuData.menuEnd);
+    EXPECT_TRUE(menuData.menus.empty());
     EXPECT_EQ(menuData.macroCount, 4);
-    EXPECT_EQ(menuData.mouseState.slots[kSlotUp], menuData.macros);
+    EXPECT_EQ(menuData.mouseState.slots[kSlotUp], macroAt(0));
     EXPECT_EQ(textBytes(), text);
     EXPECT_EQ(compiledBytes(), fromDump(kDefaultCompiled));
   });
@@ -135,22 +116,21 @@ TEST(MenuFiles, WorkedExampleGivesTheKnownFilesAndReadsBackToTheSameBytes) {
     EXPECT_EQ(compiled, fromDump(kWorkedExampleCompiled));
 
     ASSERT_EQ(parse(text), 0);
-    PopupMenu* edit = menuData.menus;
+    PopupMenu* edit = menuAt(0);
     ASSERT_EQ(menuData.menuCount, 1);
     EXPECT_STREQ(edit->title, "Edit");
     EXPECT_EQ(edit->width, 4);
     EXPECT_EQ(edit->xLoc, 30);
     EXPECT_EQ(edit->yLoc, 12);
-    MenuOption* quit = edit->options->next;
+    MenuOption* quit = edit->options[1].get();
     EXPECT_STREQ(quit->title, "Quit");
-    EXPECT_EQ(edit->options->hasMouseState, 255);
+    EXPECT_EQ(edit->options[0]->hasMouseState, 255);
     EXPECT_EQ(quit->hasMouseState, 1);
-    EXPECT_EQ(quit->followTarget, macroAt(4));
+    EXPECT_EQ(quit->follow, macroAt(4));
     EXPECT_EQ(quit->mouseState.slots[kSlotLeft], edit);
-    EXPECT_EQ(quit->mouseState.slots[kSlotMiddle], kNoChange);
-    EXPECT_EQ(quit->mouseState.slots[kSlotRight], nullptr);
-    EXPECT_EQ(quit->mouseState.slots[kSlotDown], kNoChange);
-    EXPECT_EQ(macroAt(4)->keyCapacity, 24);
+    EXPECT_EQ(quit->mouseState.slots[kSlotMiddle], ActionRef::noChange());
+    EXPECT_TRUE(quit->mouseState.slots[kSlotRight].isEmpty());
+    EXPECT_EQ(quit->mouseState.slots[kSlotDown], ActionRef::noChange());
     EXPECT_EQ(macroAt(4)->keys[1], -132);
     EXPECT_EQ(textBytes(), text);
     EXPECT_EQ(compiledBytes(), compiled);
@@ -166,17 +146,14 @@ TEST(MenuFiles, EveryKeyCodeFromMinus256To127ComesBackUnchanged) {
     addOption(menu, "O", codes);
     ASSERT_EQ(parse(textBytes()), 0);
     Macro* all = macroAt(4);
-    ASSERT_EQ(all->keyCount, static_cast<int>(codes.size()));
-    EXPECT_EQ(all->keyCapacity, (all->keyCount / 24 + 1) * 24);
-    EXPECT_EQ(std::vector<KeyCode>(all->keys, all->keys + all->keyCount), codes);
-    MenuOption* option = menuData.menus->options;
-    EXPECT_EQ(std::vector<KeyCode>(option->keys, option->keys + option->keyCount), codes);
+    EXPECT_EQ(all->keys, codes);
+    EXPECT_EQ(menuAt(0)->options[0]->keys, codes);
   });
 }
 
 TEST(MenuFiles, KeyBytesInTheTextFile) {
   withDocument([] {
-    for (Macro* macro = menuData.macros; macro->next; macro = macro->next) macro->title[0] = 'x';
+    for (const auto& macro : menuData.macros) macro->title[0] = 'x';
     addMacro("K", {-72, -132, 3, -128, -129, -256, 127, -1, 255, 'z'});
     Bytes bytes = textBytes();
     std::string text(bytes.begin(), bytes.end());
@@ -185,8 +162,7 @@ TEST(MenuFiles, KeyBytesInTheTextFile) {
               std::string::npos);
     ASSERT_EQ(parse(bytes), 0);
     Macro* k = macroAt(4);
-    EXPECT_EQ(std::vector<KeyCode>(k->keys, k->keys + k->keyCount),
-              (std::vector<KeyCode>{-72, -132, 3, -128, -129, -256, 127, -1, -1, 'z'}));
+    EXPECT_EQ(k->keys, (std::vector<KeyCode>{-72, -132, 3, -128, -129, -256, 127, -1, -1, 'z'}));
   });
 }
 
@@ -201,18 +177,17 @@ TEST(MenuFiles, TitlesAndKeysHoldingMarkersReadBackUnchanged) {
     addMenu("Empty");
     ASSERT_EQ(parse(textBytes()), 0);
     EXPECT_STREQ(macroAt(4)->title, "a:b S:X U R ^");
-    EXPECT_EQ(std::vector<KeyCode>(macroAt(4)->keys, macroAt(4)->keys + macroAt(4)->keyCount),
-              markerKeys);
+    EXPECT_EQ(macroAt(4)->keys, markerKeys);
     EXPECT_STREQ(macroAt(5)->title, "");
-    EXPECT_EQ(macroAt(5)->keys, nullptr);
+    EXPECT_TRUE(macroAt(5)->keys.empty());
     EXPECT_STREQ(menuAt(0)->title, ": T :X1 S");
-    EXPECT_STREQ(menuAt(0)->options->title, "::");
-    EXPECT_STREQ(menuAt(0)->options->next->title, " U R X ");
-    EXPECT_EQ(menuAt(0)->options->next->keyCount, 0);
+    EXPECT_STREQ(menuAt(0)->options[0]->title, "::");
+    EXPECT_STREQ(menuAt(0)->options[1]->title, " U R X ");
+    EXPECT_EQ(menuAt(0)->options[1]->keys.size(), 0u);
     EXPECT_EQ(menuAt(0)->width, 9);
     EXPECT_STREQ(menuAt(1)->title, "Empty");
     EXPECT_EQ(menuAt(1)->optionCount, 0);
-    EXPECT_EQ(menuAt(1)->options->next, nullptr);
+    EXPECT_TRUE(menuAt(1)->options.empty());
     EXPECT_EQ(menuAt(1)->width, 5);
   });
 }
@@ -248,17 +223,15 @@ TEST(MenuFiles, ReferencesResolveByPositionIncludingForwardOnes) {
         "\n\r T :Back\t 0 \n\r\n\r X21 \n\r R 0 0  X210  X01  X13  X210  X01  X01  X01 ";
     ASSERT_EQ(parse(handWritten(3, 10, " X210  X13  X00  X21  X22  X23  X24 ", macros + menus)), 0);
     MouseState& global = menuData.mouseState;
-    EXPECT_STREQ(targetTitle(global.slots[kSlotLeft]), "M10");
-    EXPECT_EQ(global.kinds[0], '2');
-    EXPECT_STREQ(targetTitle(global.slots[kSlotMiddle]), "Third");
-    EXPECT_EQ(global.kinds[1], '1');
-    EXPECT_STREQ(targetTitle(menuAt(0)->options->followTarget), "Third");
-    MenuOption* back = menuAt(2)->options;
-    EXPECT_STREQ(targetTitle(back->followTarget), "M1");
-    EXPECT_STREQ(targetTitle(back->mouseState.slots[kSlotLeft]), "M10");
-    EXPECT_EQ(back->mouseState.slots[kSlotMiddle], kNoChange);
-    EXPECT_STREQ(targetTitle(back->mouseState.slots[kSlotRight]), "Third");
-    EXPECT_STREQ(targetTitle(back->mouseState.slots[kSlotUp]), "M10");
+    EXPECT_STREQ(global.slots[kSlotLeft].macro()->title, "M10");
+    EXPECT_STREQ(global.slots[kSlotMiddle].menu()->title, "Third");
+    EXPECT_STREQ(menuAt(0)->options[0]->follow.menu()->title, "Third");
+    MenuOption* back = menuAt(2)->options[0].get();
+    EXPECT_STREQ(back->follow.macro()->title, "M1");
+    EXPECT_STREQ(back->mouseState.slots[kSlotLeft].macro()->title, "M10");
+    EXPECT_EQ(back->mouseState.slots[kSlotMiddle], ActionRef::noChange());
+    EXPECT_STREQ(back->mouseState.slots[kSlotRight].menu()->title, "Third");
+    EXPECT_STREQ(back->mouseState.slots[kSlotUp].macro()->title, "M10");
   });
 }
 
@@ -270,12 +243,22 @@ TEST(MenuFiles, ResolveRefCases) {
     struct Case {
       char kind;
       long number;
-      Target expected;
+      ActionRef expected;
     } cases[] = {
-        {'0', 0, nullptr},    {'0', 1, kNoChange},  {'0', 7, nullptr},   {'1', -1, kNoChange},
-        {'2', -1, kNoChange}, {'1', 0, nullptr},    {'1', 1, menuAt(0)}, {'1', 2, nullptr},
-        {'1', -5, menuAt(0)}, {'2', 4, macroAt(3)}, {'2', 5, nullptr},   {'2', 100000, nullptr},
-        {'3', 1, nullptr},    {'X', 2, nullptr},
+        {'0', 0, ActionRef{}},
+        {'0', 1, ActionRef::noChange()},
+        {'0', 7, ActionRef{}},
+        {'1', -1, ActionRef::noChange()},
+        {'2', -1, ActionRef::noChange()},
+        {'1', 0, ActionRef{}},
+        {'1', 1, menuAt(0)},
+        {'1', 2, ActionRef{}},
+        {'1', -5, menuAt(0)},
+        {'2', 4, macroAt(3)},
+        {'2', 5, ActionRef{}},
+        {'2', 100000, ActionRef{}},
+        {'3', 1, ActionRef{}},
+        {'X', 2, ActionRef{}},
     };
     for (const Case& c : cases)
       EXPECT_EQ(resolveRef(c.kind, c.number), c.expected) << c.kind << c.number;
@@ -293,20 +276,20 @@ TEST(MenuFiles, ReaderAcceptsMoreThanTheWriterWrites) {
     ASSERT_EQ(parse(text), 0);
     MouseState& global = menuData.mouseState;
     EXPECT_EQ(global.slots[kSlotLeft], menuAt(0));
-    EXPECT_EQ(global.slots[kSlotMiddle], nullptr);
-    EXPECT_EQ(global.slots[kSlotRight], nullptr);
-    EXPECT_EQ(global.slots[kSlotUp], nullptr);
+    EXPECT_TRUE(global.slots[kSlotMiddle].isEmpty());
+    EXPECT_TRUE(global.slots[kSlotRight].isEmpty());
+    EXPECT_TRUE(global.slots[kSlotUp].isEmpty());
     EXPECT_EQ(global.slots[kSlotDown], macroAt(1));
-    MenuOption* a = menuAt(0)->options;
-    EXPECT_EQ(a->followTarget, nullptr);
+    MenuOption* a = menuAt(0)->options[0].get();
+    EXPECT_TRUE(a->follow.isEmpty());
     EXPECT_EQ(a->hasMouseState, 255);
-    MenuOption* b = a->next;
+    MenuOption* b = menuAt(0)->options[1].get();
     EXPECT_EQ(b->keys[0], 'A');
-    EXPECT_EQ(b->followTarget, macroAt(3));
+    EXPECT_EQ(b->follow, macroAt(3));
     EXPECT_EQ(b->hasMouseState, 1);
     EXPECT_EQ(b->mouseState.xSensitivity, 3);
-    EXPECT_EQ(b->mouseState.slots[kSlotUp], nullptr);
-    EXPECT_EQ(b->mouseState.slots[kSlotLeft], kNoChange);
+    EXPECT_TRUE(b->mouseState.slots[kSlotUp].isEmpty());
+    EXPECT_EQ(b->mouseState.slots[kSlotLeft], ActionRef::noChange());
   });
 }
 
@@ -319,7 +302,7 @@ TEST(MenuFiles, NulBytesAreSkippedLikeAnyOther) {
     text.insert(text.find(" S\xB5"), 1, '\0');
     ASSERT_EQ(parse(text), 0);
     EXPECT_STREQ(macroAt(1)->title, "Down");
-    ASSERT_EQ(macroAt(2)->keyCount, 1);
+    ASSERT_EQ(macroAt(2)->keys.size(), 1u);
     EXPECT_EQ(macroAt(2)->keys[0], -75);
   });
 }
@@ -509,7 +492,7 @@ TEST(MenuFiles, GlobalZeroSensitivityAndNoChangeAreKept) {
     std::string text = " 0 10  0 4  X01 " + kDefaultText.substr(16);
     ASSERT_EQ(parse(text), 0);
     EXPECT_EQ(menuData.mouseState.xSensitivity, 0);
-    EXPECT_EQ(menuData.mouseState.slots[kSlotLeft], kNoChange);
+    EXPECT_EQ(menuData.mouseState.slots[kSlotLeft], ActionRef::noChange());
     EXPECT_EQ(textBytes(), asBytes(text));
     // The driver's header knows no NO CHANGE: the slot does nothing.
     Bytes compiled = compiledBytes();
@@ -522,14 +505,11 @@ TEST(MenuFiles, SavesRenumberAfterAnErase) {
     PopupMenu* first = addMenu("A");
     PopupMenu* second = addMenu("B");
     PopupMenu* third = addMenu("C");
-    addOption(first, "to C", {})->followTarget = third;
-    first->options->followKind = kKindMenu;
+    addOption(first, "to C", {})->follow = third;
     menuData.mouseState.slots[kSlotLeft] = third;
-    menuData.mouseState.kinds[0] = kKindMenu;
     Bytes before = compiledBytes();
     clearReferencesTo(second);
-    unlinkMenu(second);
-    releaseMenu(second);
+    unlinkMenu(second);  // the owner returned releases it at once
     std::string text(reinterpret_cast<const char*>(textBytes().data()), textBytes().size());
     EXPECT_EQ(third->number, 2);
     EXPECT_EQ(text.substr(0, 17), " 5 10  2 4  X12  ");
@@ -562,7 +542,7 @@ TEST(MenuFiles, MouseStateOnceSavedStaysSaved) {
 
 TEST(MenuFiles, CompiledKeyBlocksLeaveOutCodesWithoutAKeyImage) {
   withDocument([] {
-    for (Macro* macro = menuData.macros; macro->next; macro = macro->next) macro->keyCount = 0;
+    for (const auto& macro : menuData.macros) macro->keys.clear();
     addMacro("K", {'a', 0, 255, 128, -1, -14, -15, -26, -74, -132, -133, -256, 127, 1});
     Bytes compiled = compiledBytes();
     Bytes expected = {0x08, 'a', 0x00, 15, 0x00, 132, 127, 1, 0xFF};
@@ -572,45 +552,42 @@ TEST(MenuFiles, CompiledKeyBlocksLeaveOutCodesWithoutAKeyImage) {
   });
 }
 
-TEST(MenuFiles, APartOverTheLimitIsRefusedPieceByPiece) {
-  int result = 0;
-  bool overflow = false;
+TEST(MenuFiles, APartOverTheLimitIsRefusedAndNothingOfItWritten) {
+  CompiledWrite result = CompiledWrite::Written;
+  std::size_t written = 0;
   Scenario ed([&] {
-    detectDisplay();
     resetDocument();
     PopupMenu* menu = addMenu("Big");
     std::vector<KeyCode> keys(2000, -59);
     addOption(menu, "One", keys);
     addOption(menu, "Two", {'a', 'b', 'c'});
     numberAndMeasure();
-    compiledFile.compiledOverflow = false;
     char* buffer = nullptr;
-    std::size_t size = 0;
-    result = writeCompiledFile(open_memstream(&buffer, &size));
+    result = writeCompiledFile(open_memstream(&buffer, &written));
     std::free(buffer);
-    overflow = compiledFile.compiledOverflow;
   });
-  EXPECT_EQ(result, -1);
-  EXPECT_TRUE(overflow);
-  // 60 bytes of menu block and option head, then 1971 keys of 2 bytes pass 4000: the
-  // last 29 keys, One's end byte, and Two's tag, 2 words, key tag, 3 keys and end are
-  // refused, and only the first refusal alerts.
-  EXPECT_EQ(ed.alerts(), std::vector<std::string>{"MENU DATA TOO LARGE (>4K), CANNOT SAVE"});
+  // 60 bytes of menu block and option head, then 1971 keys of 2 bytes pass 4000:
+  // the rest of the part is refused and only the header had been written.
+  EXPECT_EQ(result, CompiledWrite::PartTooLarge);
+  EXPECT_EQ(written, static_cast<std::size_t>(kCompiledHeaderSize));
+  EXPECT_TRUE(ed.alerts().empty()) << "the writer reports; the file menu shows the message";
 }
 
 TEST(MenuBoxLine, LinesOfABox) {
-  EXPECT_EQ(std::string(formatBoxLine(4, nullptr, kBoxTopBorder)),
+  EXPECT_EQ(std::string(formatBoxLine(4, nullptr, BoxLineKind::TopBorder).text),
             "\xC9\xCD\xCD\xCD\xCD\xCD\xCD\xBB");
-  EXPECT_EQ(std::string(formatBoxLine(4, "Edit", kBoxTextLine)), "\xBA Edit \xBA");
-  EXPECT_EQ(std::string(formatBoxLine(4, nullptr, kBoxSeparator)),
+  EXPECT_EQ(std::string(formatBoxLine(4, "Edit", BoxLineKind::Text).text), "\xBA Edit \xBA");
+  EXPECT_EQ(std::string(formatBoxLine(4, nullptr, BoxLineKind::Separator).text),
             "\xC7\xC4\xC4\xC4\xC4\xC4\xC4\xB6");
-  EXPECT_EQ(std::string(formatBoxLine(4, nullptr, kBoxBottomBorder)),
+  EXPECT_EQ(std::string(formatBoxLine(4, nullptr, BoxLineKind::BottomBorder).text),
             "\xC8\xCD\xCD\xCD\xCD\xCD\xCD\xBC");
-  EXPECT_EQ(std::string(formatBoxLine(5, "ab", kBoxTextLine)), "\xBA  ab   \xBA")
+  EXPECT_EQ(std::string(formatBoxLine(5, "ab", BoxLineKind::Text).text), "\xBA  ab   \xBA")
       << "extra blank right";
-  EXPECT_EQ(std::string(formatBoxLine(6, "ab", kBoxTextLine)), "\xBA   ab   \xBA");
-  EXPECT_EQ(std::string(formatBoxLine(0, "", kBoxTextLine)), "\xBA  \xBA");
-  EXPECT_EQ(std::string(formatBoxLine(25, std::string(25, 'x').c_str(), kBoxTextLine)).size(), 29u);
+  EXPECT_EQ(std::string(formatBoxLine(6, "ab", BoxLineKind::Text).text), "\xBA   ab   \xBA");
+  EXPECT_EQ(std::string(formatBoxLine(0, "", BoxLineKind::Text).text), "\xBA  \xBA");
+  EXPECT_EQ(
+      std::string(formatBoxLine(25, std::string(25, 'x').c_str(), BoxLineKind::Text).text).size(),
+      29u);
 }
 
 }  // namespace

@@ -385,15 +385,14 @@ TEST(SaveFlow, AFailingDiskLeavesTheOldFilesUntouched) {
 
 void addBigMenus(int menus, int keysPerOption) {
   for (int m = 0; m < menus; ++m) {
-    PopupMenu* menu = menuData.menuEnd;
-    std::snprintf(menu->title, sizeof menu->title, "Menu%d", m);
+    std::snprintf(menuData.pendingMenuTitle, kTitleSize, "Menu%d", m);
     appendNewMenu();
+    PopupMenu* menu = menuData.menus.back().get();
     for (int o = 0; o < 20; ++o) {
-      MenuOption* option = insertOption(menu, menu->options, true);
+      MenuOption* option =
+          insertOption(menu, menu->options.empty() ? nullptr : menu->options[0].get(), true);
       std::snprintf(option->title, sizeof option->title, "Option%d", o);
-      while (option->keyCapacity < keysPerOption) growKeys(option->keys, option->keyCapacity, 0);
-      for (int k = 0; k < keysPerOption; ++k) option->keys[k] = -59;
-      option->keyCount = static_cast<std::int16_t>(keysPerOption);
+      option->keys.assign(static_cast<std::size_t>(keysPerOption), -59);
     }
   }
 }
@@ -452,7 +451,7 @@ TEST(LoadFlow, LoadsTheChosenFileAndSavesItBackUnchanged) {
   EXPECT_EQ(ed.textAt(62, 6, 16), "\xBA    MENUS.KMT \xBA");
   ed.moveTo(66, 6).click().click();
   EXPECT_EQ(menuData.menuCount, 1);
-  EXPECT_STREQ(menuData.menus->title, "Edit");
+  EXPECT_STREQ(menuAt(0)->title, "Edit");
   EXPECT_EQ(menuData.macroCount, 5);
   EXPECT_TRUE(shell.documentReplaced);
   EXPECT_EQ(titleBarName(ed), "C:MENUS.KMT    ");
@@ -484,7 +483,7 @@ TEST(LoadFlow, AFileThatCannotBeReadGivesTheDefaultDocument) {
   EXPECT_EQ(ed.alerts(), std::vector<std::string>{"Disk I/O Error - File (~.KMT) Error"});
   EXPECT_EQ(menuData.menuCount, 0);
   EXPECT_EQ(menuData.macroCount, 4);
-  EXPECT_STREQ(menuData.macros->title, "Up");
+  EXPECT_STREQ(macroAt(0)->title, "Up");
   EXPECT_STREQ(fileMenu.shownFileName, "");
   EXPECT_EQ(titleBarName(ed), "C:GOOD.KMT     ") << "the title bar keeps the last name drawn";
   EXPECT_EQ(ed.textAt(59, 3, 9), std::string(9, ' '));

@@ -55,7 +55,7 @@ TEST(WorkedExample, BuiltThroughTheEditorsSavesTheKnownFiles) {
   ASSERT_EQ(menuData.macroCount, 5);
   addEditMenu(ed);
   ASSERT_EQ(menuData.menuCount, 1);
-  ASSERT_EQ(menuData.menus->optionCount, 2);
+  ASSERT_EQ(menuAt(0)->optionCount, 2);
   defineCopy(ed);
   defineQuit(ed);
   ed.rightClick().moveTo(47, 23);  // the option list editor closes

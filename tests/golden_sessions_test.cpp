@@ -33,8 +33,8 @@
 #include <vector>
 
 #include "files_known_files.h"
+#include "platform/cp437_unicode.h"
 #include "platform/platform.h"
-#include "platform/terminal/cp437_unicode.h"
 #include "support/scenario.h"
 
 namespace {
@@ -339,7 +339,7 @@ std::string characterRow(int row) {
     if (cell.ch == 0)
       line += "\u2400";
     else
-      terminal::appendGlyphUtf8(line, cell.ch);
+      platform::appendGlyphUtf8(line, cell.ch);
   }
   return line + "|";
 }

@@ -23,23 +23,6 @@ namespace fs = std::filesystem;
 // Each goes when the call it serves moves to the layer that owns it; an entry
 // that no longer occurs fails the test, so the list only shrinks.
 const std::set<std::pair<std::string, std::string>> kUpwardIncludes = {
-    // A new document resets the palette (from the shell's display type), the
-    // list panels' scroll and the file menu's shown name.
-    {"src/model/document.cpp", "files/file_menu.h"},
-    {"src/model/document.cpp", "macros/macro_list_panel.h"},
-    {"src/model/document.cpp", "menus/menu_list_panel.h"},
-    {"src/model/document.cpp", "shell/shell.h"},
-    {"src/model/document.cpp", "ui/screen.h"},
-    // The file formats show their messages and ring the bell themselves, the
-    // text file writer takes its name and pending file from the file menu,
-    // and the slot labels come from the action panel.
-    {"src/files/compiled_file.cpp", "ui/input.h"},
-    {"src/files/compiled_file.cpp", "ui/status.h"},
-    {"src/files/compiled_reader.cpp", "actions/action_panel.h"},
-    {"src/files/text_file.cpp", "actions/action_panel.h"},
-    {"src/files/text_file.cpp", "files/file_menu.h"},
-    {"src/files/text_file.cpp", "ui/input.h"},
-    {"src/files/text_file.cpp", "ui/status.h"},
     // The editors keep the pointer's return cell, the change flag, the drive,
     // the File box's save area and the running flag in the shell's state.
     {"src/files/file_menu.cpp", "shell/shell.h"},
@@ -51,11 +34,6 @@ const std::set<std::pair<std::string, std::string>> kUpwardIncludes = {
     {"src/menus/menu_popup.cpp", "shell/shell.h"},
     {"src/menus/option_command_box.cpp", "shell/shell.h"},
     {"src/menus/option_list_editor.cpp", "shell/shell.h"},
-    // mmetool takes the slot labels from the action panel and starts the
-    // display that the formats draw their messages on.
-    {"tools/mmetool/dump_listing.cpp", "actions/action_panel.h"},
-    {"tools/mmetool/menu_documents.cpp", "ui/screen.h"},
-    {"tools/mmetool/show_listing.cpp", "actions/action_panel.h"},
 };
 
 struct LayerTable {

@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "macros/key_layout.h"
-#include "macros/key_names.h"
 #include "macros_scenes.h"
 #include "menus/option_data_box.h"
-#include "support/hosts.h"
 #include "model/document.h"
+#include "model/key_names.h"
+#include "support/hosts.h"
 #include "ui/input.h"
 #include "ui/mouse.h"
 #include "ui/screen.h"
@@ -89,20 +89,10 @@ class DefineMacro {
   }
 
   static Macro* macro() { return macroAt(4); }
-  static std::vector<KeyCode> keys() {
-    Macro* m = macro();
-    return {m->keys, m->keys + m->keyCount};
-  }
+  static std::vector<KeyCode> keys() { return macro()->keys; }
 
  private:
-  static void setKeys(const std::vector<KeyCode>& keys) {
-    Macro* m = macro();
-    int capacity = (static_cast<int>(keys.size()) / 24 + 1) * 24;
-    m->keys = new KeyCode[static_cast<std::size_t>(capacity)]();
-    std::copy(keys.begin(), keys.end(), m->keys);
-    m->keyCount = static_cast<std::int16_t>(keys.size());
-    m->keyCapacity = static_cast<std::int16_t>(capacity);
-  }
+  static void setKeys(const std::vector<KeyCode>& keys) { macro()->keys = keys; }
 
   Scenario& ed_;
   int column_, row_;
@@ -131,7 +121,6 @@ TEST(DefineMacro, OpensOnAnEmptySequenceAndTakesTheFirstKey) {
 
   ed.type("a");
   EXPECT_EQ(window.keys(), (std::vector<KeyCode>{97}));
-  EXPECT_EQ(window.macro()->keyCapacity, 24);
   EXPECT_EQ(ed.textAt(3, 5, 2), "a ");
   EXPECT_EQ(ed.attrAt(3, 5), kKeyChar);
   EXPECT_EQ(ed.cursorColumn(), 4);
@@ -241,16 +230,13 @@ TEST(DefineMacro, AnEndAtColumn77IsShownOnTheNextRowButStaysOnItsOwn) {
   EXPECT_EQ(ed.textAt(77, 5, 1), "\xB3");
 }
 
-TEST(DefineMacro, TheKeyArrayGrowsBy24BeforeItFills) {
+TEST(DefineMacro, EveryKeyTypedAtTheEndIsAppended) {
   Scenario ed;
   DefineMacro window(ed);
   for (int i = 1; i <= 47; ++i) {
-    ed.type("k");
-    int expected = i < 23 ? 24 : i < 47 ? 48 : 72;
-    ASSERT_EQ(window.macro()->keyCapacity, expected) << i;
-    ASSERT_EQ(window.macro()->keyCount, i);
-    ASSERT_EQ(window.macro()->keys[i], 0);
-    ASSERT_EQ(window.macro()->keys[i + 1], 0);
+    ed.type(i % 2 ? "k" : "j");
+    ASSERT_EQ(window.keys().size(), static_cast<std::size_t>(i));
+    ASSERT_EQ(window.keys().back(), i % 2 ? 'k' : 'j');
   }
 }
 
@@ -444,19 +430,27 @@ TEST(DefineMacro, ASequenceLongerThanTheWindowKeepsItsKeys) {
   EXPECT_EQ(ed.textAt(2, 21, 76), "\xC0" + std::string(74, '\xC4') + "\xD9");
 }
 
-TEST(DefineMacro, WithoutMemoryForALargerArrayTheSequenceStays) {
-  // A capacity that cannot grow by 24 within 16 bits.
-  std::vector<KeyCode> keys = repeated(32759);
-  Scenario ed;
-  DefineMacro window(ed, keys, 60);
-  ASSERT_EQ(window.macro()->keyCapacity, 32760);
-  window.moveCursorTo(3, 5);
-  int bells = ed.bells();
-  ed.type("q");
-  EXPECT_EQ(window.keys(), keys);
-  EXPECT_EQ(window.macro()->keyCapacity, 32760);
-  EXPECT_EQ(ed.bells(), bells + 1);
-  EXPECT_EQ(ed.textAt(3, 5, 1), "a");
+// A sequence takes keys up to kMaxKeys; a full one refuses even a
+// replacement with the bell and stays as it was.
+TEST(DefineMacro, AFullSequenceTakesNoMoreKeys) {
+  for (int count : {kMaxKeys - 1, kMaxKeys, kMaxKeys + 1}) {
+    SCOPED_TRACE(count);
+    std::vector<KeyCode> keys = repeated(count);
+    Scenario ed;
+    DefineMacro window(ed, keys, 60);
+    window.moveCursorTo(3, 5);
+    int bells = ed.bells();
+    ed.type("q");
+    if (count < kMaxKeys) {
+      keys[0] = 'q';
+      EXPECT_EQ(ed.bells(), bells);
+      EXPECT_EQ(ed.textAt(3, 5, 1), "q");
+    } else {
+      EXPECT_EQ(ed.bells(), bells + 1);
+      EXPECT_EQ(ed.textAt(3, 5, 1), "a");
+    }
+    EXPECT_EQ(window.keys(), keys);
+  }
 }
 
 TEST(DefineMacro, RandomEditsLayOutAsAFullLayoutWould) {
@@ -512,7 +506,6 @@ TEST(DefineMacro, RandomEditsLayOutAsAFullLayoutWould) {
     }
     ASSERT_EQ(keyLayout.endColumn, placed.endColumn) << "step " << step;
     ASSERT_EQ(keyLayout.endRow, placed.endRow) << "step " << step;
-    ASSERT_LE(window.macro()->keyCount, window.macro()->keyCapacity - 2);
   }
   EXPECT_GT(window.keys().size(), 40u) << "the edits reached beyond the first row";
 }
@@ -531,12 +524,11 @@ TEST(DefineMacro, AnOptionsKeysAreStoredInTheOption) {
   EXPECT_EQ(ed.textAt(33, 4, 12), "Define Macro");
   ed.key(keys::ctrl('C')).type("v");
   ed.bothButtons();
-  MenuOption* copy = menuData.menus->options;
-  ASSERT_EQ(copy->keyCount, 2);
+  MenuOption* copy = menuAt(0)->options[0].get();
+  ASSERT_EQ(copy->keys.size(), 2u);
   EXPECT_EQ(copy->keys[0], 3);
   EXPECT_EQ(copy->keys[1], 'v');
-  EXPECT_EQ(copy->keyCapacity, 24);
-  for (Macro* m = menuData.macros; m != menuData.macroEnd; m = m->next) EXPECT_EQ(m->keyCount, 1);
+  for (const auto& m : menuData.macros) EXPECT_EQ(m->keys.size(), 1u);
 }
 
 }  // namespace

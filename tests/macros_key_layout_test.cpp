@@ -31,14 +31,12 @@ class KeyLayoutTest : public ::testing::Test {
   // Lays out `keys` as the editor does on opening: cursor after the last key.
   void layOut(std::vector<KeyCode> keys) {
     keys_ = std::move(keys);
-    keys_.resize(keys_.size() + 2, 0);
-    count_ = static_cast<std::int16_t>(keys_.size() - 2);
     resetKeyLayout();
-    keyLayout.cursorIndex = count_;
-    layoutKeys(keys_.data(), count_, LayoutStart::Full, 0, LayoutPass::Draw);
+    keyLayout.cursorIndex = static_cast<std::int16_t>(keys_.size());
+    layoutKeys(keys_, LayoutStart::Full, 0, LayoutPass::Draw);
   }
 
-  std::vector<KeyCode> keys() const { return {keys_.begin(), keys_.begin() + count_}; }
+  const KeySequence& keys() const { return keys_; }
   static std::string text(int column, int row, int length) {
     std::string s;
     for (int i = 0; i < length; ++i)
@@ -50,8 +48,7 @@ class KeyLayoutTest : public ::testing::Test {
   static int cursorRow() { return platform::machine.video.cursorRow; }
 
   platform::ScriptedBackend backend_;
-  std::vector<KeyCode> keys_;
-  std::int16_t count_ = 0;
+  KeySequence keys_;
 };
 
 std::vector<KeyCode> letters(int count, KeyCode letter = 'a') {
@@ -129,7 +126,6 @@ TEST_F(KeyLayoutTest, ASequenceEndingAtColumn76PutsTheCursorOnTheNextRow) {
 TEST_F(KeyLayoutTest, KeysWithoutAnImageAreTakenOutWithTheBell) {
   layOut({'a', 128, 'b', -26, 0, 'c'});
   EXPECT_EQ(keys(), (std::vector<KeyCode>{'a', 'b', 'c'}));
-  EXPECT_EQ(keys_[3], 0);
   EXPECT_EQ(backend_.bells, 3);
   EXPECT_EQ(text(3, 5, 4), "abc ");
   EXPECT_EQ(cursorColumn(), 6);
@@ -140,7 +136,7 @@ TEST_F(KeyLayoutTest, ARestoreValuePutsTheReplacedKeyBack) {
   keys_[1] = 200;  // replaced by a key without an image
   keyLayout.cursorIndex = 2;
   keyLayout.keyColumn = 4;  // where the replaced key starts
-  layoutKeys(keys_.data(), count_, LayoutStart::AfterStore, 'b', LayoutPass::Draw);
+  layoutKeys(keys_, LayoutStart::AfterStore, 'b', LayoutPass::Draw);
   EXPECT_EQ(keys(), (std::vector<KeyCode>{'a', 'b', 'c'}));
   EXPECT_EQ(backend_.bells, 1);
   EXPECT_EQ(cursorColumn(), 5);  // on the key after it
@@ -156,7 +152,7 @@ TEST_F(KeyLayoutTest, ALocatePassFindsTheKeyUnderTheCursor) {
     keyLayout.cursorColumn = static_cast<std::int16_t>(c.column);
     keyLayout.cursorRow = static_cast<std::int16_t>(c.row);
     std::string before = text(0, 5, 80);
-    layoutKeys(keys_.data(), count_, LayoutStart::CursorRow, 0, LayoutPass::Locate);
+    layoutKeys(keys_, LayoutStart::CursorRow, 0, LayoutPass::Locate);
     EXPECT_EQ(keyLayout.cursorIndex, c.index) << c.column;
     EXPECT_EQ(keyLayout.keyColumn, c.keyColumn) << c.column;
     EXPECT_EQ(text(0, 5, 80), before);  // nothing drawn
@@ -181,7 +177,7 @@ TEST_F(KeyLayoutTest, PlacingTheCursorPastARowEndGoesToTheNextRow) {
 TEST_F(KeyLayoutTest, ASequenceLongerThanTheWindowShowsWhatFitsAndKeepsTheRest) {
   // 16 rows of 74 cells hold 1184 letters; the rest stay in the sequence.
   layOut(letters(1300));
-  EXPECT_EQ(count_, 1300);
+  EXPECT_EQ(keys_.size(), 1300u);
   EXPECT_TRUE(keyLayout.overflow);
   EXPECT_EQ(keyLayout.hiddenFrom, 1184);
   EXPECT_EQ(text(3, 20, 74), std::string(74, 'a'));
@@ -189,7 +185,7 @@ TEST_F(KeyLayoutTest, ASequenceLongerThanTheWindowShowsWhatFitsAndKeepsTheRest) 
   EXPECT_EQ(keyLayout.endRow, 20);
   EXPECT_EQ(cursorRow(), 20);
   EXPECT_LE(cursorColumn(), 76);
-  EXPECT_FALSE(keysFitWindow(keys_.data(), count_));
+  EXPECT_FALSE(keysFitWindow(keys_.data(), 1300));
   EXPECT_TRUE(keysFitWindow(keys_.data(), 1183));
   EXPECT_FALSE(keysFitWindow(keys_.data(), 1184));  // the end would need row 21
 }
@@ -203,7 +199,7 @@ TEST_F(KeyLayoutTest, NamesThatDoNotFitOnTheLastRowAreHiddenNotWrappedBelowIt) {
   EXPECT_EQ(keyLayout.hiddenFrom, 74 * 15 + 70);
   EXPECT_EQ(text(73, 20, 4), "    ");
   EXPECT_EQ(text(0, 21, 80), std::string(80, '#'));
-  EXPECT_EQ(keyLayout.cursorIndex, count_);
+  EXPECT_EQ(keyLayout.cursorIndex, static_cast<int>(keys_.size()));
   EXPECT_EQ(cursorColumn(), 73);
   EXPECT_EQ(cursorRow(), 20);
 }

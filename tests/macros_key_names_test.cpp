@@ -5,7 +5,7 @@
 #include <map>
 #include <string>
 
-#include "macros/key_names.h"
+#include "model/key_names.h"
 
 namespace {
 

@@ -105,9 +105,9 @@ TEST(MacroListPanel, AddNewMacroAppendsTheTitleAndShowsIt) {
   EXPECT_EQ(ed.textAt(30, 18, 12), "\xBA  Macro   \xBA");  // the text field below the box
   ed.type("Fifth").key(keys::Enter);
   EXPECT_EQ(macroTitles(), (std::vector<std::string>{"Up", "Down", "Left", "Right", "Fifth"}));
-  EXPECT_EQ(menuData.macroEnd->title[0], '\0');
-  EXPECT_EQ(menuData.macroEnd->number, 5);
-  EXPECT_EQ(macroAt(4)->keyCount, 0);
+  EXPECT_EQ(menuData.pendingMacroTitle[0], '\0');
+  EXPECT_EQ(macroAt(4)->number, 4) << "numbered after the one before it";
+  EXPECT_EQ(macroAt(4)->keys.size(), 0u);
   EXPECT_EQ(slotText(ed, 4), padded("Fifth"));
   // Closed: the pointer back on the click, shown, free again.
   EXPECT_TRUE(ed.pointerShown());
@@ -126,7 +126,7 @@ TEST(MacroListPanel, AddRefusesDuplicatesAndEmptyTitlesAndStaysOpen) {
   ASSERT_EQ(ed.alerts().size(), 1u);
   EXPECT_EQ(ed.alerts()[0], "Macro Title Duplicated");
   EXPECT_EQ(menuData.macroCount, 4);
-  EXPECT_EQ(menuData.macroEnd->title[0], '\0');
+  EXPECT_EQ(menuData.pendingMacroTitle[0], '\0');
   EXPECT_EQ(ed.textAt(24, 16, 17), "\xBA Add New Macro \xBA") << "still open";
   ed.clickAt(26, 16).key(keys::Enter);          // empty
   ed.clickAt(26, 16).type("abc").rightClick();  // cancelled
@@ -252,7 +252,7 @@ TEST(MacroListPanel, ReservedMacrosCannotBeErasedButCanBeRenamed) {
   EXPECT_EQ(macroTitles(), (std::vector<std::string>{"Up", "Down", "West", "Right"}));
   EXPECT_EQ(slotText(ed, 2), padded("West"));
   EXPECT_EQ(ed.textAt(67, 16, 10), padded("West")) << "the action panel shows the new title";
-  EXPECT_EQ(menuData.macroEnd->title[0], '\0');
+  EXPECT_EQ(menuData.pendingMacroTitle[0], '\0');
 }
 
 TEST(MacroListPanel, RenameRefusesEveryTakenTitleIncludingItsOwn) {
@@ -289,8 +289,8 @@ TEST(MacroListPanel, EraseAsksFirstAndARightClickKeepsTheMacro) {
   EXPECT_EQ(menuData.macroCount, 5);
   EXPECT_EQ(slotText(ed, 4), padded("Sixth"));
   EXPECT_EQ(slotText(ed, 5), padded(""));
-  EXPECT_EQ(macroAt(4)->prev, macroAt(3));
-  EXPECT_EQ(menuData.macroEnd->prev, macroAt(4));
+  EXPECT_STREQ(macroAt(4)->title, "Sixth");
+  EXPECT_EQ(macroAt(5), nullptr);
 }
 
 TEST(MacroListPanel, ErasingAMacroClearsEveryReferenceToIt) {
@@ -316,24 +316,18 @@ TEST(MacroListPanel, ErasingAMacroClearsEveryReferenceToIt) {
   EXPECT_EQ(ed.textAt(67, 12, 10), padded("Fifth"));
 
   // An option of a menu follows it too.
-  MenuOption* option = newOption();
-  option->followTarget = fifth;
-  option->followKind = kKindMacro;
-  option->mouseState.slots[kSlotLeft] = fifth;
-  PopupMenu* menu = menuData.menuEnd;
-  std::strcpy(menu->title, "Edit");
+  std::strcpy(menuData.pendingMenuTitle, "Edit");
   appendNewMenu();
-  option->next = menu->options;
-  menu->options->prev = option;
-  menu->options = option;
-  menu->optionCount = 1;
+  MenuOption* option = insertOption(menuAt(0), nullptr, true);
+  option->follow = fifth;
+  option->mouseState.slots[kSlotLeft] = fifth;
 
   command(ed, 4, kEraseRow);
   ed.click();
-  EXPECT_EQ(menuData.mouseState.slots[kSlotUp], nullptr);
+  EXPECT_TRUE(menuData.mouseState.slots[kSlotUp].isEmpty());
   EXPECT_EQ(ed.textAt(67, 12, 10), "NO DEFINED");
-  EXPECT_EQ(option->followTarget, nullptr);
-  EXPECT_EQ(option->mouseState.slots[kSlotLeft], nullptr);
+  EXPECT_TRUE(option->follow.isEmpty());
+  EXPECT_TRUE(option->mouseState.slots[kSlotLeft].isEmpty());
 }
 
 TEST(MacroListPanel, PickerModeScrollsButNeverOpensThePopUp) {
@@ -347,7 +341,7 @@ TEST(MacroListPanel, PickerModeScrollsButNeverOpensThePopUp) {
   EXPECT_EQ(slotText(ed, 1), padded("Fifth"));
   ed.clickAt(5, 18);
   EXPECT_EQ(menuData.mouseState.slots[kSlotLeft], macroAt(4));
-  EXPECT_EQ(menuData.mouseState.kinds[kSlotLeft], kKindMacro);
+  EXPECT_EQ(menuData.mouseState.slots[kSlotLeft].kind(), ActionRef::Kind::Macro);
   EXPECT_EQ(menuData.currentMacro, current) << "the pick leaves the macro last lit";
   EXPECT_EQ(slotText(ed, 1), padded("Fifth")) << "no command box was opened";
   EXPECT_EQ(ed.textAt(8, 17, 10), std::string(10, ' '));

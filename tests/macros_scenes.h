@@ -58,8 +58,7 @@ inline void command(Scenario& ed, int slot, int itemRow) {
 
 inline std::vector<std::string> macroTitles() {
   std::vector<std::string> titles;
-  for (Macro* m = menuData.macros; m && m != menuData.macroEnd; m = m->next)
-    titles.push_back(m->title);
+  for (const auto& m : menuData.macros) titles.push_back(m->title);
   return titles;
 }
 

@@ -63,7 +63,7 @@ TEST(MenuAttributes, ShowsTheValuesAndTheVideoInItsOwnColour) {
   EXPECT_EQ(ed.textAt(d.x + 13, d.y + 4, 12), frame('\xC9', '\xCD', 10, '\xBB'));
   EXPECT_EQ(ed.textAt(d.x + 13, d.y + 5, 12), "\xBA  VIDEO   \xBA");
   ed.type("0").key(keys::Enter);
-  EXPECT_EQ(menuData.menus->video, 0);
+  EXPECT_EQ(menuAt(0)->video, 0);
   ed.moveTo(d.x + 5, d.y + kXRow);
   EXPECT_EQ(ed.textAt(d.x + 9, d.y + 3, 4), "   0");
   EXPECT_EQ(ed.attrAt(d.x + 9, d.y + 3), 0x00) << "black on black";
@@ -93,10 +93,10 @@ TEST(MenuAttributes, ClampsTheLocationToKeepTheMenuOnTheScreen) {
     addMenu(ed, "ABCDEFGHIJ");
     std::vector<std::string> titles;
     for (int i = 0; i < c.options; ++i) titles.push_back("O" + std::to_string(i));
-    giveOptions(menuData.menus, titles);
+    giveOptions(menuAt(0), titles);
     Dialog d = openDialog(ed, 0);
     setValue(ed, d, c.row, c.typed);
-    PopupMenu* menu = menuData.menus;
+    PopupMenu* menu = menuAt(0);
     int value = c.row == kXRow ? menu->xLoc : menu->yLoc;
     EXPECT_EQ(value, c.expected) << c.options << " options, " << c.typed;
     char shown[8];
@@ -114,7 +114,7 @@ TEST(MenuAttributes, RefusedAndCancelledValuesChangeNothing) {
   setValue(ed, d, kVideoRow, "256");  // Enter on the emptied field gives up
   EXPECT_EQ(ed.alerts().back(), "Too Large ( Max=  255 )");
   ed.clickAt(d.x + 3, d.y + kYRow).type("5").rightClick();
-  PopupMenu* menu = menuData.menus;
+  PopupMenu* menu = menuAt(0);
   EXPECT_EQ(menu->xLoc, 30);
   EXPECT_EQ(menu->yLoc, 12);
   EXPECT_EQ(menu->video, 7);
@@ -135,7 +135,7 @@ TEST(MenuAttributes, FarRightTheDialogAndItsFieldsStayOnTheScreen) {
   EXPECT_EQ(ed.textAt(68, d.y + 3, 12), "\xBA  X_LOC   \xBA");
   EXPECT_EQ(ed.charAt(0, d.y + 3), nextRowStart) << "nothing runs on into the next row";
   ed.type("79").key(keys::Enter);
-  EXPECT_EQ(menuData.menuEnd->prev->xLoc, 74 - 25);
+  EXPECT_EQ(menuData.menus.back()->xLoc, 74 - 25);
   EXPECT_EQ(ed.textAt(65, d.y + 1, 15), "\xBA X_Loc:   49 \xBA");
 }
 

@@ -19,10 +19,10 @@ struct EditingEdit {
   Scenario ed;
   explicit EditingEdit(const Titles& options) {
     addMenu(ed, "Edit");
-    if (!options.empty()) giveOptions(menuData.menus, options);
+    if (!options.empty()) giveOptions(menuAt(0), options);
     ed.clickAt(2, 6);
   }
-  PopupMenu* menu() const { return menuData.menus; }
+  PopupMenu* menu() const { return menuAt(0); }
   EditorBox box() const { return EditorBox(0, menu()); }
   // Opens the command box on option `index` and clicks the item.
   Scenario& command(int index, int item) {
@@ -36,16 +36,13 @@ TEST(OptionCommandBox, TheFirstOptionBecomesTheOnlyOption) {
   EditingEdit e({});
   e.ed.clickAt(8, 10).click().type("Copy").key(keys::Enter);
   ASSERT_EQ(e.menu()->optionCount, 1);
-  MenuOption* option = e.menu()->options;
+  MenuOption* option = e.menu()->options[0].get();
   EXPECT_STREQ(option->title, "Copy");
-  EXPECT_EQ(option->prev, nullptr);
-  ASSERT_NE(option->next, nullptr);
-  EXPECT_EQ(option->next->next, nullptr) << "the blank end record closes the list";
-  EXPECT_EQ(option->keys, nullptr);
-  EXPECT_EQ(option->keyCount, 0);
-  EXPECT_EQ(option->followTarget, nullptr);
+  EXPECT_EQ(e.menu()->options.size(), 1u);
+  EXPECT_TRUE(option->keys.empty());
+  EXPECT_TRUE(option->follow.isEmpty());
   EXPECT_EQ(option->hasMouseState, 0);
-  for (Target slot : option->mouseState.slots) EXPECT_EQ(slot, kNoChange);
+  for (const ActionRef& slot : option->mouseState.slots) EXPECT_EQ(slot, ActionRef::noChange());
   EXPECT_EQ(option->mouseState.xSensitivity, 0);
   EXPECT_EQ(option->mouseState.ySensitivity, 0);
   // The box now shows it; the pointer rests on its line.
@@ -86,16 +83,12 @@ TEST(OptionCommandBox, AddsAboveTheFirstAndAfterTheLast) {
   EditingEdit e({"Copy"});
   e.command(0, kAddAbove).type("Cut").key(keys::Enter);
   EXPECT_EQ(optionTitles(e.menu()), (Titles{"Cut", "Copy"}));
-  EXPECT_STREQ(e.menu()->options->title, "Cut");
-  EXPECT_EQ(e.menu()->options->prev, nullptr);
+  EXPECT_STREQ(e.menu()->options[0]->title, "Cut");
   e.command(1, kAddAfter).type("Paste").key(keys::Enter);
   e.command(1, kAddAfter).type("Delete").key(keys::Enter);
   EXPECT_EQ(optionTitles(e.menu()), (Titles{"Cut", "Copy", "Delete", "Paste"}));
   EXPECT_EQ(e.menu()->optionCount, 4);
-  MenuOption* last = e.menu()->options->next->next->next;
-  ASSERT_NE(last->next, nullptr);
-  EXPECT_EQ(last->next->next, nullptr);
-  EXPECT_EQ(last->next->prev, last);
+  EXPECT_EQ(e.menu()->options.size(), 4u);
   EditorBox box = e.box();
   for (int i = 0; i < 4; ++i)
     EXPECT_EQ(e.ed.textAt(box.x + 2, box.optionRow(i), 6),
@@ -173,10 +166,9 @@ TEST(OptionCommandBox, ErasesAfterTheQuestion) {
   // The first option, then the last.
   e.command(0, kErase).click();
   EXPECT_EQ(optionTitles(e.menu()), (Titles{"Paste"}));
-  EXPECT_EQ(e.menu()->options->prev, nullptr);
   e.command(0, kErase).click();
   EXPECT_EQ(e.menu()->optionCount, 0);
-  EXPECT_EQ(e.menu()->options->next, nullptr);
+  EXPECT_TRUE(e.menu()->options.empty());
   EXPECT_EQ(e.ed.textAt(7, 10, 8), "\xBA      \xBA");
 }
 

@@ -70,15 +70,15 @@ TEST(MenuListPanel, AddingTheFirstMenuFillsSlotZero) {
   EXPECT_EQ(ed.pointerRow(), 6);
   ed.click().type("Edit").key(keys::Enter);
   ASSERT_EQ(menuData.menuCount, 1);
-  PopupMenu* menu = menuData.menus;
+  PopupMenu* menu = menuAt(0);
   EXPECT_STREQ(menu->title, "Edit");
   EXPECT_EQ(menu->xLoc, 30);
   EXPECT_EQ(menu->yLoc, 12);
   EXPECT_EQ(menu->video, 7);
   EXPECT_EQ(menu->width, 4);
   EXPECT_EQ(menu->optionCount, 0);
-  EXPECT_EQ(menu->next, menuData.menuEnd);
-  EXPECT_STREQ(menuData.menuEnd->title, "");
+  EXPECT_TRUE(menu->options.empty());
+  EXPECT_STREQ(menuData.pendingMenuTitle, "");
   EXPECT_EQ(slotText(ed, 0), "Edit      ");
   EXPECT_EQ(ed.pointerColumn(), 24) << "the pointer is back on the click";
   EXPECT_EQ(ed.pointerRow(), 4);
@@ -100,8 +100,8 @@ TEST(MenuListPanel, CancelledAddLeavesTheScreenAsItWas) {
   // pop-up stays open; a right click closes it.
   ed.clickAt(20, 4).click().type("Zed").rightClick();
   EXPECT_EQ(ed.textAt(20, 6, 16), "\xBA Add New Menu \xBA");
-  EXPECT_EQ(std::string(menuData.menuEnd->title, kTitleSize), std::string(kTitleSize, '\0'))
-      << "the blank end record stays blank";
+  EXPECT_EQ(std::string(menuData.pendingMenuTitle, kTitleSize), std::string(kTitleSize, '\0'))
+      << "the pending title is blank again";
   ed.click().key(keys::Enter);
   EXPECT_EQ(ed.textAt(20, 6, 16), "\xBA Add New Menu \xBA");
   ed.rightClick();
@@ -118,7 +118,7 @@ TEST(MenuListPanel, DuplicateTitlesAreRefusedButCaseCounts) {
   ASSERT_EQ(ed.alerts().size(), 1u);
   EXPECT_EQ(ed.alerts()[0], "Menu Title Duplicated");
   EXPECT_EQ(menuData.menuCount, 1);
-  EXPECT_STREQ(menuData.menuEnd->title, "");
+  EXPECT_STREQ(menuData.pendingMenuTitle, "");
   EXPECT_EQ(ed.textAt(20, 6, 16), "\xBA Add New Menu \xBA") << "the pop-up stays open";
   ed.click().type("EDIT").key(keys::Enter);
   EXPECT_EQ(menuData.menuCount, 2);
@@ -135,7 +135,7 @@ TEST(MenuListPanel, LongTitlesShowTenCharactersAndTheWholeTitleWhileHovered) {
   EXPECT_EQ(ed.attrAt(2, 6), kListItem ^ kInvert);
   EXPECT_EQ(ed.attrAt(11, 6), kListItem ^ kInvert);
   EXPECT_EQ(ed.attrAt(12, 6), kPanel);
-  EXPECT_EQ(menuData.currentMenu, menuData.menus);
+  EXPECT_EQ(menuData.currentMenu, menuAt(0));
 }
 
 TEST(MenuListPanel, GapColumnsAndRowsBetweenEntriesDoNothing) {
@@ -216,9 +216,10 @@ void pickerProgram() {
   mouseCall();
   mouseRegs = MouseRegisters{10, 0, 0x77FF, 0x7700};
   mouseCall();
+  selectPalette(shell.monochrome);
   buildDefaults();
   for (const char* title : {"One", "Two", "Three", "Four"}) {
-    std::strcpy(menuData.menuEnd->title, title);
+    std::strcpy(menuData.pendingMenuTitle, title);
     appendNewMenu();
   }
   menuData.currentMenu = menuAt(0);  // the menu the editors work on

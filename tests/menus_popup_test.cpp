@@ -81,12 +81,12 @@ TEST(MenuPopup, RenamesAMenuToAFreeTitleOnly) {
     EXPECT_EQ(ed.textAt(x, y + kRename, 10), "\xBA Rename \xBA");
   }
   EXPECT_EQ(ed.alerts().size(), 2u);
-  EXPECT_STREQ(menuData.menus->title, "Edit");
+  EXPECT_STREQ(menuAt(0)->title, "Edit");
   // A right click at the erase question, then Rename proceeds normally.
   ed.clickAt(x + 3, y + kErase).rightClick();
   ed.clickAt(x + 3, y + kRename).type("Window").key(keys::Enter);
-  EXPECT_STREQ(menuData.menus->title, "Window");
-  EXPECT_STREQ(menuData.menuEnd->title, "");
+  EXPECT_STREQ(menuAt(0)->title, "Window");
+  EXPECT_STREQ(menuData.pendingMenuTitle, "");
   EXPECT_EQ(menuData.menuCount, 2);
   // The editor shows the new title in the wider box and in the slot.
   EXPECT_EQ(ed.textAt(box.x, box.titleRow(), 10), "\xBA Window \xBA");
@@ -100,7 +100,7 @@ TEST(MenuPopup, RenamesAMenuToAFreeTitleOnly) {
 TEST(MenuPopup, EraseAsksFirstAndTheEditorClosesAfterIt) {
   Scenario ed;
   addMenus(ed, 3);
-  PopupMenu* second = menuData.menus->next;
+  PopupMenu* second = menuAt(1);
   EditorBox box = openPopup(ed, 0);
   int x = box.popupX(), y = box.top + 2;
   int bells = ed.bells();
@@ -113,8 +113,7 @@ TEST(MenuPopup, EraseAsksFirstAndTheEditorClosesAfterIt) {
   EXPECT_EQ(ed.textAt(x, y + kErase, 10), "\xBA Erase  \xBA") << "the pop-up stays open";
   ed.click().click();
   EXPECT_EQ(menuData.menuCount, 2);
-  EXPECT_EQ(menuData.menus, second);
-  EXPECT_EQ(second->prev, nullptr);
+  EXPECT_EQ(menuAt(0), second);
   EXPECT_EQ(menuData.currentMenu, second) << "now under the pointer";
   EXPECT_EQ(slotText(ed, 0), "Menu2     ");
   EXPECT_EQ(slotText(ed, 1), "Menu3     ");
@@ -122,12 +121,11 @@ TEST(MenuPopup, EraseAsksFirstAndTheEditorClosesAfterIt) {
   EXPECT_EQ(ed.pointerColumn(), 2) << "back on the slot that was clicked";
   EXPECT_EQ(ed.textAt(box.x, box.top, 8), repeat(' ', 8)) << "the box is gone";
   EXPECT_TRUE(ed.pointerShown());
-  // The last menu: the blank end record's prev is the menu before it.
+  // The last menu.
   box = openPopup(ed, 1);
   ed.clickAt(box.popupX() + 3, box.top + 2 + kErase).click();
   EXPECT_EQ(menuData.menuCount, 1);
-  EXPECT_EQ(menuData.menuEnd->prev, second);
-  EXPECT_EQ(second->next, menuData.menuEnd);
+  EXPECT_EQ(menuData.menus.back().get(), second);
   EXPECT_EQ(slotText(ed, 1), repeat(' ', 10));
 }
 
@@ -135,37 +133,32 @@ TEST(MenuPopup, ErasingAMenuClearsEveryReferenceToIt) {
   Scenario ed;
   addMenu(ed, "Main");
   addMenu(ed, "Sub");
-  PopupMenu* main = menuData.menus;
-  PopupMenu* sub = main->next;
+  PopupMenu* main = menuAt(0);
+  PopupMenu* sub = menuAt(1);
   giveOptions(main, {"Go", "Other"});
   giveOptions(sub, {"Back"});
-  MenuOption* go = main->options;
-  MenuOption* other = go->next;
-  go->followTarget = sub;
-  go->followKind = kKindMenu;
+  MenuOption* go = main->options[0].get();
+  MenuOption* other = main->options[1].get();
+  go->follow = sub;
   other->mouseState.slots[kSlotLeft] = sub;
-  other->mouseState.kinds[0] = kKindMenu;
-  other->followTarget = main;
-  other->followKind = kKindMenu;
-  sub->options->followTarget = main;
+  other->follow = main;
+  sub->options[0]->follow = main;
   menuData.mouseState.slots[kSlotLeft] = sub;
-  menuData.mouseState.kinds[0] = kKindMenu;
   menuData.mouseState.slots[kSlotRight] = main;
-  menuData.mouseState.kinds[2] = kKindMenu;
   showActionSlots(menuData.mouseState, ActionForm::Global);
   EXPECT_EQ(ed.textAt(kActionSlotColumn, kLeftButtonRow, 10), "Sub       ");
   EditorBox box = openPopup(ed, 1);
   ed.clickAt(box.popupX() + 3, box.top + 2 + kErase).click();
   ASSERT_EQ(menuData.menuCount, 1);
-  EXPECT_EQ(go->followTarget, nullptr);
-  EXPECT_EQ(other->mouseState.slots[kSlotLeft], nullptr);
-  EXPECT_EQ(menuData.mouseState.slots[kSlotLeft], nullptr);
+  EXPECT_TRUE(go->follow.isEmpty());
+  EXPECT_TRUE(other->mouseState.slots[kSlotLeft].isEmpty());
+  EXPECT_TRUE(menuData.mouseState.slots[kSlotLeft].isEmpty());
   EXPECT_EQ(ed.textAt(kActionSlotColumn, kLeftButtonRow, 10), "NO DEFINED");
   // References to the menu that stays are kept.
-  EXPECT_EQ(other->followTarget, main);
+  EXPECT_EQ(other->follow, main);
   EXPECT_EQ(menuData.mouseState.slots[kSlotRight], main);
   for (int slot = kSlotMiddle; slot < kSlotCount; ++slot)
-    EXPECT_EQ(other->mouseState.slots[slot], kNoChange) << slot;
+    EXPECT_EQ(other->mouseState.slots[slot], ActionRef::noChange()) << slot;
   // On screen: the follow action of "Go" in its data box, and the left button
   // of "Other" in its own mouse state.
   box = EditorBox(0, main);

@@ -58,18 +58,15 @@ inline void addMenus(Scenario& ed, int count, const std::string& prefix = "Menu"
 
 // Gives the menu the options, straight in the document (for setting up).
 inline void giveOptions(PopupMenu* menu, const std::vector<std::string>& titles) {
-  MenuOption* end = menu->options;
-  while (end->next) end = end->next;
   for (const std::string& title : titles) {
-    MenuOption* option = insertOption(menu, end, true);
+    MenuOption* option = insertOption(menu, nullptr, true);
     std::strncpy(option->title, title.c_str(), kMaxTitle);
   }
 }
 
 inline std::vector<std::string> optionTitles(const PopupMenu* menu) {
   std::vector<std::string> titles;
-  for (const MenuOption* option = menu->options; option && option->next; option = option->next)
-    titles.emplace_back(option->title);
+  for (const auto& option : menu->options) titles.emplace_back(option->title);
   return titles;
 }
 

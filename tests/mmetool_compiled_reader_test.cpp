@@ -16,8 +16,8 @@
 #include "files/compiled_reader.h"
 #include "files/text_file.h"
 #include "files_known_files.h"
-#include "support/compiled_bytes.h"
 #include "model/document.h"
+#include "support/compiled_bytes.h"
 #include "ui/screen.h"
 
 namespace {
@@ -146,17 +146,16 @@ TEST(CompiledReader, EveryFileTheWriterMakesDecodesCleanly) {
     EXPECT_EQ(problemsText(image), "");
     EXPECT_EQ(count(image, Kind::Menu), menuData.menuCount);
     int options = 0, macroBlocks = 0;
-    const PopupMenu* menu = menuData.menus;
+    int menu = 0;
     for (const CompiledBlock& block : image.blocks) {
       if (block.kind == Kind::Menu) {
-        EXPECT_EQ(boxLineText(block, 1), std::string(menu->title));
-        menu = menu->next;
+        EXPECT_EQ(boxLineText(block, 1), std::string(menuAt(menu++)->title));
       }
       options += block.kind == Kind::Option;
       macroBlocks += block.kind == Kind::Keys && block.ownerOffset < 0;
     }
     int modelOptions = 0;
-    for (const PopupMenu* m = menuData.menus; m->next; m = m->next) modelOptions += m->optionCount;
+    for (const auto& m : menuData.menus) modelOptions += m->optionCount;
     EXPECT_EQ(options, modelOptions);
     EXPECT_EQ(macroBlocks, menuData.macroCount);
     ++files;

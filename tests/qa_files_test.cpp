@@ -114,11 +114,7 @@ TEST(QaFiles, AfterACommandTheBoxStillShowsWhereThePointerIs) {
 TEST(QaFiles, AnOversizedSaveAlertsOnceForTheSize) {
   Scenario ed;
   for (int m = 0; m < 4; ++m) {
-    Macro* macro = menuData.macros;
-    for (int i = 0; i < m; ++i) macro = macro->next;
-    while (macro->keyCapacity < 1100) growKeys(macro->keys, macro->keyCapacity, macro->keyCount);
-    std::fill(macro->keys, macro->keys + 1100, 'a');
-    macro->keyCount = 1100;
+    macroAt(m)->keys.assign(1100, 'a');
   }
   ed.clickAt(57, 1).clickAt(61, 4).type("big").key(keys::Enter).click();
   EXPECT_EQ(ed.alerts(), (std::vector<std::string>{"MENU DATA TOO LARGE (>4K), CANNOT SAVE",

@@ -21,8 +21,8 @@ TEST(QaFinal, KeysTypedOnTheMainScreenStayOutOfTheDefineMacroWindow) {
   EXPECT_EQ(ed.textAt(3, 5, 10), "[UP]      ");
   ed.type("a");
   EXPECT_EQ(ed.textAt(3, 5, 10), "[UP]a     ");
-  Macro* up = menuData.macros;
-  ASSERT_EQ(up->keyCount, 2);
+  Macro* up = macroAt(0);
+  ASSERT_EQ(up->keys.size(), 2u);
   EXPECT_EQ(up->keys[0], keys::Up);
   EXPECT_EQ(up->keys[1], 'a');
 }
@@ -47,7 +47,7 @@ TEST(QaFinal, TheDataBoxDoesNotCutAFourDigitKeyCountShort) {
     total += c.typed;
     SCOPED_TRACE(total);
     ed.clickAt(22, 15).type(std::string(static_cast<std::size_t>(c.typed), 'y')).bothButtons();
-    ASSERT_EQ(menuData.menus->options->keyCount, total);
+    ASSERT_EQ(static_cast<int>(menuAt(0)->options[0]->keys.size()), total);
     EXPECT_EQ(ed.textAt(43, 15, 3), c.shown);
   }
 }

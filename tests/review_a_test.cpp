@@ -29,7 +29,6 @@ TEST(GlobalSlots, ShowARetitledOrErasedMenuOnceThePopupsOverThemAreGone) {
     addMenu(ed, "ABCDEFGHIJKLMNOPQRSTUVWXY");
     PopupMenu* wide = menuAt(9);
     menuData.mouseState.slots[kSlotMiddle] = wide;
-    menuData.mouseState.kinds[kSlotMiddle] = kKindMenu;
     showActionSlots(menuData.mouseState, ActionForm::Global);
     ASSERT_EQ(ed.textAt(kActionSlotColumn, kMiddleButtonRow, 10), "ABCDEFGHIJ");
     EditorBox box(9, wide);

@@ -157,21 +157,18 @@ TEST(StartUp, BuildsTheDefaultDocument) {
   Scenario ed;
   ASSERT_EQ(menuData.macroCount, 4);
   EXPECT_EQ(menuData.menuCount, 0);
-  EXPECT_EQ(menuData.menus, menuData.menuEnd);
+  EXPECT_TRUE(menuData.menus.empty());
   const char* titles[] = {"Up", "Down", "Left", "Right"};
   const KeyCode codes[] = {-72, -80, -75, -77};
-  Macro* macro = menuData.macros;
-  for (int i = 0; i < 4; ++i, macro = macro->next) {
+  for (int i = 0; i < 4; ++i) {
+    Macro* macro = macroAt(i);
     EXPECT_STREQ(macro->title, titles[i]);
-    ASSERT_EQ(macro->keyCount, 1);
-    EXPECT_EQ(macro->keyCapacity, 24);
-    EXPECT_EQ(macro->keys[0], codes[i]);
+    EXPECT_EQ(macro->keys, KeySequence{codes[i]});
     EXPECT_EQ(macro->number, i);
     EXPECT_EQ(menuData.mouseState.slots[kSlotUp + i], macro);
   }
-  EXPECT_EQ(macro, menuData.macroEnd);
-  EXPECT_EQ(macro->number, 4);
-  EXPECT_EQ(menuData.mouseState.slots[kSlotLeft], nullptr);
+  EXPECT_EQ(macroAt(4), nullptr);
+  EXPECT_TRUE(menuData.mouseState.slots[kSlotLeft].isEmpty());
   EXPECT_EQ(menuData.mouseState.xSensitivity, 5);
   EXPECT_EQ(menuData.mouseState.ySensitivity, 10);
 }

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/terminal/cp437_unicode.h"
+#include "platform/cp437_unicode.h"
 #include "platform/terminal/input_decoder.h"
 
 namespace {
@@ -364,19 +364,19 @@ TEST(TerminalMouse, LegacyReportSplitAcrossReads) {
 }
 
 TEST(Cp437, GlyphsBothWays) {
-  EXPECT_EQ(terminal::kCp437ToUnicode[0x00], U' ');
-  EXPECT_EQ(terminal::kCp437ToUnicode[0x18], U'\u2191');
-  EXPECT_EQ(terminal::kCp437ToUnicode[0x1B], U'\u2190');
-  EXPECT_EQ(terminal::kCp437ToUnicode[0x7F], U'\u2302');
-  EXPECT_EQ(terminal::kCp437ToUnicode[0xC9], U'\u2554');
-  EXPECT_EQ(terminal::kCp437ToUnicode[0xD6], U'\u2553');
-  EXPECT_EQ(terminal::kCp437ToUnicode[0xDD], U'\u258C');
-  EXPECT_EQ(terminal::kCp437ToUnicode[0xFF], U'\u00A0');
+  EXPECT_EQ(platform::kCp437ToUnicode[0x00], U' ');
+  EXPECT_EQ(platform::kCp437ToUnicode[0x18], U'\u2191');
+  EXPECT_EQ(platform::kCp437ToUnicode[0x1B], U'\u2190');
+  EXPECT_EQ(platform::kCp437ToUnicode[0x7F], U'\u2302');
+  EXPECT_EQ(platform::kCp437ToUnicode[0xC9], U'\u2554');
+  EXPECT_EQ(platform::kCp437ToUnicode[0xD6], U'\u2553');
+  EXPECT_EQ(platform::kCp437ToUnicode[0xDD], U'\u258C');
+  EXPECT_EQ(platform::kCp437ToUnicode[0xFF], U'\u00A0');
   for (int byte = 32; byte < 256; ++byte) {
     if (byte == 127) continue;
-    EXPECT_EQ(terminal::unicodeToCp437(terminal::kCp437ToUnicode[byte]), byte) << byte;
+    EXPECT_EQ(platform::unicodeToCp437(platform::kCp437ToUnicode[byte]), byte) << byte;
   }
-  EXPECT_EQ(terminal::unicodeToCp437(U'\u20AC'), 0);
+  EXPECT_EQ(platform::unicodeToCp437(U'\u20AC'), 0);
 }
 
 }  // namespace

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "menus_scenes.h"
-#include "platform/terminal/cp437_unicode.h"
+#include "platform/cp437_unicode.h"
 #include "support/scenario.h"
 #include "vt_screen.h"
 
@@ -50,7 +50,7 @@ constexpr int kAnsiOfCga[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
 // How a terminal of `kind` should show a cell of video memory.
 vt::Cell expectedCell(Cell cell, const TerminalKind& kind) {
-  vt::Cell shown{terminal::kCp437ToUnicode[cell.ch], {}};
+  vt::Cell shown{platform::kCp437ToUnicode[cell.ch], {}};
   vt::Pen& pen = shown.pen;
   int foreground = cell.attr & 7, background = (cell.attr >> 4) & 7;
   bool intense = (cell.attr & 0x08) != 0;
@@ -218,7 +218,7 @@ TEST_F(TerminalScreen, EditorScreensArriveAsInVideoMemory) {
     options.monochrome = kind.noColour;
     Scenario ed(options);
     menus_test::addMenu(ed, "Edit");
-    menus_test::giveOptions(menuData.menus, optionTitles(20));
+    menus_test::giveOptions(menuAt(0), optionTitles(20));
     ed.moveTo(menus_test::kRestColumn, menus_test::kRestRow);
     open(kind);
     if (HasFatalFailure()) return;
@@ -257,8 +257,8 @@ TEST_F(TerminalScreen, MenuWithTheBlinkBitBlinksInItsEditor) {
   for (const TerminalKind& kind : {kXterm, kTerminalKinds[1]}) {
     Scenario ed;
     menus_test::addMenu(ed, "Edit");
-    menus_test::giveOptions(menuData.menus, {"Copy", "Paste"});
-    menuData.menus->video = 143;
+    menus_test::giveOptions(menuAt(0), {"Copy", "Paste"});
+    menuAt(0)->video = 143;
     ed.moveTo(menus_test::kRestColumn, menus_test::kRestRow);
     open(kind);
     if (HasFatalFailure()) return;
@@ -266,7 +266,7 @@ TEST_F(TerminalScreen, MenuWithTheBlinkBitBlinksInItsEditor) {
     EXPECT_TRUE(blinkingCells().empty()) << kind.name << ": something blinks on the main screen";
 
     ed.clickAt(3, 6);
-    menus_test::EditorBox box(0, menuData.menus);
+    menus_test::EditorBox box(0, menuAt(0));
     present();
     expectShownAsInVideoMemory("the menu's editor");
     std::vector<std::pair<int, int>> blinking = blinkingCells();

@@ -185,12 +185,13 @@ TEST(Status, ShowNameModes) {
   std::strcpy(three.title, "Abc");
   Scenario ed([&] {
     prepare();
-    showName(0, 5, &twelve, 10, 0);
-    showName(0, 6, &three, 10, 0);
-    showName(0, 7, nullptr, 10, 0);
-    showName(0, 8, nullptr, 10, 1);
-    showName(0, 9, kNoChange, 10, 2);
-    showName(0, 10, nullptr, 10, 2);
+    showName(0, 5, &twelve, 10, NameMode::List);
+    showName(0, 6, &three, 10, NameMode::List);
+    showName(0, 7, ActionRef{}, 10, NameMode::List);
+    showName(0, 8, ActionRef{}, 10, NameMode::GlobalSlot);
+    showName(0, 9, ActionRef::noChange(), 10, NameMode::OptionSlot);
+    showName(0, 10, ActionRef{}, 10, NameMode::OptionSlot);
+    showName(0, 11, "NO-DEFINED!", 10);
     pollMouse();
   });
   EXPECT_EQ(ed.textAt(0, 5, 11), "TwelveLett ");
@@ -200,6 +201,7 @@ TEST(Status, ShowNameModes) {
   EXPECT_EQ(ed.textAt(0, 8, 10), "NO DEFINED");
   EXPECT_EQ(ed.textAt(0, 9, 10), "NO CHANGE ");
   EXPECT_EQ(ed.textAt(0, 10, 10), "NO DEFINED");
+  EXPECT_EQ(ed.textAt(0, 11, 11), "NO-DEFINED ");
 }
 
 // A text field opened at (30, 10) on `buffer`.

@@ -43,7 +43,6 @@ constexpr int kResetItemColumn = 62, kResetItemLength = 11;
 
 struct SlotRow {
   int row;
-  const char* label;
   int slot;
   ActionRefKind refKind;
   const char* message;
@@ -52,13 +51,13 @@ struct SlotRow {
 // Display order: left, right, middle, then the moves; the slot order of the
 // mouse state (left, middle, right) is the one the files use.
 constexpr SlotRow kSlotRows[] = {
-    {6, "Lt_Btn", kSlotLeft, ActionRefKind::ButtonSlot, "Set Action when Left Button Press"},
-    {8, "Rt_Btn", kSlotRight, ActionRefKind::ButtonSlot, "Set Action when Right Button Press"},
-    {10, "Mid_Btn", kSlotMiddle, ActionRefKind::ButtonSlot, "Set Action when Middle Button Press"},
-    {12, "Up_Active", kSlotUp, ActionRefKind::MoveSlot, "Set Action when Mouse Move Up"},
-    {14, "Dn_Active", kSlotDown, ActionRefKind::MoveSlot, "Set Action when Mouse Move Down"},
-    {16, "Lt_Active", kSlotLeftMove, ActionRefKind::MoveSlot, "Set Action when Mouse Move Left"},
-    {18, "Rt_Active", kSlotRightMove, ActionRefKind::MoveSlot, "Set Action when Mouse Move Right"},
+    {6, kSlotLeft, ActionRefKind::ButtonSlot, "Set Action when Left Button Press"},
+    {8, kSlotRight, ActionRefKind::ButtonSlot, "Set Action when Right Button Press"},
+    {10, kSlotMiddle, ActionRefKind::ButtonSlot, "Set Action when Middle Button Press"},
+    {12, kSlotUp, ActionRefKind::MoveSlot, "Set Action when Mouse Move Up"},
+    {14, kSlotDown, ActionRefKind::MoveSlot, "Set Action when Mouse Move Down"},
+    {16, kSlotLeftMove, ActionRefKind::MoveSlot, "Set Action when Mouse Move Left"},
+    {18, kSlotRightMove, ActionRefKind::MoveSlot, "Set Action when Mouse Move Right"},
 };
 constexpr char kSensitivityLabel[] = "Sens. : X-        Y-";
 
@@ -66,21 +65,22 @@ struct SensitivityField {
   int firstColumn, lastColumn;  // the pointer zone
   int valueColumn;
   std::int16_t MouseState::*value;
-  const char* label;
+  int axis;  // of sensitivityLabel
   const char* message;
 };
 
 constexpr SensitivityField kSensitivities[] = {
-    {60, 68, 63, &MouseState::xSensitivity, "X_SEN", "X Movement Sensitivity (Pixel/Mickey)"},
-    {70, 78, 73, &MouseState::ySensitivity, "Y_SEN", "Y Movement Sensitivity (Pixel/Mickey)"},
+    {60, 68, 63, &MouseState::xSensitivity, 0, "X Movement Sensitivity (Pixel/Mickey)"},
+    {70, 78, 73, &MouseState::ySensitivity, 1, "Y Movement Sensitivity (Pixel/Mickey)"},
 };
 constexpr int kSensitivityFieldColumn = 67, kSensitivityFieldRow = 21;
 
 // NO CHANGE and a sensitivity of 0 cannot be entered in the global form, but a
 // loaded file may hold them; the global form shows them as the option form
 // does, so that the user sees what the file says.
-std::uint8_t slotNameMode(Target target, ActionForm form) {
-  return (form == ActionForm::Option || target == kNoChange) ? 2 : 1;
+NameMode slotNameMode(const ActionRef& ref, ActionForm form) {
+  return (form == ActionForm::Option || ref.isNoChange()) ? NameMode::OptionSlot
+                                                          : NameMode::GlobalSlot;
 }
 
 void showSensitivity(int column, std::int16_t value) {
@@ -104,7 +104,7 @@ void paintFrame(ActionForm form) {
   putText(kRight, kBottom, kBottomRight, 1, palette.attrPanel);
   for (const SlotRow& slot : kSlotRows) {
     putText(kColonColumn, slot.row, ":", 1, palette.attrPanel);
-    putText(kLabelColumn, slot.row, slot.label, 1, palette.attrPanel);
+    putText(kLabelColumn, slot.row, actionSlotLabel(slot.slot), 1, palette.attrPanel);
   }
   putText(kColonColumn, kSensitivityRow, ":", 1, palette.attrPanel);
   putText(kLabelColumn, kSensitivityRow, kSensitivityLabel, 1, palette.attrPanel);
@@ -136,12 +136,10 @@ bool trackResetRow(ActionForm form, int column) {
 }
 
 bool trackSlotRow(MouseState& state, ActionForm form, const SlotRow& slot) {
-  Target target = state.slots[slot.slot];
-  const char* detail = (target && target != kNoChange) ? targetTitle(target) : nullptr;
-  highlight(kActionSlotColumn, slot.row, kActionSlotWidth, slot.message, detail);
+  highlight(kActionSlotColumn, slot.row, kActionSlotWidth, slot.message,
+            state.slots[slot.slot].title());
   if (mouse.leftButton != ButtonState::Click) return false;
-  char* kind = slot.refKind == ActionRefKind::ButtonSlot ? &state.kinds[slot.slot] : nullptr;
-  ActionChoice choice = chooseAction(kActionSlotColumn, slot.row, slot.refKind, form, kind);
+  ActionChoice choice = chooseAction(kActionSlotColumn, slot.row, slot.refKind, form);
   if (!choice.chosen) return false;
   state.slots[slot.slot] = choice.target;
   return true;
@@ -155,8 +153,8 @@ bool trackSensitivityRow(MouseState& state, ActionForm form, int column) {
     FieldSave saved;
     std::int16_t value = -1;
     std::int16_t minimum = form == ActionForm::Global ? 1 : 0;
-    numberField(kSensitivityFieldColumn, kSensitivityFieldRow, field.label, value, kMaxSensitivity,
-                minimum, saved);
+    numberField(kSensitivityFieldColumn, kSensitivityFieldRow, sensitivityLabel(field.axis), value,
+                kMaxSensitivity, minimum, saved);
     if (value == -1) return false;
     state.*field.value = value;
     return true;
@@ -166,17 +164,6 @@ bool trackSensitivityRow(MouseState& state, ActionForm form, int column) {
 }
 
 }  // namespace
-
-const char* actionSlotLabel(int slot) {
-  for (const SlotRow& row : kSlotRows) {
-    if (row.slot == slot) return row.label;
-  }
-  return "";
-}
-
-const char* sensitivityLabel(int axis) {
-  return kSensitivities[axis == 0 ? 0 : 1].label;
-}
 
 void paintActionPanel(MouseState state, ActionForm form) {
   mouseHide();
@@ -188,8 +175,8 @@ void paintActionPanel(MouseState state, ActionForm form) {
 void showActionSlots(MouseState state, ActionForm form) {
   mouseHide();
   for (const SlotRow& slot : kSlotRows) {
-    Target target = state.slots[slot.slot];
-    showName(kActionSlotColumn, slot.row, target, kActionSlotWidth, slotNameMode(target, form));
+    const ActionRef& ref = state.slots[slot.slot];
+    showName(kActionSlotColumn, slot.row, ref, kActionSlotWidth, slotNameMode(ref, form));
   }
   showSensitivity(kSensitivities[0].valueColumn, state.xSensitivity);
   showSensitivity(kSensitivities[1].valueColumn, state.ySensitivity);
@@ -222,10 +209,10 @@ void confineToOptionPanel(int row) {
                  kActionPanelFirstInnerColumn + 1, row);
 }
 
-void noteTargetChange(Target target, TargetChange what) {
-  if (!target || target == kNoChange) return;
+void noteTargetChange(const ActionRef& target, TargetChange what) {
+  if (!target.isRecord()) return;
   bool shown = false;
-  for (Target slot : menuData.mouseState.slots)
+  for (const ActionRef& slot : menuData.mouseState.slots)
     if (slot == target) shown = true;
   // Every reference goes, not only the global ones: follow actions and
   // options' own slots must never point at a released record.

@@ -21,15 +21,10 @@ void trackActionPanel(MouseState& state, ActionForm form);
 // option form wants it while it is open.
 void confineToOptionPanel(int row);
 
-// The panel's label of a slot ("Lt_Btn", "Up_Active", ...) and of the two
-// sensitivities (0 for X_SEN, 1 for Y_SEN).
-const char* actionSlotLabel(int slot);
-const char* sensitivityLabel(int axis);
-
 // A menu or macro was retitled, or is being erased (unlinked, not yet
 // released): no slot anywhere may keep referring to an erased record.  The
 // global slots that refer to it are redrawn at once.
-void noteTargetChange(Target target, TargetChange what);
+void noteTargetChange(const ActionRef& target, TargetChange what);
 // Redraws the global slots again once no pop-up is open (the main loop): one
 // that lay over them put back their old cells when it closed.
 void refreshStaleGlobalSlots();

@@ -46,8 +46,7 @@ struct Pick {
   void (*track)(bool picker);
   const std::int16_t* hovered;
   std::int16_t* firstVisible;
-  Target (*picked)(int position);
-  char kind;
+  ActionRef (*picked)(int position);
 };
 
 const Pick kMenuPick = {.topRow = kMenuListTopRow,
@@ -55,15 +54,13 @@ const Pick kMenuPick = {.topRow = kMenuListTopRow,
                         .track = trackMenuListPanel,
                         .hovered = &menuListPanel.hovered,
                         .firstVisible = &menuListPanel.firstVisible,
-                        .picked = [](int position) -> Target { return menuAt(position); },
-                        .kind = kKindMenu};
+                        .picked = [](int position) -> ActionRef { return menuAt(position); }};
 const Pick kMacroPick = {.topRow = kMacroListTopRow,
                          .paint = paintMacroListPanel,
                          .track = trackMacroListPanel,
                          .hovered = &macroListPanel.hovered,
                          .firstVisible = &macroListPanel.firstVisibleMacro,
-                         .picked = [](int position) -> Target { return macroAt(position); },
-                         .kind = kKindMacro};
+                         .picked = [](int position) -> ActionRef { return macroAt(position); }};
 
 int offeredChoices(ActionRefKind refKind, ActionForm form, const ChoiceItem* offered[]) {
   int count = 0;
@@ -79,7 +76,7 @@ int offeredChoices(ActionRefKind refKind, ActionForm form, const ChoiceItem* off
 }
 
 // Runs a menu or macro pick in its list panel; the box stays drawn meanwhile.
-ActionChoice runPick(const Pick& pick, ActionForm form, char* kind) {
+ActionChoice runPick(const Pick& pick, ActionForm form) {
   CellRun firstSlot = listPanelSlot(pick.topRow, 0);
   confinePointer(kListPanelFirstInnerColumn, pick.topRow, kListPanelLastInnerColumn,
                  pick.topRow + kListPanelHeight - 2, firstSlot.column, firstSlot.row);
@@ -95,14 +92,13 @@ ActionChoice runPick(const Pick& pick, ActionForm form, char* kind) {
     pick.paint();
   }
   mouseShow();
-  ActionChoice result{false, nullptr};
+  ActionChoice result{false, ActionRef{}};
   for (;;) {
     pollMouse();
     if (mouse.rightButton == ButtonState::Click) break;
     pick.track(true);
     if (mouse.leftButton == ButtonState::Click && *pick.hovered != kNoEntry) {
       result = ActionChoice{true, pick.picked(*pick.hovered)};
-      if (kind) *kind = pick.kind;
       break;
     }
   }
@@ -116,10 +112,10 @@ ActionChoice runPick(const Pick& pick, ActionForm form, char* kind) {
 }
 
 ActionChoice runChoiceBox(int boxColumn, int boxRow, const ChoiceItem* const offered[], int count,
-                          ActionForm form, char* kind) {
+                          ActionForm form) {
   for (;;) {
     pollMouse();
-    if (mouse.rightButton == ButtonState::Click) return ActionChoice{false, nullptr};
+    if (mouse.rightButton == ButtonState::Click) return ActionChoice{false, ActionRef{}};
     int index = mouse.pointerRow - (boxRow + 1);
     if (index < 0 || index >= count) continue;  // the pointer is confined to the choices
     const ChoiceItem& item = *offered[index];
@@ -127,22 +123,21 @@ ActionChoice runChoiceBox(int boxColumn, int boxRow, const ChoiceItem* const off
     if (mouse.leftButton != ButtonState::Click) continue;
     switch (item.choice) {
       case Choice::Empty:
-        return ActionChoice{true, nullptr};
+        return ActionChoice{true, ActionRef{}};
       case Choice::NoChange:
-        return ActionChoice{true, kNoChange};
+        return ActionChoice{true, ActionRef::noChange()};
       case Choice::Menu:
-        return runPick(kMenuPick, form, kind);
+        return runPick(kMenuPick, form);
       case Choice::Macro:
-        return runPick(kMacroPick, form, kind);
+        return runPick(kMacroPick, form);
     }
   }
 }
 
 }  // namespace
 
-ActionChoice chooseAction(int anchorColumn, int anchorRow, ActionRefKind refKind, ActionForm form,
-                          char* kind) {
-  if (mouse.leftButton != ButtonState::Click) return ActionChoice{false, nullptr};
+ActionChoice chooseAction(int anchorColumn, int anchorRow, ActionRefKind refKind, ActionForm form) {
+  if (mouse.leftButton != ButtonState::Click) return ActionChoice{false, ActionRef{}};
   const ChoiceItem* offered[4];
   int count = offeredChoices(refKind, form, offered);
   bool follow = refKind == ActionRefKind::FollowAction;
@@ -167,7 +162,7 @@ ActionChoice chooseAction(int anchorColumn, int anchorRow, ActionRefKind refKind
     confinePointer(boxColumn + 1, boxRow + 1, boxColumn + 11, boxRow + count, boxColumn + 1,
                    boxRow + 1);
 
-    result = runChoiceBox(boxColumn, boxRow, offered, count, form, kind);
+    result = runChoiceBox(boxColumn, boxRow, offered, count, form);
 
     if (form == ActionForm::Global) {
       confinePointer(0, 0, 79, 24, kActionSlotColumn, anchorRow);

@@ -8,12 +8,9 @@
 enum class ActionRefKind { ButtonSlot, MoveSlot, FollowAction };
 
 struct ActionChoice {
-  bool chosen;    // false when the user cancelled
-  Target target;  // a menu, a macro, null for EMPTY or kNoChange
+  bool chosen;       // false when the user cancelled
+  ActionRef target;  // the menu or macro picked, EMPTY or NO CHANGE
 };
 
 // Acts only when the poll that led to the call completed a left click.
-// Writes kKindMenu or kKindMacro to *kind when a menu or macro is picked;
-// kind is null for a move slot.
-ActionChoice chooseAction(int anchorColumn, int anchorRow, ActionRefKind refKind, ActionForm form,
-                          char* kind);
+ActionChoice chooseAction(int anchorColumn, int anchorRow, ActionRefKind refKind, ActionForm form);

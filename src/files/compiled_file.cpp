@@ -1,146 +1,159 @@
 #include "files/compiled_file.h"
 
-#include <algorithm>
 #include <cstring>
 
 #include "files/pending_file.h"
-#include "macros/key_names.h"
-#include "ui/input.h"
-#include "ui/status.h"
-
-CompiledFileState compiledFile;
+#include "model/key_names.h"
+#include "model/menu_box_line.h"
 
 namespace {
 
-int keyBlockSize(const KeyCode* keys, int count) {
-  int size = 2;  // tag and end byte
-  for (int i = 0; i < count; ++i) {
-    if (compiledKeyStored(keys[i])) size += keys[i] < 0 ? 2 : 1;
+bool ownsMouseState(const MenuOption& option) {
+  return option.hasMouseState == 1;
+}
+
+bool differsFromDefault(const MouseState& state) {
+  for (const ActionRef& slot : state.slots) {
+    if (!slot.isNoChange()) return true;
   }
-  return size;
+  return state.xSensitivity != 0 || state.ySensitivity != 0;
 }
 
-void put8(std::uint8_t value) {
-  putCompiled(&value, 1);
+long measureMenu(PopupMenu& menu, long offset) {
+  menu.imageOffset = static_cast<std::int16_t>(offset);
+  measureMenuWidth(&menu);
+  offset += menuBlockSize(menu);
+  for (const auto& option : menu.options) {
+    option->imageOffset = static_cast<std::int16_t>(offset);
+    if (differsFromDefault(option->mouseState)) option->hasMouseState = 1;
+    OptionBlockSizes sizes = optionBlockSizes(*option);
+    offset += sizes.option + sizes.mouseState + sizes.keys;
+  }
+  return offset;
 }
 
-void put16(std::uint16_t value) {
-  const std::uint8_t bytes[2] = {static_cast<std::uint8_t>(value & 0xFF),
-                                 static_cast<std::uint8_t>(value >> 8)};
-  putCompiled(bytes, 2);
-}
+// One part of the image, gathered before it is written.  A part that grows
+// past kCompiledPartLimit takes nothing more and is never written.
+class PartWriter {
+ public:
+  explicit PartWriter(std::FILE* file) : file_(file) {}
 
-void put16(std::int16_t value) {
-  put16(static_cast<std::uint16_t>(value));
-}
+  // Appends a piece of at most one box line, or refuses it once the part
+  // holds more than kCompiledPartLimit bytes.
+  void put(const std::uint8_t* bytes, int length) {
+    if (refuses(length)) return;
+    std::memcpy(buffer_ + fill_, bytes, static_cast<std::size_t>(length));
+    fill_ += length;
+  }
+  void put(const char* text, int length) {
+    if (refuses(length)) return;
+    std::memcpy(buffer_ + fill_, text, static_cast<std::size_t>(length));
+    fill_ += length;
+  }
+  void put8(std::uint8_t value) { put(&value, 1); }
+  void put16(std::uint16_t value) {
+    const std::uint8_t bytes[2] = {static_cast<std::uint8_t>(value & 0xFF),
+                                   static_cast<std::uint8_t>(value >> 8)};
+    put(bytes, 2);
+  }
+  void put16(std::int16_t value) { put16(static_cast<std::uint16_t>(value)); }
 
-std::uint16_t targetOffset(Target target, char kind) {
-  if (!target) return kCompiledEmpty;
-  if (target == kNoChange) return kCompiledNoChange;
-  if (kind == kKindMacro)
-    return static_cast<std::uint16_t>(static_cast<Macro*>(target)->imageOffset);
-  return static_cast<std::uint16_t>(static_cast<PopupMenu*>(target)->imageOffset);
-}
+  bool overflowed() const { return overflow_; }
 
-// Slots 0 to 2 take their kind from `kinds`; the move slots always hold macros.
-std::uint16_t slotOffset(const MouseState& state, int slot) {
-  char kind = slot < 3 ? state.kinds[slot] : kKindMacro;
-  return targetOffset(state.slots[slot], kind);
+  // Writes the part gathered; false when the write failed.
+  bool flush() {
+    std::size_t fill = static_cast<std::size_t>(fill_);
+    fill_ = 0;
+    return std::fwrite(buffer_, 1, fill, file_) == fill;
+  }
+
+ private:
+  bool refuses(int length) {
+    if (fill_ > kCompiledPartLimit || length < 0 || length > kMaxBoxLine) overflow_ = true;
+    return overflow_;
+  }
+
+  std::FILE* file_;
+  std::uint8_t buffer_[kCompiledPartLimit + kMaxBoxLine];
+  int fill_ = 0;
+  bool overflow_ = false;
+};
+
+// The offset of the block that `ref` refers to; `noChange` stands for NO CHANGE.
+std::uint16_t targetOffset(const ActionRef& ref, std::uint16_t noChange) {
+  if (const PopupMenu* menu = ref.menu()) return static_cast<std::uint16_t>(menu->imageOffset);
+  if (const Macro* macro = ref.macro()) return static_cast<std::uint16_t>(macro->imageOffset);
+  return ref.isNoChange() ? noChange : kCompiledEmpty;
 }
 
 // An option's own state writes NO CHANGE as 0xFFFF.  A text file may give the
 // global state NO CHANGE too, which the driver's header cannot hold (0xFFFF
 // there would be an offset past any file): it is written as EMPTY.
-void putMouseSlots(const MouseState& state, std::uint16_t noChange) {
-  for (int slot = 0; slot < kSlotCount; ++slot)
-    put16(state.slots[slot] == kNoChange ? noChange : slotOffset(state, slot));
-  put16(state.xSensitivity);
-  put16(state.ySensitivity);
+void putMouseSlots(PartWriter& out, const MouseState& state, std::uint16_t noChange) {
+  for (const ActionRef& slot : state.slots) out.put16(targetOffset(slot, noChange));
+  out.put16(state.xSensitivity);
+  out.put16(state.ySensitivity);
 }
 
-void putKeyBlock(const KeyCode* keys, int count) {
-  put8(kTagKeys);
-  for (int i = 0; i < count; ++i) {
-    KeyCode key = keys[i];
+void putKeyBlock(PartWriter& out, const KeySequence& keys) {
+  out.put8(kTagKeys);
+  for (KeyCode key : keys) {
     if (!compiledKeyStored(key)) continue;
     if (key < 0) {
       const std::uint8_t extended[2] = {kExtendedKeyPrefix, static_cast<std::uint8_t>(-key)};
-      putCompiled(extended, 2);
+      out.put(extended, 2);
     } else {
-      put8(static_cast<std::uint8_t>(key));
+      out.put8(static_cast<std::uint8_t>(key));
     }
   }
-  put8(kKeysEnd);
+  out.put8(kKeysEnd);
 }
 
-bool ownsMouseState(const MenuOption* option) {
-  return option->hasMouseState == 1;
-}
-
-int keyOffsetIn(const MenuOption* option) {
-  int offset = option->imageOffset + 5;
-  if (option->followTarget) offset += 2;
-  if (ownsMouseState(option)) offset += 2 + kMouseStateBlockSize;
-  return offset;
-}
-
-bool differsFromDefault(const MouseState& state) {
-  for (Target slot : state.slots) {
-    if (slot != kNoChange) return true;
-  }
-  return state.xSensitivity != 0 || state.ySensitivity != 0;
-}
-
-long measureMenu(PopupMenu* menu, long offset) {
-  menu->imageOffset = static_cast<std::int16_t>(offset);
-  measureMenuWidth(menu);
-  int width = menu->width;
-  offset += menu->optionCount * (width + 6) + 4 * width + 24;
-  for (MenuOption* option = menu->options; option && option->next; option = option->next) {
-    option->imageOffset = static_cast<std::int16_t>(offset);
-    if (differsFromDefault(option->mouseState)) option->hasMouseState = 1;
-    offset += 5;
-    if (option->followTarget) offset += 2;
-    if (ownsMouseState(option)) offset += 2 + kMouseStateBlockSize;
-    offset += keyBlockSize(option->keys, option->keyCount);
-  }
-  return offset;
-}
-
-// Writes the part gathered in the buffer; false when the write failed.
-bool flushPart(std::FILE* file) {
-  std::size_t fill = static_cast<std::size_t>(compiledFile.compiledFill);
-  compiledFile.compiledFill = 0;
-  return std::fwrite(compiledFile.compiledBuffer, 1, fill, file) == fill;
-}
-
-void putMenuLines(const PopupMenu* menu) {
-  int width = menu->width;
-  int length = width + 4;
-  putCompiled(formatBoxLine(width, nullptr, kBoxTopBorder), length);
-  putCompiled(formatBoxLine(width, menu->title, kBoxTextLine), length);
-  putCompiled(formatBoxLine(width, nullptr, kBoxSeparator), length);
-  for (const MenuOption* option = menu->options; option && option->next; option = option->next)
-    putCompiled(formatBoxLine(width, option->title, kBoxTextLine), length);
-  putCompiled(formatBoxLine(width, nullptr, kBoxBottomBorder), length);
-}
-
-void putMenuHead(const PopupMenu* menu) {
-  const std::uint8_t head[6] = {
+void putMenuHead(PartWriter& out, const PopupMenu& menu) {
+  const std::uint8_t head[kMenuHeadSize] = {
       kTagMenu,
-      static_cast<std::uint8_t>(menu->xLoc),
-      static_cast<std::uint8_t>(menu->yLoc),
-      static_cast<std::uint8_t>(menu->width + 4),
-      static_cast<std::uint8_t>(menu->optionCount + 4),
-      static_cast<std::uint8_t>(menu->video),
+      static_cast<std::uint8_t>(menu.xLoc),
+      static_cast<std::uint8_t>(menu.yLoc),
+      static_cast<std::uint8_t>(menu.width + 4),
+      static_cast<std::uint8_t>(menu.optionCount + 4),
+      static_cast<std::uint8_t>(menu.video),
   };
-  putCompiled(head, sizeof head);
+  out.put(head, kMenuHeadSize);
 }
 
-int abandon(std::FILE* file) {
+void putMenuLines(PartWriter& out, const PopupMenu& menu) {
+  auto putLine = [&](const char* text, BoxLineKind kind) {
+    BoxLine line = formatBoxLine(menu.width, text, kind);
+    out.put(line.text, line.length);
+  };
+  putLine(nullptr, BoxLineKind::TopBorder);
+  putLine(menu.title, BoxLineKind::Text);
+  putLine(nullptr, BoxLineKind::Separator);
+  for (const auto& option : menu.options) putLine(option->title, BoxLineKind::Text);
+  putLine(nullptr, BoxLineKind::BottomBorder);
+}
+
+void putOptions(PartWriter& out, const PopupMenu& menu) {
+  for (const auto& owned : menu.options) {
+    const MenuOption& option = *owned;
+    OptionBlockSizes sizes = optionBlockSizes(option);
+    int stateOffset = option.imageOffset + sizes.option;
+    out.put8(kTagOption);
+    out.put16(static_cast<std::uint16_t>(stateOffset + sizes.mouseState));
+    if (ownsMouseState(option)) out.put16(static_cast<std::uint16_t>(stateOffset));
+    if (!option.follow.isEmpty()) out.put16(targetOffset(option.follow, kCompiledNoChange));
+    out.put16(kOffsetListEnd);
+    if (ownsMouseState(option)) {
+      out.put8(kTagMouseState);
+      putMouseSlots(out, option.mouseState, kCompiledNoChange);
+    }
+    putKeyBlock(out, option.keys);
+  }
+}
+
+CompiledWrite abandon(std::FILE* file) {
   std::fclose(file);
-  compiledFile.compiledFill = 0;
-  return -1;
+  return CompiledWrite::PartTooLarge;
 }
 
 }  // namespace
@@ -149,77 +162,68 @@ bool compiledKeyStored(KeyCode key) {
   return keyImage(key) != nullptr;
 }
 
+int menuBlockSize(const PopupMenu& menu) {
+  int lines = menu.optionCount + 4;  // borders, title and separator around the options
+  int optionList = 2 * menu.optionCount + 2;
+  return kMenuHeadSize + lines * (menu.width + 4) + optionList;
+}
+
+OptionBlockSizes optionBlockSizes(const MenuOption& option) {
+  OptionBlockSizes sizes{5, 0, keyBlockSize(option.keys)};  // tag, key offset, list end
+  if (ownsMouseState(option)) {
+    sizes.option += 2;
+    sizes.mouseState = kMouseStateBlockSize;
+  }
+  if (!option.follow.isEmpty()) sizes.option += 2;
+  return sizes;
+}
+
+int keyBlockSize(const KeySequence& keys) {
+  int size = 2;  // tag and end byte
+  for (KeyCode key : keys) {
+    if (compiledKeyStored(key)) size += key < 0 ? 2 : 1;
+  }
+  return size;
+}
+
 long numberAndMeasure() {
   long offset = kCompiledHeaderSize;
   std::int16_t position = 1;
-  for (PopupMenu* menu = menuData.menus; menu && menu->next; menu = menu->next) {
+  for (const auto& menu : menuData.menus) {
     menu->number = position++;
-    offset = measureMenu(menu, offset);
+    offset = measureMenu(*menu, offset);
   }
   position = 1;
-  for (Macro* macro = menuData.macros; macro && macro->next; macro = macro->next) {
+  for (const auto& macro : menuData.macros) {
     macro->number = position++;
     macro->imageOffset = static_cast<std::int16_t>(offset);
-    offset += keyBlockSize(macro->keys, macro->keyCount);
+    offset += keyBlockSize(macro->keys);
   }
   return offset;
 }
 
 int prepareCompiledSave() {
-  compiledFile.compiledOverflow = false;
   return numberAndMeasure() > kCompiledFileLimit ? -1 : 0;
 }
 
-void putCompiled(const void* bytes, int length) {
-  if (compiledFile.compiledFill > kCompiledPartLimit || length < 0 || length > kMaxBoxLine) {
-    showStatus(kPartTooLargeMessage, StatusArea::Message);
-    // Every alert is a pause: one per refused key would stall the editor for
-    // minutes, so only the first refusal of a save sounds.
-    if (!compiledFile.compiledOverflow) alert();
-    compiledFile.compiledOverflow = true;
-    return;
-  }
-  std::memcpy(compiledFile.compiledBuffer + compiledFile.compiledFill, bytes,
-              static_cast<std::size_t>(length));
-  compiledFile.compiledFill += length;
-}
-
-void writeCompiledOptions(const PopupMenu* menu) {
-  for (const MenuOption* option = menu->options; option && option->next; option = option->next) {
-    int keyOffset = keyOffsetIn(option);
-    put8(kTagOption);
-    put16(static_cast<std::uint16_t>(keyOffset));
-    if (ownsMouseState(option)) put16(static_cast<std::uint16_t>(keyOffset - kMouseStateBlockSize));
-    if (option->followTarget) put16(targetOffset(option->followTarget, option->followKind));
-    put16(kOffsetListEnd);
-    if (ownsMouseState(option)) {
-      put8(kTagMouseState);
-      putMouseSlots(option->mouseState, kCompiledNoChange);
-    }
-    putKeyBlock(option->keys, option->keyCount);
-  }
-}
-
-int writeCompiledFile(std::FILE* file) {
+CompiledWrite writeCompiledFile(std::FILE* file) {
+  PartWriter out(file);
   bool written = true;
-  compiledFile.compiledFill = 0;
-  putMouseSlots(menuData.mouseState, kCompiledEmpty);
-  written = flushPart(file) && written;
-  for (const PopupMenu* menu = menuData.menus; menu && menu->next; menu = menu->next) {
-    putMenuHead(menu);
-    putMenuLines(menu);
-    if (compiledFile.compiledOverflow) return abandon(file);
-    for (const MenuOption* option = menu->options; option && option->next; option = option->next)
-      put16(option->imageOffset);
-    put16(kOffsetListEnd);
-    if (menu->optionCount > 0) writeCompiledOptions(menu);
-    if (compiledFile.compiledOverflow) return abandon(file);
-    written = flushPart(file) && written;
+  putMouseSlots(out, menuData.mouseState, kCompiledEmpty);
+  written = out.flush() && written;
+  for (const auto& menu : menuData.menus) {
+    putMenuHead(out, *menu);
+    putMenuLines(out, *menu);
+    if (out.overflowed()) return abandon(file);
+    for (const auto& option : menu->options) out.put16(option->imageOffset);
+    out.put16(kOffsetListEnd);
+    putOptions(out, *menu);
+    if (out.overflowed()) return abandon(file);
+    written = out.flush() && written;
   }
-  for (const Macro* macro = menuData.macros; macro && macro->next; macro = macro->next)
-    putKeyBlock(macro->keys, macro->keyCount);
-  if (compiledFile.compiledOverflow) return abandon(file);
-  written = flushPart(file) && written;
+  for (const auto& macro : menuData.macros) putKeyBlock(out, macro->keys);
+  if (out.overflowed()) return abandon(file);
+  written = out.flush() && written;
   written = closeWrittenFile(file) == 0 && written;
-  return written ? 0 : -1;
+  return written ? CompiledWrite::Written : CompiledWrite::Failed;
 }

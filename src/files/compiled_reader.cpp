@@ -5,14 +5,12 @@
 #include <cstdio>
 #include <set>
 
-#include "actions/action_panel.h"
 #include "files/compiled_file.h"
-#include "macros/key_names.h"
-#include "menus/menu_box_line.h"
+#include "model/key_names.h"
+#include "model/menu_box_line.h"
 
 namespace {
 
-constexpr int kMenuHeadSize = 6;
 constexpr int kMaxOptionWords = 3;  // keys, own mouse state, follow action
 constexpr int kBoxFrame = 4;        // a box is its title width plus four cells, and
                                     // its options plus four rows
@@ -286,20 +284,20 @@ const char* boxLineName(int row, int height) {
   return "option line";
 }
 
-int boxLineKind(int row, int height) {
-  if (row == 0) return kBoxTopBorder;
-  if (row == 2) return kBoxSeparator;
-  if (row == height - 1) return kBoxBottomBorder;
-  return kBoxTextLine;
+BoxLineKind boxLineKind(int row, int height) {
+  if (row == 0) return BoxLineKind::TopBorder;
+  if (row == 2) return BoxLineKind::Separator;
+  if (row == height - 1) return BoxLineKind::BottomBorder;
+  return BoxLineKind::Text;
 }
 
 // Borders must be exactly what the box line builder makes; a text line must
 // have its frame, since its `width` inner cells may hold any title, blanks
 // included.
-bool isBoxLine(const std::string& line, int width, int kind) {
-  if (kind != kBoxTextLine) return line == formatBoxLine(width, nullptr, kind);
+bool isBoxLine(const std::string& line, int width, BoxLineKind kind) {
+  if (kind != BoxLineKind::Text) return line == formatBoxLine(width, nullptr, kind).text;
   std::string text = line.substr(2, static_cast<std::size_t>(width));
-  return line == formatBoxLine(width, text.c_str(), kBoxTextLine);
+  return line == formatBoxLine(width, text.c_str(), BoxLineKind::Text).text;
 }
 
 void checkBoxLines(Decoder& d, const CompiledBlock& block) {
@@ -335,7 +333,7 @@ void decodeMenuBody(Decoder& d, CompiledBlock& block) {
   long need = kMenuHeadSize + block.boxHeight * block.boxWidth + 2 * optionCount + 2;
   long at = start + kMenuHeadSize;
   for (int row = 0; row < block.boxHeight && fits(d, at, block.boxWidth); ++row) {
-    block.lines.emplace_back(reinterpret_cast<const char*>(d.data + at), block.boxWidth);
+    block.lines.emplace_back(d.data + at, d.data + at + block.boxWidth);
     at += block.boxWidth;
   }
   at = start + kMenuHeadSize + block.boxHeight * block.boxWidth;

@@ -9,7 +9,10 @@
 #include "files/file_selector.h"
 #include "files/status_keeping.h"
 #include "files/text_file.h"
+#include "macros/macro_list_panel.h"
+#include "menus/menu_list_panel.h"
 #include "model/document.h"
+#include "platform/platform.h"
 #include "shell/shell.h"
 #include "ui/input.h"
 #include "ui/mouse.h"
@@ -53,6 +56,9 @@ const char* commandText(int row) {
 }
 
 constexpr char kSaveFailed[] = "Disk I/O Error, Abort Save";
+constexpr char kTextOpenError[] = "File Open Error (~.KMT)";
+constexpr char kTextCannotOpen[] = "Disk I/O Error ( Cannot Open ~.KMT File )";
+constexpr char kTextFileError[] = "Disk I/O Error - File (~.KMT) Error";
 
 void fail(const char* message) {
   showStatus(message, StatusArea::Message);
@@ -121,6 +127,15 @@ int selectSaveDrive(int drive) {
   return 0;
 }
 
+// The default document in place of the edited one: both lists shown from
+// their start, and no file name for the next save to offer.
+void resetEditedDocument() {
+  fileMenu.shownFileName[0] = '\0';
+  resetDocument();
+  menuListPanel.firstVisible = 0;
+  macroListPanel.firstVisibleMacro = 0;
+}
+
 void discardSave() {
   discardPendingFile(fileMenu.pendingCompiled);
   discardPendingFile(fileMenu.pendingText);
@@ -128,9 +143,11 @@ void discardSave() {
 
 int writeBothFiles() {
   if (askSaveName() == -1) return -1;
-  int written = writeCompiledFile(fileMenu.pendingCompiled.file);
+  CompiledWrite written = writeCompiledFile(fileMenu.pendingCompiled.file);
   fileMenu.pendingCompiled.file = nullptr;  // closed by the writer
-  if (written == -1 || writeTextFile() == -1) return -1;
+  // The part's message and alert come once, however many pieces it refused.
+  if (written == CompiledWrite::PartTooLarge) fail(kPartTooLargeMessage);
+  if (written != CompiledWrite::Written || saveTextFile() == -1) return -1;
   // The text file first: it is the copy the editor loads again, so a save cut
   // short between the two keeps the latest work, and the next save brings the
   // compiled file up to date.
@@ -183,7 +200,7 @@ bool runCommand(int row) {
       showStatus("Are You Sure ? (L_Btn/YES)", StatusArea::Message);
       ringBell();
       if (!waitForAnswer()) return declined();
-      resetDocument();
+      resetEditedDocument();
       shell.documentReplaced = true;
       mouseShow();
       return true;
@@ -278,6 +295,39 @@ int askSaveName() {
   return 0;
 }
 
+int saveTextFile() {
+  char name[kTitleSize];
+  textFileName(fileMenu.saveName, name, sizeof name);
+  std::snprintf(fileMenu.saveName, sizeof fileMenu.saveName, "%s", name);
+  PendingFile& pending = fileMenu.pendingText;
+  if (openPendingFile(fileMenu.saveName, pending) != 0) {
+    fail(kTextOpenError);
+    return -1;
+  }
+  int written = writeTextFile(pending.file);
+  pending.file = nullptr;  // closed by the writer
+  return written;
+}
+
+int loadTextFile(const char* name) {
+  char fileName[kTitleSize];
+  textFileName(name, fileName, sizeof fileName);
+  // A name that is no DOS name names no file, whatever its first part is.
+  std::FILE* file = platform::isValidDosName(name) ? platform::dosOpen(fileName, "rb") : nullptr;
+  if (!file) {
+    fail(kTextCannotOpen);
+    return -1;
+  }
+  showStatus("Disk I/O", StatusArea::Message);
+  int read = readTextFile(file);
+  std::fclose(file);
+  if (read != 0) {
+    fail(kTextFileError);
+    return -1;
+  }
+  return 0;
+}
+
 int loadDocument() {
   showStatus("Get Menu Data Files", StatusArea::Message);
   if (selectMenuFile() == -1) {
@@ -293,10 +343,10 @@ int loadDocument() {
 void loadMenuFile(const char* name) {
   // The reset empties the shown name, which a caller may have passed.
   const std::string chosen = name;
-  resetDocument();
-  fileMenu.loadFailed = readTextFile(chosen.c_str()) == -1;
+  resetEditedDocument();
+  fileMenu.loadFailed = loadTextFile(chosen.c_str()) == -1;
   if (fileMenu.loadFailed) {
-    resetDocument();
+    resetEditedDocument();
   } else {
     setShownFileName(chosen.c_str());
   }

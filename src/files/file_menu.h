@@ -33,6 +33,15 @@ int saveDocument();
 // compiled file is open for writing.  -1 otherwise.
 int askSaveName();
 
+// Writes BASE.KMT for the BASE.KMU in `saveName`, which it changes to
+// BASE.KMT, into the pending text file.  0, or -1 (with its message).
+int saveTextFile();
+
+// Reads the text file of `name` (NAME.KMT) into the reset document.  0, or -1
+// (with its message) for a file that cannot be read and for a name that is
+// not a DOS name.
+int loadTextFile(const char* name);
+
 // Lets the user choose a .KMT file and reads it into a new document.  -1 when
 // the selector was left without a choice.
 int loadDocument();

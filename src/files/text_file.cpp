@@ -4,32 +4,15 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <string_view>
 #include <vector>
 
-#include "actions/action_panel.h"
-#include "files/file_menu.h"
 #include "files/pending_file.h"
-#include "platform/platform.h"
-#include "ui/input.h"
-#include "ui/status.h"
 
 namespace {
 
-constexpr const char* kOpenErrorMessage = "File Open Error (~.KMT)";
-constexpr const char* kCannotOpenMessage = "Disk I/O Error ( Cannot Open ~.KMT File )";
-constexpr const char* kFileErrorMessage = "Disk I/O Error - File (~.KMT) Error";
-constexpr const char* kDiskIoMessage = "Disk I/O";
 constexpr const char* kTextExtension = ".KMT";
-
-// The records of the lists being read, by position, so that references
-// resolve in constant time.
-struct TextReaderState {
-  std::vector<PopupMenu*> menus;
-  std::vector<Macro*> macros;
-};
-
-TextReaderState reader;
 
 // ---------------------------------------------------------------- writing
 
@@ -64,24 +47,24 @@ void appendTitle(std::string& out, const char* title) {
   out += kTitleEnd;
 }
 
-int targetNumber(Target target, char kind) {
-  if (kind == kKindMacro) return static_cast<Macro*>(target)->number;
-  return static_cast<PopupMenu*>(target)->number;
+// " X1n " for menu n, " X2n " for macro n.
+void appendRecordReference(std::string& out, const ActionRef& ref) {
+  if (const PopupMenu* menu = ref.menu()) appendFormat(out, " X%c%d ", kKindMenu, menu->number);
+  if (const Macro* macro = ref.macro()) appendFormat(out, " X%c%d ", kKindMacro, macro->number);
 }
 
-void appendReference(std::string& out, Target target, char kind) {
-  if (!target) {
+void appendReference(std::string& out, const ActionRef& ref) {
+  if (ref.isEmpty()) {
     out += " X00 ";
-  } else if (target == kNoChange) {
+  } else if (ref.isNoChange()) {
     out += " X01 ";
   } else {
-    appendFormat(out, " X%c%d ", kind, targetNumber(target, kind));
+    appendRecordReference(out, ref);
   }
 }
 
 void appendSlots(std::string& out, const MouseState& state) {
-  for (int slot = 0; slot < kSlotCount; ++slot)
-    appendReference(out, state.slots[slot], slot < 3 ? state.kinds[slot] : kKindMacro);
+  for (const ActionRef& slot : state.slots) appendReference(out, slot);
 }
 
 // The one-byte form of -1 and 255 would be the escape byte itself and make the
@@ -91,9 +74,8 @@ bool needsEscape(int key) {
   return key < -128 || (key & 0xFF) == kKeyByteEscape;
 }
 
-void appendKeys(std::string& out, const KeyCode* keys, int count) {
-  for (int i = 0; i < count; ++i) {
-    int key = keys[i];
+void appendKeys(std::string& out, const KeySequence& keys) {
+  for (int key : keys) {
     if ((key & 0xFF) == kKeyByteEscape) key = -1;
     if (needsEscape(key)) {
       out += static_cast<char>(kKeyByteEscape);
@@ -104,48 +86,45 @@ void appendKeys(std::string& out, const KeyCode* keys, int count) {
   }
 }
 
-void appendMacro(std::string& out, const Macro* macro) {
-  appendTitle(out, macro->title);
-  appendFormat(out, " %d ", macro->keyCount);
+void appendMacro(std::string& out, const Macro& macro) {
+  appendTitle(out, macro.title);
+  appendFormat(out, " %d ", static_cast<int>(macro.keys.size()));
   out += kLineBreak;
   out += ' ';
   out += kKeysMarker;
-  appendKeys(out, macro->keys, macro->keyCount);
+  appendKeys(out, macro.keys);
   out += kKeysMarker;
 }
 
-void appendOption(std::string& out, const MenuOption* option) {
-  appendTitle(out, option->title);
-  appendFormat(out, " %d ", option->keyCount);
+void appendOption(std::string& out, const MenuOption& option) {
+  appendTitle(out, option.title);
+  appendFormat(out, " %d ", static_cast<int>(option.keys.size()));
   out += kLineBreak;
-  if (option->keyCount > 0) {
+  if (!option.keys.empty()) {
     out += ' ';
     out += kKeysMarker;
-    appendKeys(out, option->keys, option->keyCount);
+    appendKeys(out, option.keys);
     out += kKeysMarker;
   }
   out += kLineBreak;
-  Target follow = option->followTarget;
-  if (follow && follow != kNoChange) {
-    appendFormat(out, " X%c%d ", option->followKind, targetNumber(follow, option->followKind));
+  if (option.follow.isRecord()) {
+    appendRecordReference(out, option.follow);
   } else {
     out += " U";
   }
   out += kLineBreak;
-  if (option->hasMouseState == 1) {
-    appendFormat(out, " R %d %d ", option->mouseState.xSensitivity,
-                 option->mouseState.ySensitivity);
-    appendSlots(out, option->mouseState);
+  if (option.hasMouseState == 1) {
+    appendFormat(out, " R %d %d ", option.mouseState.xSensitivity, option.mouseState.ySensitivity);
+    appendSlots(out, option.mouseState);
   } else {
     out += " U";
   }
 }
 
-void appendMenu(std::string& out, const PopupMenu* menu) {
-  appendTitle(out, menu->title);
-  appendFormat(out, " %d %d %d %d ", menu->video, menu->optionCount, menu->xLoc, menu->yLoc);
-  for (const MenuOption* option = menu->options; option && option->next; option = option->next)
-    appendOption(out, option);
+void appendMenu(std::string& out, const PopupMenu& menu) {
+  appendTitle(out, menu.title);
+  appendFormat(out, " %d %d %d %d ", menu.video, menu.optionCount, menu.xLoc, menu.yLoc);
+  for (const auto& option : menu.options) appendOption(out, *option);
 }
 
 // ---------------------------------------------------------------- reading
@@ -247,7 +226,7 @@ bool scanNumber(Scanner& in, const char* item, long& value, const std::uint8_t*&
 std::string numberText(const Scanner& in, const std::uint8_t* start) {
   constexpr std::size_t kShown = 11;
   std::size_t length = static_cast<std::size_t>(in.at - start);
-  std::string text(reinterpret_cast<const char*>(start), std::min(length, kShown));
+  std::string text(start, start + std::min(length, kShown));
   return length > kShown ? text + "..." : text;
 }
 
@@ -341,14 +320,12 @@ bool scanKey(Scanner& in, KeyCode& key) {
   return true;
 }
 
-// The keys after "%*[^S]%c"; the capacity is the next multiple of 24 above the count.
-bool scanKeys(Scanner& in, std::int16_t count, KeyCode*& keys, std::int16_t& capacity) {
+// The `count` keys after "%*[^S]%c".
+bool scanKeys(Scanner& in, std::int16_t count, KeySequence& keys) {
   if (!skipPast(in, kKeysMarker)) return endsBefore(in, "the keys");
-  if (count == 0) return true;
-  capacity = static_cast<std::int16_t>((count / kKeyChunk) * kKeyChunk + kKeyChunk);
-  keys = new KeyCode[capacity]();
-  for (int i = 0; i < count; ++i) {
-    if (!scanKey(in, keys[i])) return endsInside(in, "the keys");
+  keys.assign(static_cast<std::size_t>(count), 0);
+  for (KeyCode& key : keys) {
+    if (!scanKey(in, key)) return endsInside(in, "the keys");
   }
   return true;
 }
@@ -370,11 +347,11 @@ bool scanReference(Scanner& in, const char* item, char& kind, long& number) {
 }
 
 // Move slots hold macros only; follow actions never hold NO CHANGE.
-Target slotValue(int slot, char kind, long number, bool noChangeAllowed) {
-  Target target = resolveRef(kind, number);
-  if (target == kNoChange && !noChangeAllowed) return nullptr;
-  if (slot >= 3 && target != kNoChange && kind == kKindMenu) return nullptr;
-  return target;
+ActionRef slotValue(int slot, char kind, long number, bool noChangeAllowed) {
+  ActionRef ref = resolveRef(kind, number);
+  if (ref.isNoChange() && !noChangeAllowed) return ActionRef{};
+  if (slot >= 3 && ref.menu()) return ActionRef{};
+  return ref;
 }
 
 bool scanSlots(Scanner& in, MouseState& state, bool noChangeAllowed) {
@@ -383,56 +360,46 @@ bool scanSlots(Scanner& in, MouseState& state, bool noChangeAllowed) {
     long number = 0;
     if (!scanReference(in, actionSlotLabel(slot), kind, number)) return false;
     state.slots[slot] = slotValue(slot, kind, number, noChangeAllowed);
-    if (slot < 3) state.kinds[slot] = kind;
   }
   return true;
 }
 
-bool scanMacro(Scanner& in, Macro* macro) {
-  return scanTitle(in, macro->title) && scanKeyCount(in, macro->keyCount) &&
-         scanKeys(in, macro->keyCount, macro->keys, macro->keyCapacity);
+bool scanMacro(Scanner& in, Macro& macro) {
+  std::int16_t keyCount = 0;
+  return scanTitle(in, macro.title) && scanKeyCount(in, keyCount) &&
+         scanKeys(in, keyCount, macro.keys);
 }
 
-bool scanFollowAction(Scanner& in, MenuOption* option) {
+bool scanFollowAction(Scanner& in, MenuOption& option) {
   constexpr const char* kFollowAction = "the follow action";
   char marker = 0;
   if (!skipPast(in, "X^U", marker)) return endsBefore(in, kFollowAction);
   if (marker != kReferenceMarker) return true;
+  char kind = 0;
   long number = 0;
-  if (!scanReferenceAfterX(in, kFollowAction, option->followKind, number)) return false;
-  option->followTarget = slotValue(0, option->followKind, number, false);
+  if (!scanReferenceAfterX(in, kFollowAction, kind, number)) return false;
+  option.follow = slotValue(0, kind, number, false);
   return true;
 }
 
-bool scanOwnMouseState(Scanner& in, MenuOption* option) {
+bool scanOwnMouseState(Scanner& in, MenuOption& option) {
   char marker = 0;
   if (!skipPast(in, "R^U", marker)) return endsBefore(in, "the mouse state");
   if (marker != kMouseStateMarker) {
-    option->hasMouseState = 255;
+    option.hasMouseState = 255;
     return true;
   }
-  option->hasMouseState = 1;
-  MouseState& state = option->mouseState;
+  option.hasMouseState = 1;
+  MouseState& state = option.mouseState;
   return scanField(in, kXSensitivity, state.xSensitivity) &&
          scanField(in, kYSensitivity, state.ySensitivity) && scanSlots(in, state, true);
 }
 
-bool scanOption(Scanner& in, MenuOption* option) {
-  if (!scanTitle(in, option->title) || !scanKeyCount(in, option->keyCount)) return false;
-  if (option->keyCount > 0 && !scanKeys(in, option->keyCount, option->keys, option->keyCapacity))
-    return false;
+bool scanOption(Scanner& in, MenuOption& option) {
+  std::int16_t keyCount = 0;
+  if (!scanTitle(in, option.title) || !scanKeyCount(in, keyCount)) return false;
+  if (keyCount > 0 && !scanKeys(in, keyCount, option.keys)) return false;
   return scanFollowAction(in, option) && scanOwnMouseState(in, option);
-}
-
-// A blank option list of `count` records and its end record; false when
-// memory ran out.
-bool buildOptionList(PopupMenu* menu, int count) {
-  menu->options = newOption();
-  menu->optionCount = 0;
-  if (!menu->options) return false;
-  for (int i = 0; i < count; ++i)
-    if (!insertOption(menu, menu->options, true)) return false;
-  return true;
 }
 
 bool outOfMemory(Scanner& in) {
@@ -440,63 +407,40 @@ bool outOfMemory(Scanner& in) {
 }
 
 // Menu `in.record`, then its options.
-bool scanMenu(Scanner& in, PopupMenu* menu) {
+bool scanMenu(Scanner& in, PopupMenu& menu) {
   std::int16_t optionCount = 0;
-  if (!scanTitle(in, menu->title) || !scanField(in, kVideo, menu->video) ||
-      !scanField(in, kOptionCount, optionCount) || !scanField(in, kXLoc, menu->xLoc) ||
-      !scanField(in, kYLoc, menu->yLoc))
+  if (!scanTitle(in, menu.title) || !scanField(in, kVideo, menu.video) ||
+      !scanField(in, kOptionCount, optionCount) || !scanField(in, kXLoc, menu.xLoc) ||
+      !scanField(in, kYLoc, menu.yLoc))
     return false;
-  releaseOption(menu->options);
-  if (!buildOptionList(menu, optionCount)) return outOfMemory(in);
+  for (int i = 0; i < optionCount; ++i)
+    if (!insertOption(&menu, nullptr, true)) return outOfMemory(in);
   in.part = Part::Option;
   in.menu = in.record;
   in.record = 0;
-  for (MenuOption* option = menu->options; option->next; option = option->next) {
+  for (const auto& option : menu.options) {
     ++in.record;
-    if (!scanOption(in, option)) return false;
+    if (!scanOption(in, *option)) return false;
   }
-  measureMenuWidth(menu);
+  measureMenuWidth(&menu);
   return true;
 }
 
-bool rebuildMacroList(int count) {
-  for (Target& slot : menuData.mouseState.slots) slot = nullptr;
-  for (Macro* macro = menuData.macros; macro;) {
-    Macro* next = macro->next;
-    releaseMacro(macro);
-    macro = next;
-  }
-  menuData.macros = menuData.macroEnd = newBlankMacro();
-  menuData.currentMacro = nullptr;
-  menuData.macroCount = 0;
-  if (!menuData.macros) return false;
-  for (int i = 0; i < count; ++i) {
-    reader.macros.push_back(menuData.macroEnd);
-    if (appendNewMacro() != 0) return false;
-  }
-  std::int16_t number = 1;
-  for (Macro* macro = menuData.macros; macro; macro = macro->next) macro->number = number++;
-  return true;
-}
-
-bool rebuildMenuList(int count) {
-  for (PopupMenu* menu = menuData.menus; menu;) {
-    PopupMenu* next = menu->next;
-    releaseMenu(menu);
-    menu = next;
-  }
-  menuData.menus = menuData.menuEnd = newBlankMenu();
+// Lists of `macros` and `menus` blank records, numbered from 1, for the file
+// to fill in; no slot refers to the records they replace.
+void startLists(int macros, int menus) {
+  for (ActionRef& slot : menuData.mouseState.slots) slot = ActionRef{};
   menuData.currentMenu = nullptr;
   menuData.currentOption = nullptr;
+  menuData.currentMacro = nullptr;
+  menuData.macros.clear();
+  menuData.macroCount = 0;
+  menuData.menus.clear();
   menuData.menuCount = 0;
-  if (!menuData.menus) return false;
-  for (int i = 0; i < count; ++i) {
-    reader.menus.push_back(menuData.menuEnd);
-    if (appendNewMenu() != 0) return false;
-  }
-  std::int16_t number = 1;
-  for (PopupMenu* menu = menuData.menus; menu; menu = menu->next) menu->number = number++;
-  return true;
+  menuData.macros.reserve(static_cast<std::size_t>(macros));
+  menuData.menus.reserve(static_cast<std::size_t>(menus));
+  for (int i = 0; i < macros; ++i) addMacro().number = static_cast<std::int16_t>(i + 1);
+  for (int i = 0; i < menus; ++i) addMenu().number = static_cast<std::int16_t>(i + 1);
 }
 
 bool readRecords(Scanner& in) {
@@ -517,19 +461,19 @@ bool readRecords(Scanner& in) {
   long reachable = static_cast<long>(std::count(in.at, in.end, kTitleColon)) + 1;
   int macros = static_cast<int>(std::min<long>(macroCount, reachable));
   int menus = static_cast<int>(std::min<long>(menuCount, reachable - macros));
-  if (!rebuildMacroList(macros)) return outOfMemory(in);
-  if (menus > 0 && !rebuildMenuList(menus)) return outOfMemory(in);
+  startLists(macros, menus);
   in.part = Part::GlobalState;
   if (!scanSlots(in, global, true)) return false;
   in.part = Part::Macro;
-  for (Macro* macro : reader.macros) {
+  for (const auto& macro : menuData.macros) {
     ++in.record;
-    if (!scanMacro(in, macro)) return false;
+    if (!scanMacro(in, *macro)) return false;
   }
-  for (std::size_t i = 0; i < reader.menus.size(); ++i) {
+  int number = 0;
+  for (const auto& menu : menuData.menus) {
     in.part = Part::Menu;
-    in.record = static_cast<int>(i) + 1;
-    if (!scanMenu(in, reader.menus[i])) return false;
+    in.record = ++number;
+    if (!scanMenu(in, *menu)) return false;
   }
   return true;
 }
@@ -541,11 +485,6 @@ bool readWholeFile(std::FILE* file, std::vector<std::uint8_t>& bytes) {
     if (bytes.size() > kMaxTextFileSize) return false;
   }
   return !std::ferror(file);
-}
-
-void failWith(const char* message) {
-  showStatus(message, StatusArea::Message);
-  alert();
 }
 
 }  // namespace
@@ -561,80 +500,51 @@ std::string formatTextFile() {
   appendFormat(out, " %d %d ", global.xSensitivity, global.ySensitivity);
   appendFormat(out, " %d %d ", menuData.menuCount, menuData.macroCount);
   appendSlots(out, global);
-  for (const Macro* macro = menuData.macros; macro && macro->next; macro = macro->next)
-    appendMacro(out, macro);
-  for (const PopupMenu* menu = menuData.menus; menu && menu->next; menu = menu->next)
-    appendMenu(out, menu);
+  for (const auto& macro : menuData.macros) appendMacro(out, *macro);
+  for (const auto& menu : menuData.menus) appendMenu(out, *menu);
   return out;
 }
 
-Target resolveRef(char kind, long number) {
-  if ((kind == kKindNone && number == 1) || number == -1) return kNoChange;
-  if (kind == kKindNone || number == 0) return nullptr;
+ActionRef resolveRef(char kind, long number) {
+  if ((kind == kKindNone && number == 1) || number == -1) return ActionRef::noChange();
+  if (kind == kKindNone || number == 0) return ActionRef{};
   // A negative number stands for the first record.
   std::size_t position = number < 0 ? 0 : static_cast<std::size_t>(number - 1);
-  if (kind == kKindMenu) {
-    if (!reader.menus.empty())
-      return position < reader.menus.size() ? reader.menus[position] : nullptr;
-    return position < static_cast<std::size_t>(menuData.menuCount)
-               ? menuAt(static_cast<int>(position))
-               : nullptr;
-  }
-  if (kind == kKindMacro) {
-    if (!reader.macros.empty())
-      return position < reader.macros.size() ? reader.macros[position] : nullptr;
-    return position < static_cast<std::size_t>(menuData.macroCount)
-               ? macroAt(static_cast<int>(position))
-               : nullptr;
-  }
-  return nullptr;
+  const RecordList<PopupMenu>& menus = menuData.menus;
+  const RecordList<Macro>& macros = menuData.macros;
+  if (kind == kKindMenu) return position < menus.size() ? menus[position].get() : nullptr;
+  if (kind == kKindMacro) return position < macros.size() ? macros[position].get() : nullptr;
+  return ActionRef{};
 }
 
 int parseTextFile(const std::uint8_t* data, std::size_t size, TextFileProblem* problem) {
-  reader = TextReaderState{};
   Scanner in(data, size);
-  bool read =
-      size > kMaxTextFileSize
-          ? refuse(in, data + kMaxTextFileSize,
-                   "the file is longer than %zu bytes, the most the editor reads", kMaxTextFileSize)
-          : readRecords(in);
-  reader = TextReaderState{};
+  bool read = false;
+  try {
+    read = size > kMaxTextFileSize
+               ? refuse(in, data + kMaxTextFileSize,
+                        "the file is longer than %zu bytes, the most the editor reads",
+                        kMaxTextFileSize)
+               : readRecords(in);
+  } catch (const std::bad_alloc&) {
+    read = outOfMemory(in);
+  }
   if (!read && problem) *problem = std::move(in.problem);
   return read ? 0 : -1;
 }
 
-int writeTextFile() {
-  char name[kTitleSize];
-  textFileName(fileMenu.saveName, name, sizeof name);
-  std::snprintf(fileMenu.saveName, sizeof fileMenu.saveName, "%s", name);
-  PendingFile& pending = fileMenu.pendingText;
-  if (openPendingFile(fileMenu.saveName, pending) != 0) {
-    failWith(kOpenErrorMessage);
-    return -1;
-  }
+int writeTextFile(std::FILE* file) {
   std::string bytes = formatTextFile();
-  bool written = std::fwrite(bytes.data(), 1, bytes.size(), pending.file) == bytes.size();
-  written = closeWrittenFile(pending.file) == 0 && written;
-  pending.file = nullptr;
-  return written ? 0 : -1;
+  bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+  return closeWrittenFile(file) == 0 && written ? 0 : -1;
 }
 
-int readTextFile(const char* name) {
-  char fileName[kTitleSize];
-  textFileName(name, fileName, sizeof fileName);
-  // A name that is no DOS name names no file, whatever its first part is.
-  std::FILE* file = platform::isValidDosName(name) ? platform::dosOpen(fileName, "rb") : nullptr;
-  if (!file) {
-    failWith(kCannotOpenMessage);
-    return -1;
-  }
-  showStatus(kDiskIoMessage, StatusArea::Message);
+int readTextFile(std::FILE* file) {
   std::vector<std::uint8_t> bytes;
-  bool read = readWholeFile(file, bytes);
-  std::fclose(file);
-  if (!read || parseTextFile(bytes.data(), bytes.size()) != 0) {
-    failWith(kFileErrorMessage);
+  try {
+    if (!readWholeFile(file, bytes)) return -1;
+  } catch (const std::bad_alloc&) {
     return -1;
   }
-  return 0;
+  return parseTextFile(bytes.data(), bytes.size());
 }

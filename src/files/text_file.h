@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 #include "model/document.h"
@@ -20,6 +21,8 @@ constexpr char kUnsetMarker = 'U';
 constexpr char kCaretMarker = '^';
 constexpr char kMouseStateMarker = 'R';
 constexpr char kKindNone = '0';
+constexpr char kKindMenu = '1';
+constexpr char kKindMacro = '2';
 constexpr std::uint8_t kKeyByteEscape = 0xFF;  // the key code below -128 follows
 
 // Bounds that no file the editor writes comes near; they keep a damaged file
@@ -45,19 +48,19 @@ struct TextFileProblem {
 // receives why.
 int parseTextFile(const std::uint8_t* data, std::size_t size, TextFileProblem* problem = nullptr);
 
-// Writes BASE.KMT for the BASE.KMU in `saveName`, which it changes to BASE.KMT,
-// into the pending text file of the file menu.  0, or -1 (with its message).
-int writeTextFile();
+// Writes the document's text file to `file` and closes it; the numbers must be
+// current.  0, or -1 when a write or the close failed.
+int writeTextFile(std::FILE* file);
+
+// Reads the rest of `file` into the document that a reset left, as
+// parseTextFile does.  0, or -1 for a file that cannot be read whole within
+// kMaxTextFileSize and for one parseTextFile refuses.
+int readTextFile(std::FILE* file);
 
 // The text file of NAME.KMU or NAME.KMT: the part before the first dot, with
 // the text extension.
 void textFileName(const char* name, char* out, std::size_t size);
 
-// Reads the text file of `name` (NAME.KMT) into the reset document.  0, or -1
-// (with its message) for a file that cannot be read and for a name that is
-// not a DOS name.
-int readTextFile(const char* name);
-
 // A reference read from the file: kind character and number, resolved by
 // position against the lists being read.
-Target resolveRef(char kind, long number);
+ActionRef resolveRef(char kind, long number);

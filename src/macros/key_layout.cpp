@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "macros/key_names.h"
+#include "model/key_names.h"
 #include "ui/input.h"
 #include "ui/screen.h"
 
@@ -43,17 +43,16 @@ bool makeRoom(Pen& pen, int length, int index, bool draw) {
 }
 
 // A key without an image: the key it replaced comes back, or it goes.
-void refuseKey(KeyCode* keys, std::int16_t& keyCount, int index, KeyCode& restore) {
+void refuseKey(KeySequence& keys, int index, KeyCode& restore) {
   ringBell();
   if (restore != 0) {
-    keys[index] = restore;
+    keys[static_cast<std::size_t>(index)] = restore;
     restore = 0;  // the restored key had an image; never loop on it
     return;
   }
-  std::memmove(keys + index, keys + index + 1,
-               sizeof(KeyCode) * static_cast<std::size_t>(keyCount - index - 1));
-  keys[--keyCount] = 0;
-  if (keyLayout.cursorIndex > keyCount) keyLayout.cursorIndex = keyCount;
+  keys.erase(keys.begin() + index);
+  int keyCount = static_cast<int>(keys.size());
+  if (keyLayout.cursorIndex > keyCount) keyLayout.cursorIndex = static_cast<std::int16_t>(keyCount);
 }
 
 Pen startFullPass(int& first) {
@@ -157,8 +156,7 @@ void placeTextCursor(int column, int row) {
   mouse.motionX = mouse.motionY = 0;
 }
 
-void layoutKeys(KeyCode* keys, std::int16_t& keyCount, LayoutStart start, KeyCode restore,
-                LayoutPass pass) {
+void layoutKeys(KeySequence& keys, LayoutStart start, KeyCode restore, LayoutPass pass) {
   KeyLayout& l = keyLayout;
   bool draw = pass == LayoutPass::Draw;
   if (!draw) {
@@ -171,10 +169,10 @@ void layoutKeys(KeyCode* keys, std::int16_t& keyCount, LayoutStart start, KeyCod
   int index = 0;
   Pen pen = startPass(start, index, draw);
   bool fits = true;
-  while (index < keyCount) {
-    const char* image = keyImage(keys[index]);
+  while (index < static_cast<int>(keys.size())) {
+    const char* image = keyImage(keys[static_cast<std::size_t>(index)]);
     if (!image) {
-      refuseKey(keys, keyCount, index, restore);
+      refuseKey(keys, index, restore);
       continue;
     }
     int length = static_cast<int>(std::strlen(image));
@@ -196,10 +194,11 @@ void layoutKeys(KeyCode* keys, std::int16_t& keyCount, LayoutStart start, KeyCod
     }
     ++index;
   }
+  int keyCount = static_cast<int>(keys.size());
   if (draw) {
     finishDrawPass(pen, fits, index, keyCount);
   } else {  // the cursor stands past the last key shown: the end position
-    l.cursorIndex = keyCount;
+    l.cursorIndex = static_cast<std::int16_t>(keyCount);
     l.keyColumn = l.endColumn;
     l.keyRow = l.endRow;
   }

@@ -38,12 +38,11 @@ enum class LayoutPass { Draw, Locate };
 // The state of a window just opened: everything at (3, 5), cursorIndex 0.
 void resetKeyLayout();
 
-// Lays out keys[0..keyCount) (or the part a partial start covers): draws the
-// images and places the text cursor, or in a locate pass sets cursorIndex to
-// the key under the text cursor.  A key without an image is taken out (or
-// replaced by `restore` when that is not 0), with the bell.
-void layoutKeys(KeyCode* keys, std::int16_t& keyCount, LayoutStart start, KeyCode restore,
-                LayoutPass pass);
+// Lays out the keys (or the part a partial start covers): draws the images
+// and places the text cursor, or in a locate pass sets cursorIndex to the key
+// under the text cursor.  A key without an image is taken out (or replaced by
+// `restore` when that is not 0), with the bell.
+void layoutKeys(KeySequence& keys, LayoutStart start, KeyCode restore, LayoutPass pass);
 
 // The cell where the text cursor stands for (column, row): past the end of a
 // row other than the end row, or past column 76, it is the start of the next

@@ -1,11 +1,10 @@
 #include "macros/key_sequence_editor.h"
 
 #include <algorithm>
-#include <cstring>
 #include <vector>
 
 #include "macros/key_layout.h"
-#include "macros/key_names.h"
+#include "model/key_names.h"
 #include "ui/input.h"
 #include "ui/mouse.h"
 #include "ui/screen.h"
@@ -39,12 +38,6 @@ constexpr int kLengthLimitColumn = 71;
 
 enum class Mode { Replace, Insert };
 
-struct Sequence {
-  KeyCode*& keys;
-  std::int16_t& keyCapacity;
-  std::int16_t& keyCount;
-};
-
 void drawWindow() {
   putText(kWindowColumn, kWindowRow, kWindowTop, 1, palette.attrMacroWindow);
   int lastColumn = kWindowColumn + kWindowWidth - 1;
@@ -67,13 +60,13 @@ bool cursorMoved() {
   return keyLayout.cursorColumn != keyLayout.keyColumn || keyLayout.cursorRow != keyLayout.keyRow;
 }
 
-void locateCursorKey(Sequence& s) {
-  if (cursorMoved()) layoutKeys(s.keys, s.keyCount, LayoutStart::CursorRow, 0, LayoutPass::Locate);
+void locateCursorKey(KeySequence& keys) {
+  if (cursorMoved()) layoutKeys(keys, LayoutStart::CursorRow, 0, LayoutPass::Locate);
 }
 
 // The sequence as it would be after storing `key` at the cursor.
-std::vector<KeyCode> afterStore(const Sequence& s, KeyCode key, Mode mode) {
-  std::vector<KeyCode> keys(s.keys, s.keys + s.keyCount);
+KeySequence afterStore(const KeySequence& sequence, KeyCode key, Mode mode) {
+  KeySequence keys = sequence;
   auto at = keys.begin() + keyLayout.cursorIndex;
   if (mode == Mode::Insert) {
     keys.insert(at, key);
@@ -88,62 +81,43 @@ std::vector<KeyCode> afterStore(const Sequence& s, KeyCode key, Mode mode) {
 // The window holds rows 5 to 20 only: near the end of the last row nothing
 // may be added, and no change may push a sequence that fits out of it (an
 // insertion can re-wrap rows further than its own width).
-bool tooLong(const Sequence& s, KeyCode key, Mode mode) {
+bool tooLong(const KeySequence& keys, KeyCode key, Mode mode) {
   const KeyLayout& l = keyLayout;
-  bool appending = l.cursorIndex == s.keyCount;
+  bool appending = l.cursorIndex == static_cast<int>(keys.size());
   if (l.endRow >= kLayoutLastRow && l.endColumn >= kLengthLimitColumn) {
     if (mode == Mode::Insert || appending) return true;
-    if (!isOneCell(key) && isOneCell(s.keys[l.cursorIndex])) return true;
+    if (!isOneCell(key) && isOneCell(keys[static_cast<std::size_t>(l.cursorIndex)])) return true;
   }
   if (l.overflow || !keyImage(key)) return false;
-  std::vector<KeyCode> changed = afterStore(s, key, mode);
+  KeySequence changed = afterStore(keys, key, mode);
   return !keysFitWindow(changed.data(), static_cast<int>(changed.size()));
 }
 
-// Keeps two zero entries beyond the keys in use; false when no memory is left
-// for a larger array (the sequence then stays as it was).
-bool makeRoom(Sequence& s) {
-  if (s.keys && s.keyCount < s.keyCapacity - 2) return true;
-  return growKeys(s.keys, s.keyCapacity, s.keyCount) == 0;
-}
-
-void storeKey(Sequence& s, KeyCode key, Mode mode) {
-  if (tooLong(s, key, mode)) {
+void typeKey(KeySequence& keys, KeyCode key, Mode mode) {
+  if (tooLong(keys, key, mode)) {
     showStatus(kTooLong, StatusArea::Message);
     alert();
     showStatus(kHelp, StatusArea::Message);
     return;
   }
-  if (!makeRoom(s)) {
+  KeyLayout& l = keyLayout;
+  auto at = static_cast<std::size_t>(l.cursorIndex);
+  bool insert = mode == Mode::Insert;
+  KeyCode restore = !insert && at < keys.size() ? keys[at] : 0;
+  if (storeKey(keys, at, key, insert) != 0) {
     ringBell();
     return;
   }
-  KeyLayout& l = keyLayout;
-  KeyCode restore = 0;
-  KeyCode* at = s.keys + l.cursorIndex;
-  if (mode == Mode::Insert) {
-    std::memmove(at + 1, at,
-                 sizeof(KeyCode) * static_cast<std::size_t>(s.keyCount - l.cursorIndex));
-    ++s.keyCount;
-  } else if (l.cursorIndex == s.keyCount) {
-    ++s.keyCount;
-  } else {
-    restore = *at;
-  }
-  *at = key;
   ++l.cursorIndex;
-  layoutKeys(s.keys, s.keyCount, LayoutStart::AfterStore, restore, LayoutPass::Draw);
+  layoutKeys(keys, LayoutStart::AfterStore, restore, LayoutPass::Draw);
 }
 
-void deleteKey(Sequence& s) {
-  locateCursorKey(s);
+void deleteKey(KeySequence& keys) {
+  locateCursorKey(keys);
   KeyLayout& l = keyLayout;
-  if (l.cursorIndex < 0 || l.cursorIndex >= s.keyCount) return;
-  KeyCode* at = s.keys + l.cursorIndex;
-  std::memmove(at, at + 1,
-               sizeof(KeyCode) * static_cast<std::size_t>(s.keyCount - l.cursorIndex - 1));
-  s.keys[--s.keyCount] = 0;
-  layoutKeys(s.keys, s.keyCount, LayoutStart::CursorRow, 0, LayoutPass::Draw);
+  if (l.cursorIndex < 0 || l.cursorIndex >= static_cast<int>(keys.size())) return;
+  keys.erase(keys.begin() + l.cursorIndex);
+  layoutKeys(keys, LayoutStart::CursorRow, 0, LayoutPass::Draw);
 }
 
 // Moves the text cursor by whole cells within the laid-out sequence.
@@ -177,7 +151,7 @@ void switchMode(Mode& mode) {
   showStatus(mode == Mode::Insert ? "INSERT" : "REPLACE", StatusArea::Detail);
 }
 
-void openWindow(Cell* saved, Sequence& s) {
+void openWindow(Cell* saved, KeySequence& keys) {
   mouseRegs.ax = 11;  // reading the motion counters clears them
   mouseCall();
   // Keys pressed on the main screen wait unread; they are not meant for this sequence.
@@ -190,9 +164,9 @@ void openWindow(Cell* saved, Sequence& s) {
   showCursor();
   setCursor(kLayoutFirstColumn, kLayoutFirstRow);
   resetKeyLayout();
-  keyLayout.cursorIndex = s.keyCount;
+  keyLayout.cursorIndex = static_cast<std::int16_t>(keys.size());
   mouse.motionX = mouse.motionY = 0;
-  if (s.keyCount > 0) layoutKeys(s.keys, s.keyCount, LayoutStart::Full, 0, LayoutPass::Draw);
+  if (!keys.empty()) layoutKeys(keys, LayoutStart::Full, 0, LayoutPass::Draw);
 }
 
 void closeWindow(const Cell* saved) {
@@ -206,10 +180,9 @@ void closeWindow(const Cell* saved) {
 
 }  // namespace
 
-void editKeySequence(KeyCode*& keys, std::int16_t& keyCapacity, std::int16_t& keyCount) {
-  Sequence s{keys, keyCapacity, keyCount};
+void editKeySequence(KeySequence& keys) {
   std::vector<Cell> saved(kWindowWidth * kWindowHeight);
-  openWindow(saved.data(), s);
+  openWindow(saved.data(), keys);
   Mode mode = Mode::Replace;
   for (;;) {
     KeyCode key = waitKeyOrClick(KeyWaitEnd::Motion);
@@ -220,12 +193,12 @@ void editKeySequence(KeyCode*& keys, std::int16_t& keyCapacity, std::int16_t& ke
     if (key != 0) {
       // A click was acted on when its poll ended the wait; a key returned
       // before the next poll must not see it again.
-      locateCursorKey(s);
-      if (keyLayout.cursorIndex >= 0) storeKey(s, key, mode);
+      locateCursorKey(keys);
+      if (keyLayout.cursorIndex >= 0) typeKey(keys, key, mode);
     } else if (mouse.leftButton == ButtonState::Click) {
       switchMode(mode);
     } else if (mouse.rightButton == ButtonState::Click) {
-      deleteKey(s);
+      deleteKey(keys);
     } else if (mouse.pointerColumn != 0 || mouse.pointerRow != 0) {
       moveTextCursor(mouse.pointerColumn, mouse.pointerRow);
     }

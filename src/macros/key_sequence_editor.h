@@ -2,8 +2,6 @@
 // a macro or an option.
 #pragma once
 
-#include <cstdint>
-
 #include "model/document.h"
 
-void editKeySequence(KeyCode*& keys, std::int16_t& keyCapacity, std::int16_t& keyCount);
+void editKeySequence(KeySequence& keys);

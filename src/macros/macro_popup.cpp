@@ -59,9 +59,9 @@ void confineToItems(const Popup& p) {
   confinePointer(p.x + 1, p.y + 1, p.x + 8, lastItemRow(p), p.x + 1, p.y + 1);
 }
 
-// Reads a title into macroEnd; false when it is empty or taken.
+// Reads the pending macro title; false when it is empty or taken.
 bool readTitle(Popup& p, int row) {
-  char* title = menuData.macroEnd->title;
+  char* title = menuData.pendingMacroTitle;
   textField(p.x + 6, row, "Macro", title, FieldStart::Empty, p.fieldSave);
   isMacroTitleTaken();
   return title[0] != '\0';
@@ -70,7 +70,7 @@ bool readTitle(Popup& p, int row) {
 bool addMacro(Popup& p) {
   if (!readTitle(p, p.y + 2)) return false;
   if (appendNewMacro() != 0) {
-    std::memset(menuData.macroEnd->title, 0, kTitleSize);
+    std::memset(menuData.pendingMacroTitle, 0, kTitleSize);
     return false;
   }
   // Scrolled back or not, the list moves on until the new macro is on view.
@@ -83,9 +83,8 @@ bool addMacro(Popup& p) {
 bool renameMacro(Popup& p) {
   if (!readTitle(p, p.y + 3)) return false;
   Macro* macro = menuData.currentMacro;
-  std::memcpy(macro->title, menuData.macroEnd->title, kTitleSize);
-  // The end record stays blank, as every list's end does.
-  std::memset(menuData.macroEnd->title, 0, kTitleSize);
+  std::memcpy(macro->title, menuData.pendingMacroTitle, kTitleSize);
+  std::memset(menuData.pendingMacroTitle, 0, kTitleSize);
   noteTargetChange(macro, TargetChange::Retitled);
   shell.changeFlag = 1;
   return true;
@@ -101,9 +100,9 @@ bool eraseMacro() {
   ringBell();
   if (!waitForAnswer()) return false;
   Macro* macro = menuData.currentMacro;
-  unlinkMacro(macro);
+  std::unique_ptr<Macro> erased = unlinkMacro(macro);
   noteTargetChange(macro, TargetChange::Erased);
-  releaseMacro(macro);
+  erased.reset();
   menuData.currentMacro = nullptr;
   shell.changeFlag = 1;
   return true;
@@ -111,7 +110,7 @@ bool eraseMacro() {
 
 void modifyMacro(const Popup& p) {
   Macro* macro = menuData.currentMacro;
-  editKeySequence(macro->keys, macro->keyCapacity, macro->keyCount);
+  editKeySequence(macro->keys);
   confineToItems(p);
 }
 
@@ -179,9 +178,9 @@ void openMacroPopup(int x, int y, MacroPopupForm form) {
 }
 
 bool isMacroTitleTaken() {
-  char* title = menuData.macroEnd->title;
+  char* title = menuData.pendingMacroTitle;
   if (title[0] == '\0') return false;
-  for (Macro* macro = menuData.macros; macro && macro != menuData.macroEnd; macro = macro->next) {
+  for (const auto& macro : menuData.macros) {
     if (std::strcmp(macro->title, title) == 0) {
       showError("Macro Title Duplicated");
       std::memset(title, 0, kTitleSize);

@@ -12,6 +12,6 @@ constexpr int kCommandPopupColumnInSlot = 6;
 // changed.
 void openMacroPopup(int x, int y, MacroPopupForm form);
 
-// The title typed into macroEnd is emptied (with "Macro Title Duplicated")
+// The pending macro title is emptied (with "Macro Title Duplicated")
 // when a macro already has it; returns whether it was taken.
 bool isMacroTitleTaken();

@@ -1,6 +1,7 @@
 #include "menus/menu_popup.h"
 
 #include <cstring>
+#include <memory>
 
 #include "actions/action_panel.h"
 #include "menus/menu_attributes.h"
@@ -67,13 +68,13 @@ void highlightItem(const Popup& p, Item item, int row) {
             kItemStatus[static_cast<int>(item)], add ? nullptr : menuData.currentMenu->title);
 }
 
-// Titles are typed into the blank end record's title.
+// Titles are typed into the document's pending menu title.
 char* typedTitle() {
-  return menuData.menuEnd->title;
+  return menuData.pendingMenuTitle;
 }
 
-// Leaves the typed title in the blank end record, or that record all blank
-// again when the title was cancelled or refused.
+// Leaves the typed title pending, or the pending title all blank again when
+// the title was cancelled or refused.
 void askTitle(Popup& p) {
   std::memset(typedTitle(), 0, kTitleSize);
   textField(p.x + 5, p.y + 2, "Menu", typedTitle(), FieldStart::Empty, p.fieldSave);
@@ -105,16 +106,16 @@ void renameMenu(Popup& p) {
 
 // Unlinks the menu and clears every reference to it; the caller releases it
 // once the pop-up is closed.
-PopupMenu* eraseMenu() {
+std::unique_ptr<PopupMenu> eraseMenu() {
   showStatus("Are You Sure ? (L_Btn/Yes)", StatusArea::Message);
   ringBell();
   if (!waitForAnswer()) return nullptr;
   PopupMenu* menu = menuData.currentMenu;
   menu->title[0] = '\0';
-  unlinkMenu(menu);
+  std::unique_ptr<PopupMenu> erased = unlinkMenu(menu);
   noteTargetChange(menu, TargetChange::Erased);
   shell.changeFlag = 1;
-  return menu;
+  return erased;
 }
 
 // The item stays lit while the dialog is open, whether or not a value changes.
@@ -134,8 +135,8 @@ CellRun openerLabel(const Popup& p) {
 
 // Polls until a right click, or until an item changed the document; returns
 // the erased menu, if any.
-PopupMenu* runPopup(Popup& p) {
-  PopupMenu* erased = nullptr;
+std::unique_ptr<PopupMenu> runPopup(Popup& p) {
+  std::unique_ptr<PopupMenu> erased;
   for (;;) {
     pollMouse();
     if (clicked(mouse.rightButton)) return erased;
@@ -167,7 +168,7 @@ PopupMenu* runPopup(Popup& p) {
 bool openMenuPopup(int x, int y, MenuPopupForm form) {
   Popup p{x, y, form, {}};
   bool add = form == MenuPopupForm::Add;
-  PopupMenu* erased = nullptr;
+  std::unique_ptr<PopupMenu> erased;
   {
     PopupFrame frame(
         {x, y, add ? kAddBoxWidth : kCommandBoxWidth, add ? kAddBoxRows : kCommandBoxRows},
@@ -185,7 +186,7 @@ bool openMenuPopup(int x, int y, MenuPopupForm form) {
     if (add) confinePointer(0, 0, 79, 24, shell.returnColumn, shell.returnRow);
   }
   if (!erased) return false;
-  releaseMenu(erased);
+  erased.reset();
   menuData.currentMenu = nullptr;
   menuData.currentOption = nullptr;
   return true;
@@ -194,7 +195,7 @@ bool openMenuPopup(int x, int y, MenuPopupForm form) {
 bool isMenuTitleTaken() {
   char* title = typedTitle();
   if (title[0] == '\0') return false;
-  for (PopupMenu* menu = menuData.menus; menu && menu != menuData.menuEnd; menu = menu->next) {
+  for (const auto& menu : menuData.menus) {
     if (std::strcmp(menu->title, title) == 0) {
       showError("Menu Title Duplicated");
       std::memset(title, 0, kTitleSize);

@@ -9,7 +9,7 @@ enum class MenuPopupForm { Add, Command };
 // then released and `currentMenu` is null).
 bool openMenuPopup(int x, int y, MenuPopupForm form);
 
-// Refuses the title typed into `menuEnd` when any menu already has it (case
+// Refuses the pending menu title when any menu already has it (case
 // matters): shows "Menu Title Duplicated" and empties the typed title.
 // Returns true when the title was refused.
 bool isMenuTitleTaken();

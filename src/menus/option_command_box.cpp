@@ -1,5 +1,6 @@
 #include "menus/option_command_box.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "menus/option_data_box.h"
@@ -66,9 +67,7 @@ void eraseOption() {
   showStatus("Are You Sure ? (L_Btn/Yes)", StatusArea::Message);
   ringBell();
   if (!waitForAnswer()) return;
-  MenuOption* option = menuData.currentOption;
-  unlinkOption(menuData.currentMenu, option);
-  releaseOption(option);
+  eraseOption(menuData.currentMenu, menuData.currentOption);
   menuData.currentOption = nullptr;
   shell.changeFlag = 1;
 }
@@ -133,7 +132,8 @@ void editOptionCommands(int x, int y, OptionBoxForm form) {
     Item item = itemOnRow(form, mouse.pointerRow - y - 1);
     int row = y + 1 + (full ? static_cast<int>(item) - 1 : 0);
     const MenuOption* option = menuData.currentOption;
-    highlight(x + 2, row, kItemHighlight, kItemStatus[static_cast<int>(item)], option->title);
+    highlight(x + 2, row, kItemHighlight, kItemStatus[static_cast<int>(item)],
+              option ? option->title : nullptr);
     if (clicked(mouse.leftButton) && runItem(item, x, y)) break;
   }
 }
@@ -156,10 +156,10 @@ void addOption(int x, int y, OptionPlace place) {
 
 bool isOptionTitleTaken(char* title) {
   if (title[0] == '\0') return false;
-  const MenuOption* option = menuData.currentMenu->options;
-  for (; option && option->next; option = option->next)
-    if (std::strcmp(option->title, title) == 0) break;
-  if (!option || !option->next) return false;
+  const RecordList<MenuOption>& options = menuData.currentMenu->options;
+  if (std::none_of(options.begin(), options.end(),
+                   [title](const auto& option) { return std::strcmp(option->title, title) == 0; }))
+    return false;
   showStatus("Title Duplicated, Do You Want? (L_B/Yes)", StatusArea::Message);
   alert();
   bool keep = waitForAnswer();

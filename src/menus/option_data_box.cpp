@@ -48,20 +48,22 @@ struct DataBox {
 };
 
 void showKeyCount(const DataBox& box) {
+  int keyCount = static_cast<int>(box.option->keys.size());
   char count[8] = "NUL";
-  if (box.option->keyCount != 0) std::snprintf(count, sizeof count, "%3d", box.option->keyCount);
+  if (keyCount != 0) std::snprintf(count, sizeof count, "%3d", keyCount);
   // Three cells would cut a four-digit count down to a smaller number.
-  if (box.option->keyCount > 999) std::snprintf(count, sizeof count, "1k+");
-  showName(box.x + kKeyCountOffset, box.y + 1, static_cast<Target>(count), 3, 0);
+  if (keyCount > 999) std::snprintf(count, sizeof count, "1k+");
+  showName(box.x + kKeyCountOffset, box.y + 1, count, 3);
 }
 
 void showFollowAction(const DataBox& box) {
-  static char noDefined[] = "NO-DEFINED";
-  Target target = box.option->followTarget;
-  // A loaded file may hold NO CHANGE here, which shows as the slots show it.
-  std::uint8_t mode = target == kNoChange ? 2 : 0;
-  if (!target) target = static_cast<Target>(noDefined);
-  showName(box.x + kFollowOffset, box.y + 2, target, 10, mode);
+  const ActionRef& follow = box.option->follow;
+  int column = box.x + kFollowOffset, row = box.y + 2;
+  if (follow.isEmpty()) {
+    showName(column, row, "NO-DEFINED", 10);
+  } else {
+    showName(column, row, follow, 10, NameMode::OptionSlot);
+  }
 }
 
 void confineToItems(const DataBox& box) {
@@ -70,18 +72,17 @@ void confineToItems(const DataBox& box) {
 
 void editKeys(const DataBox& box) {
   MenuOption* option = box.option;
-  editKeySequence(option->keys, option->keyCapacity, option->keyCount);
+  editKeySequence(option->keys);
   showKeyCount(box);
   confineToItems(box);
 }
 
 void editFollowAction(const DataBox& box) {
   mouseShow();
-  ActionChoice choice =
-      chooseAction(box.x + kFollowAnchorOffset, box.y + 1, ActionRefKind::FollowAction,
-                   ActionForm::Option, &box.option->followKind);
+  ActionChoice choice = chooseAction(box.x + kFollowAnchorOffset, box.y + 1,
+                                     ActionRefKind::FollowAction, ActionForm::Option);
   if (choice.chosen) {
-    box.option->followTarget = choice.target;
+    box.option->follow = choice.target;
     showFollowAction(box);
   }
   mouseHide();

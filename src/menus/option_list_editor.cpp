@@ -1,10 +1,10 @@
 #include "menus/option_list_editor.h"
 
 #include "menus/menu_attributes.h"
-#include "menus/menu_box_line.h"
 #include "menus/menu_list_panel.h"
 #include "menus/menu_popup.h"
 #include "menus/option_command_box.h"
+#include "model/menu_box_line.h"
 #include "shell/shell.h"
 #include "ui/input.h"
 #include "ui/list_panel.h"
@@ -18,14 +18,16 @@ namespace {
 constexpr int kLastRow = 24;
 constexpr char kEditorStatus[] = "Modify Menu Entry";
 
-void drawLine(int x, int row, const char* text, int kind, std::uint16_t attribute) {
-  putText(x, row, formatMenuBoxLine(text, kind), 1, attribute);
+void drawLine(int x, int row, const char* text, BoxLineKind kind, std::uint16_t attribute) {
+  putText(x, row, formatBoxLine(menuData.currentMenu->width, text, kind).text, 1, attribute);
 }
 
+// The option on line `position` of the box; null for the blank line of a menu
+// without options.
 MenuOption* optionAt(int position) {
-  MenuOption* option = menuData.currentMenu->options;
-  for (int i = 0; option && option->next && i < position; ++i) option = option->next;
-  return option;
+  const RecordList<MenuOption>& options = menuData.currentMenu->options;
+  if (position < 0 || position >= static_cast<int>(options.size())) return nullptr;
+  return options[static_cast<std::size_t>(position)].get();
 }
 
 // The panel slot that opened the editor, (x - 5, y - 1): inverted while the
@@ -46,7 +48,7 @@ void confine(int x, int restingRow) {
 void redraw(int x, int y) {
   OptionListEditor& editor = optionListEditor;
   restoreArea(x, editor.top, editor.savedWidth, editor.savedHeight, editor.saved);
-  showName(x - kEditorColumnInSlot, y - 1, menuData.currentMenu, kListSlotWidth, 0);
+  showName(x - kEditorColumnInSlot, y - 1, menuData.currentMenu, kListSlotWidth, NameMode::List);
   drawMenuBox(x, y);
   invertSlot(x, y);
 }
@@ -66,13 +68,13 @@ void drawMenuBox(int x, int y) {
   saveArea(x, editor.top, editor.savedWidth, editor.savedHeight, editor.saved);
   auto attribute = static_cast<std::uint16_t>(menu->video & 0xFF);
   int row = editor.top;
-  drawLine(x, row++, nullptr, kBoxTopBorder, attribute);
-  drawLine(x, row++, menu->title, kBoxTextLine, attribute);
-  drawLine(x, row++, nullptr, kBoxSeparator, attribute);
-  if (n == 0) drawLine(x, row++, "", kBoxTextLine, attribute);
-  for (const MenuOption* option = menu->options; option && option->next; option = option->next)
-    drawLine(x, row++, option->title, kBoxTextLine, attribute);
-  drawLine(x, row, nullptr, kBoxBottomBorder, attribute);
+  drawLine(x, row++, nullptr, BoxLineKind::TopBorder, attribute);
+  drawLine(x, row++, menu->title, BoxLineKind::Text, attribute);
+  drawLine(x, row++, nullptr, BoxLineKind::Separator, attribute);
+  if (n == 0) drawLine(x, row++, "", BoxLineKind::Text, attribute);
+  for (const auto& option : menu->options)
+    drawLine(x, row++, option->title, BoxLineKind::Text, attribute);
+  drawLine(x, row, nullptr, BoxLineKind::BottomBorder, attribute);
 }
 
 void editMenuOptions(int x, int y) {

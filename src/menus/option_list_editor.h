@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "menus/menu_box_line.h"
 #include "model/document.h"
+#include "model/menu_box_line.h"
 #include "ui/screen.h"
 
 constexpr int kMaxMenuBoxRows = kMaxOptions + 5;

@@ -4,242 +4,177 @@
 #include <cstring>
 #include <new>
 
-#include "files/file_menu.h"
-#include "macros/macro_list_panel.h"
-#include "menus/menu_list_panel.h"
-#include "shell/shell.h"
-#include "ui/screen.h"
-
 MenuData menuData;
 
 namespace {
 
-void clearSlotsOf(MouseState& state, Target target) {
-  for (Target& slot : state.slots)
-    if (slot == target) slot = nullptr;
+template <typename Record>
+Record& appendRecord(RecordList<Record>& list, std::int16_t& count) {
+  auto record = std::make_unique<Record>();
+  if (!list.empty()) record->number = static_cast<std::int16_t>(list.back()->number + 1);
+  list.push_back(std::move(record));
+  ++count;
+  return *list.back();
 }
 
-void fillMacro(const char* title, KeyCode key) {
-  Macro* macro = menuData.macroEnd;
-  growKeys(macro->keys, macro->keyCapacity, macro->keyCount);
-  if (macro->keys) {
-    macro->keys[0] = key;
-    macro->keyCount = 1;
-  }
-  std::strncpy(macro->title, title, kMaxTitle);
-  appendNewMacro();
+template <typename Record>
+typename RecordList<Record>::iterator locate(RecordList<Record>& list, const Record* record) {
+  return std::find_if(list.begin(), list.end(), [record](const std::unique_ptr<Record>& owned) {
+    return owned.get() == record;
+  });
 }
 
-void releaseMenuList(PopupMenu* menu) {
-  while (menu) {
-    PopupMenu* next = menu->next;
-    releaseMenu(menu);
-    menu = next;
-  }
+template <typename Record>
+std::unique_ptr<Record> unlink(RecordList<Record>& list, std::int16_t& count, Record* record) {
+  auto at = locate(list, record);
+  if (at == list.end()) return nullptr;
+  std::unique_ptr<Record> owner = std::move(*at);
+  list.erase(at);
+  --count;
+  return owner;
 }
 
-void releaseMacroList(Macro* macro) {
-  while (macro) {
-    Macro* next = macro->next;
-    releaseMacro(macro);
-    macro = next;
-  }
+template <typename Record>
+Record* recordAt(const RecordList<Record>& list, int position) {
+  if (position < 0 || position >= static_cast<int>(list.size())) return nullptr;
+  return list[static_cast<std::size_t>(position)].get();
+}
+
+void clearSlotsOf(MouseState& state, const ActionRef& ref) {
+  for (ActionRef& slot : state.slots)
+    if (slot == ref) slot = ActionRef{};
 }
 
 }  // namespace
 
-PopupMenu* newBlankMenu() { return new (std::nothrow) PopupMenu{}; }
-Macro* newBlankMacro() { return new (std::nothrow) Macro{}; }
-
-MenuOption* newOption() {
-  MenuOption* option = new (std::nothrow) MenuOption{};
-  if (!option) return nullptr;
-  for (Target& slot : option->mouseState.slots) slot = kNoChange;
-  return option;
+const char* actionSlotLabel(int slot) {
+  static constexpr const char* kLabels[kSlotCount] = {
+      "Lt_Btn", "Mid_Btn", "Rt_Btn", "Up_Active", "Dn_Active", "Lt_Active", "Rt_Active",
+  };
+  return slot >= 0 && slot < kSlotCount ? kLabels[slot] : "";
 }
 
-void releaseOption(MenuOption* option) {
-  if (!option) return;
-  delete[] option->keys;
-  delete option;
+const char* sensitivityLabel(int axis) {
+  return axis == 0 ? "X_SEN" : "Y_SEN";
 }
 
-void releaseMenu(PopupMenu* menu) {
-  if (!menu) return;
-  MenuOption* option = menu->options;
-  while (option) {
-    MenuOption* next = option->next;
-    releaseOption(option);
-    option = next;
-  }
-  delete menu;
+PopupMenu& addMenu() {
+  return appendRecord(menuData.menus, menuData.menuCount);
 }
 
-void releaseMacro(Macro* macro) {
-  if (!macro) return;
-  delete[] macro->keys;
-  delete macro;
+Macro& addMacro() {
+  return appendRecord(menuData.macros, menuData.macroCount);
 }
 
 void measureMenuWidth(PopupMenu* menu) {
   std::size_t width = strnlen(menu->title, kMaxTitle);
-  for (const MenuOption* option = menu->options; option && option->next; option = option->next)
+  for (const auto& option : menu->options)
     width = std::max(width, strnlen(option->title, kMaxTitle));
   menu->width = static_cast<std::int16_t>(width);
 }
 
 int appendNewMenu() {
-  PopupMenu* menu = menuData.menuEnd;
-  PopupMenu* blank = newBlankMenu();
-  MenuOption* optionEnd = new (std::nothrow) MenuOption{};
-  if (!blank || !optionEnd) {
-    delete blank;
-    delete optionEnd;
+  try {
+    PopupMenu& menu = addMenu();
+    std::memcpy(menu.title, menuData.pendingMenuTitle, kTitleSize);
+    menu.width = static_cast<std::int16_t>(strnlen(menu.title, kMaxTitle));
+  } catch (const std::bad_alloc&) {
     return -1;
   }
-  blank->number = static_cast<std::int16_t>(menu->number + 1);
-  blank->prev = menu;
-  menu->options = optionEnd;
-  menu->optionCount = 0;
-  menu->xLoc = 30;
-  menu->yLoc = 12;
-  menu->video = 7;
-  menu->width = static_cast<std::int16_t>(std::strlen(menu->title));
-  menu->next = blank;
-  menuData.menuEnd = blank;
-  ++menuData.menuCount;
+  std::memset(menuData.pendingMenuTitle, 0, kTitleSize);
   return 0;
 }
 
 int appendNewMacro() {
-  Macro* macro = menuData.macroEnd;
-  Macro* blank = newBlankMacro();
-  if (!blank) return -1;
-  blank->prev = macro;
-  blank->number = static_cast<std::int16_t>(macro->number + 1);
-  macro->next = blank;
-  menuData.macroEnd = blank;
-  ++menuData.macroCount;
+  try {
+    std::memcpy(addMacro().title, menuData.pendingMacroTitle, kTitleSize);
+  } catch (const std::bad_alloc&) {
+    return -1;
+  }
+  std::memset(menuData.pendingMacroTitle, 0, kTitleSize);
   return 0;
 }
 
 MenuOption* insertOption(PopupMenu* menu, MenuOption* at, bool before) {
-  MenuOption* option = newOption();
-  if (!option) return nullptr;
-  if (before) {
-    option->next = at;
-    option->prev = at->prev;
-    if (at->prev) at->prev->next = option;
-    at->prev = option;
-    if (menu->options == at) menu->options = option;
-  } else {
-    option->prev = at;
-    option->next = at->next;
-    if (at->next) at->next->prev = option;
-    at->next = option;
+  RecordList<MenuOption>& options = menu->options;
+  auto place = locate(options, at);
+  if (place != options.end() && !before) ++place;
+  try {
+    place = options.insert(place, std::make_unique<MenuOption>());
+  } catch (const std::bad_alloc&) {
+    return nullptr;
   }
   ++menu->optionCount;
-  return option;
+  return place->get();
 }
 
-void unlinkMenu(PopupMenu* menu) {
-  if (menuData.menus == menu) {
-    menuData.menus = menu->next;
-  } else if (menu->prev) {
-    menu->prev->next = menu->next;
-  }
-  if (menu->next) menu->next->prev = menu->prev;
-  --menuData.menuCount;
+std::unique_ptr<PopupMenu> unlinkMenu(PopupMenu* menu) {
+  return unlink(menuData.menus, menuData.menuCount, menu);
 }
 
-void unlinkMacro(Macro* macro) {
-  if (menuData.macros == macro) {
-    menuData.macros = macro->next;
-  } else if (macro->prev) {
-    macro->prev->next = macro->next;
-  }
-  if (macro->next) macro->next->prev = macro->prev;
-  --menuData.macroCount;
+std::unique_ptr<Macro> unlinkMacro(Macro* macro) {
+  return unlink(menuData.macros, menuData.macroCount, macro);
 }
 
-void unlinkOption(PopupMenu* menu, MenuOption* option) {
-  if (menu->options == option) menu->options = option->next;
-  if (option->next) option->next->prev = option->prev;
-  if (option->prev) option->prev->next = option->next;
-  --menu->optionCount;
+void eraseOption(PopupMenu* menu, MenuOption* option) {
+  unlink(menu->options, menu->optionCount, option);
 }
 
-void clearReferencesTo(Target target) {
-  if (!target || target == kNoChange) return;
-  clearSlotsOf(menuData.mouseState, target);
-  for (PopupMenu* menu = menuData.menus; menu; menu = menu->next) {
-    for (MenuOption* option = menu->options; option; option = option->next) {
-      if (option->followTarget == target) option->followTarget = nullptr;
-      clearSlotsOf(option->mouseState, target);
+void clearReferencesTo(const ActionRef& ref) {
+  if (!ref.isRecord()) return;
+  clearSlotsOf(menuData.mouseState, ref);
+  for (const auto& menu : menuData.menus) {
+    for (const auto& option : menu->options) {
+      if (option->follow == ref) option->follow = ActionRef{};
+      clearSlotsOf(option->mouseState, ref);
     }
   }
 }
 
-int growKeys(KeyCode*& keys, std::int16_t& keyCapacity, std::int16_t keyCount) {
-  int capacity = keys ? keyCapacity + kKeyChunk : kKeyChunk;
-  if (capacity > 0x7FFF) return -1;
-  KeyCode* grown = new (std::nothrow) KeyCode[capacity]();
-  if (!grown) return -1;
-  if (keys) std::memcpy(grown, keys, sizeof(KeyCode) * static_cast<std::size_t>(keyCount));
-  delete[] keys;
-  keys = grown;
-  keyCapacity = static_cast<std::int16_t>(capacity);
+int storeKey(KeySequence& keys, std::size_t index, KeyCode key, bool insert) {
+  if (keys.size() >= static_cast<std::size_t>(kMaxKeys) || index > keys.size()) return -1;
+  try {
+    if (insert || index == keys.size()) {
+      keys.insert(keys.begin() + static_cast<std::ptrdiff_t>(index), key);
+    } else {
+      keys[index] = key;
+    }
+  } catch (const std::bad_alloc&) {
+    return -1;
+  }
   return 0;
 }
 
 PopupMenu* menuAt(int position) {
-  PopupMenu* menu = menuData.menus;
-  for (int i = 0; menu && i < position; ++i) menu = menu->next;
-  return menu == menuData.menuEnd ? nullptr : menu;
+  return recordAt(menuData.menus, position);
 }
 
 Macro* macroAt(int position) {
-  Macro* macro = menuData.macros;
-  for (int i = 0; macro && i < position; ++i) macro = macro->next;
-  return macro == menuData.macroEnd ? nullptr : macro;
+  return recordAt(menuData.macros, position);
 }
 
 void buildDefaults() {
-  selectPalette(shell.monochrome);
-  menuData.macroCount = 0;
-  macroListPanel.firstVisibleMacro = 0;
-  menuData.macros = menuData.macroEnd = newBlankMacro();
   static const struct {
     const char* title;
     KeyCode key;
   } kReserved[] = {{"Up", -72}, {"Down", -80}, {"Left", -75}, {"Right", -77}};
-  for (const auto& reserved : kReserved) fillMacro(reserved.title, reserved.key);
-  menuData.menus = menuData.menuEnd = newBlankMenu();
-  menuData.menuCount = 0;
-  menuListPanel.firstVisible = 0;
+  for (const auto& reserved : kReserved) {
+    Macro& macro = addMacro();
+    std::strncpy(macro.title, reserved.title, kMaxTitle);
+    macro.keys = {reserved.key};
+  }
   resetGlobalActions();
 }
 
 void resetGlobalActions() {
   MouseState& state = menuData.mouseState;
-  state.slots[kSlotLeft] = state.slots[kSlotMiddle] = state.slots[kSlotRight] = nullptr;
+  state.slots[kSlotLeft] = state.slots[kSlotMiddle] = state.slots[kSlotRight] = ActionRef{};
   for (int i = 0; i < 4; ++i) state.slots[kSlotUp + i] = macroAt(i);
   state.xSensitivity = 5;
   state.ySensitivity = 10;
 }
 
-void releaseDocument() {
-  releaseMenuList(menuData.menus);
-  releaseMacroList(menuData.macros);
-  menuData = MenuData{};
-}
-
 void resetDocument() {
-  fileMenu.shownFileName[0] = '\0';
-  releaseMenuList(menuData.menus);
-  menuData.menus = menuData.menuEnd = menuData.currentMenu = nullptr;
-  menuData.currentOption = nullptr;
-  releaseMacroList(menuData.macros);
-  menuData.macros = menuData.macroEnd = menuData.currentMacro = nullptr;
+  menuData = MenuData{};
   buildDefaults();
 }

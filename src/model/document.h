@@ -1,23 +1,81 @@
 // The document: pop-up menus with their options, macros and the global mouse
-// state, linked as plain records.  Every list ends with one blank record.
+// state.  Each list owns its records and keeps them in list order; a record
+// stays at its address while it is in a list, so that references and the
+// selections can point at it.  Key sequences are plain vectors.
+//
+// Out of memory: memory is only taken by the standard containers and
+// std::make_unique, which throw std::bad_alloc when there is none.  The
+// operations below that can fail for want of memory (appending a menu or a
+// macro, inserting an option, storing a key, reading a text file) catch it
+// and fail as they do for their other refusals, with the document as it was;
+// anywhere else it ends the program.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <variant>
+#include <vector>
 
 using KeyCode = std::int16_t;
+using KeySequence = std::vector<KeyCode>;
 
-// A mouse-state slot or follow action refers to a PopupMenu or a Macro (which
-// both start with their title), to nothing (null) or to NO CHANGE.
-using Target = void*;
-inline Target const kNoChange = reinterpret_cast<Target>(~std::uintptr_t{0});
+// Records owned by a list, in list order.
+template <typename Record>
+using RecordList = std::vector<std::unique_ptr<Record>>;
 
-constexpr char kKindMenu = '1';
-constexpr char kKindMacro = '2';
+struct PopupMenu;
+struct Macro;
+
+// What a mouse-state slot or an option's follow action does: nothing (EMPTY),
+// keep whatever the driver does (NO CHANGE), pop up a menu or play a macro of
+// the document.  A reference never owns its record.
+class ActionRef {
+ public:
+  enum class Kind { Empty, NoChange, Menu, Macro };
+
+  ActionRef() = default;  // EMPTY
+  // A reference to `menu` or `macro`, or EMPTY for none.  Implicit, so that a
+  // record given where a reference is wanted stands for a reference to it.
+  ActionRef(PopupMenu* menu) {
+    if (menu) target_ = menu;
+  }
+  ActionRef(Macro* macro) {
+    if (macro) target_ = macro;
+  }
+  static ActionRef noChange() {
+    ActionRef ref;
+    ref.target_ = NoChangeTag{};
+    return ref;
+  }
+
+  Kind kind() const { return static_cast<Kind>(target_.index()); }
+  bool isEmpty() const { return kind() == Kind::Empty; }
+  bool isNoChange() const { return kind() == Kind::NoChange; }
+  // Whether it refers to a menu or a macro.
+  bool isRecord() const { return !isEmpty() && !isNoChange(); }
+  // The record referred to, or null when the reference is of another kind.
+  PopupMenu* menu() const { return kind() == Kind::Menu ? std::get<PopupMenu*>(target_) : nullptr; }
+  Macro* macro() const { return kind() == Kind::Macro ? std::get<Macro*>(target_) : nullptr; }
+  // The title of the record referred to; null for EMPTY and NO CHANGE.
+  inline const char* title() const;
+
+  bool operator==(const ActionRef&) const = default;
+
+ private:
+  struct NoChangeTag {
+    bool operator==(const NoChangeTag&) const = default;
+  };
+  // In the order of Kind.
+  std::variant<std::monostate, NoChangeTag, PopupMenu*, Macro*> target_;
+};
 
 constexpr int kTitleSize = 26;  // 25 characters and a NUL
 constexpr int kMaxTitle = 25;
-constexpr int kKeyChunk = 24;   // key arrays grow by this many entries
 constexpr int kMaxOptions = 20;
+// The most keys a sequence holds: its count is 16-bit, and a full one
+// refuses even a replaced key.
+constexpr int kMaxKeys = 32758;
 
 enum SlotIndex {
   kSlotLeft = 0,
@@ -30,117 +88,126 @@ enum SlotIndex {
   kSlotCount = 7,
 };
 
+// What the action panel and the files' messages call a slot ("Lt_Btn",
+// "Up_Active", ...) and the two sensitivities (axis 0 "X_SEN", 1 "Y_SEN").
+const char* actionSlotLabel(int slot);
+const char* sensitivityLabel(int axis);
+
 struct MouseState {
-  char kinds[3];           // kind characters of slots 0..2
-  Target slots[kSlotCount];
-  std::int16_t xSensitivity;
-  std::int16_t ySensitivity;
+  ActionRef slots[kSlotCount];  // slots 3 to 6 never refer to menus
+  std::int16_t xSensitivity = 0;
+  std::int16_t ySensitivity = 0;
 };
 
+// An option's own state before it is edited: every slot NO CHANGE,
+// sensitivities 0 (the driver's are kept).
+inline MouseState unchangedMouseState() {
+  MouseState state;
+  for (ActionRef& slot : state.slots) slot = ActionRef::noChange();
+  return state;
+}
+
 struct MenuOption {
-  char title[kTitleSize];
-  KeyCode* keys;
-  std::int16_t keyCount;
-  std::int16_t keyCapacity;
-  std::int16_t imageOffset;
-  std::uint8_t hasMouseState;  // 1: stored with its own state
-  Target followTarget;
-  char followKind;
-  MouseState mouseState;
-  MenuOption* next;
-  MenuOption* prev;
+  char title[kTitleSize] = {};
+  KeySequence keys;
+  std::int16_t imageOffset = 0;
+  std::uint8_t hasMouseState = 0;  // 1: stored with its own state
+  ActionRef follow;                // EMPTY, a menu or a macro
+  MouseState mouseState = unchangedMouseState();
 };
 
 struct PopupMenu {
-  char title[kTitleSize];
-  std::int16_t number;
-  std::int16_t imageOffset;
-  std::int16_t xLoc;
-  std::int16_t yLoc;
-  std::int16_t video;
-  std::int16_t optionCount;
-  MenuOption* options;
-  std::int16_t width;
-  PopupMenu* next;
-  PopupMenu* prev;
+  char title[kTitleSize] = {};
+  std::int16_t number = 0;
+  std::int16_t imageOffset = 0;
+  // A new menu's place and colour.
+  std::int16_t xLoc = 30;
+  std::int16_t yLoc = 12;
+  std::int16_t video = 7;
+  std::int16_t optionCount = 0;  // the size of `options`
+  RecordList<MenuOption> options;
+  std::int16_t width = 0;
 };
 
 struct Macro {
-  char title[kTitleSize];
-  std::int16_t number;
-  std::int16_t imageOffset;
-  std::int16_t keyCapacity;
-  std::int16_t keyCount;
-  KeyCode* keys;
-  Macro* prev;
-  Macro* next;
+  char title[kTitleSize] = {};
+  std::int16_t number = 0;
+  std::int16_t imageOffset = 0;
+  KeySequence keys;
 };
 
 struct MenuData {
-  PopupMenu* menus;
-  PopupMenu* menuEnd;
-  std::int16_t menuCount;
-  Macro* macros;
-  Macro* macroEnd;
-  std::int16_t macroCount;
+  RecordList<PopupMenu> menus;
+  std::int16_t menuCount = 0;  // the size of `menus`
+  RecordList<Macro> macros;
+  std::int16_t macroCount = 0;  // the size of `macros`
   MouseState mouseState;
-  PopupMenu* currentMenu;
-  MenuOption* currentOption;
-  Macro* currentMacro;
+  PopupMenu* currentMenu = nullptr;
+  MenuOption* currentOption = nullptr;
+  Macro* currentMacro = nullptr;
+  // The title being typed for a new or renamed menu or macro; appendNewMenu
+  // and appendNewMacro commit it.
+  char pendingMenuTitle[kTitleSize] = {};
+  char pendingMacroTitle[kTitleSize] = {};
 };
 
 // The one document.
 extern MenuData menuData;
 
-// The title of a slot's target (a PopupMenu or a Macro starts with it).
-inline const char* targetTitle(Target target) { return static_cast<const char*>(target); }
+inline const char* ActionRef::title() const {
+  if (const PopupMenu* record = menu()) return record->title;
+  if (const Macro* record = macro()) return record->title;
+  return nullptr;
+}
 
-// ---- records (allocated zero-filled, released by their owner; null when
-// memory cannot be had)
+// ---- records
 
-PopupMenu* newBlankMenu();
-Macro* newBlankMacro();
-// A new option: all seven slots NO CHANGE, sensitivities 0, EMPTY follow
-// action, no keys, hasMouseState 0.
-MenuOption* newOption();
-void releaseOption(MenuOption* option);
-void releaseMenu(PopupMenu* menu);  // with its options and their keys
-void releaseMacro(Macro* macro);
+// Appends a blank record to its list, numbered one past the last record (0
+// for the first).  Throws std::bad_alloc when memory cannot be had; the list
+// is then unchanged.
+PopupMenu& addMenu();
+Macro& addMacro();
 
-// Commit the title (and keys) typed into the list's blank end record.  0, or
-// -1 when memory for the new records cannot be had: the list is unchanged.
+// Commit the pending title as a new record at the end of its list and empty
+// it: a menu gets its title's length as width and no options, a macro no
+// keys.  0, or -1 when memory cannot be had: nothing changes.
 int appendNewMenu();
 int appendNewMacro();
 
-// Inserts a new option before or after `at` in `menu`; returns it, or null
-// when memory cannot be had (the list is unchanged).
+// Inserts a new option before or after `at` in `menu` (at the end when `at`
+// is null); returns it, or null when memory cannot be had (the list is
+// unchanged).
 MenuOption* insertOption(PopupMenu* menu, MenuOption* at, bool before);
 
 // Brings `width` up to date: the length of the longest of the menu's title
 // and its option titles.
 void measureMenuWidth(PopupMenu* menu);
 
-// Unlink from the list and adjust the count; the caller releases.
-void unlinkMenu(PopupMenu* menu);
-void unlinkMacro(Macro* macro);
-void unlinkOption(PopupMenu* menu, MenuOption* option);
+// Take a menu or macro out of its list and adjust the count; the record lives
+// on in the owner returned until the caller lets it go.
+std::unique_ptr<PopupMenu> unlinkMenu(PopupMenu* menu);
+std::unique_ptr<Macro> unlinkMacro(Macro* macro);
+// Takes the option out of the menu and releases it.
+void eraseOption(PopupMenu* menu, MenuOption* option);
 
-// Every reference to `target` anywhere in the document (global slots, follow
-// actions, options' own slots) becomes EMPTY.
-void clearReferencesTo(Target target);
+// Every reference to the record of `ref` anywhere in the document (global
+// slots, follow actions, options' own slots) becomes EMPTY.
+void clearReferencesTo(const ActionRef& ref);
 
-// Grows a key array by kKeyChunk entries (or allocates the first chunk).
-// Returns 0, or -1 when memory cannot be had (the array is unchanged).
-int growKeys(KeyCode*& keys, std::int16_t& keyCapacity, std::int16_t keyCount);
+// Stores `key` at `index` of the sequence (0 to its size): inserted before
+// the key there, or in its place, or appended at the end.  0, or -1 when the
+// sequence holds kMaxKeys keys or memory cannot be had: it stays as it was.
+int storeKey(KeySequence& keys, std::size_t index, KeyCode key, bool insert);
 
-// Position of a menu or macro in its list (0 for the first), and the reverse.
+// The menu or macro at `position` of its list (0 for the first); null when
+// there is none.
 PopupMenu* menuAt(int position);
 Macro* macroAt(int position);
 
 // ---- defaults and reset
 
+// Builds the default document into the empty one.
 void buildDefaults();
 void resetGlobalActions();
+// Releases the whole document, then builds the defaults.
 void resetDocument();
-// Releases the whole document and leaves every list null (end of a run).
-void releaseDocument();

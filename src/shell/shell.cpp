@@ -102,6 +102,7 @@ bool startUp(const char* startFile) {
   mouseRegs = MouseRegisters{10, 0, 0x77FF, 0x7700};
   mouseCall();
   platform::keyboardBios();
+  selectPalette(shell.monochrome);
   buildDefaults();
   paintTitleBar();
   paintPanels();
@@ -194,7 +195,7 @@ void exitEditor() {
 }  // namespace
 
 void resetEditorState() {
-  releaseDocument();
+  menuData = MenuData{};
   shell = ShellState{};
   palette = Palette{};
   screen = ScreenState{};

@@ -139,7 +139,7 @@ void refreshListPanel(const ListPanelDescription& panel) {
   for (int slot = 0; slot < kPanelSlots; ++slot) {
     int position = *panel.firstVisible + slot;
     CellRun cells = listPanelSlot(panel.topRow, slot);
-    showText(cells.column, cells.row, position < count ? panel.titleAt(position) : nullptr,
+    showName(cells.column, cells.row, position < count ? panel.titleAt(position) : nullptr,
              cells.length);
   }
   mouseShow();

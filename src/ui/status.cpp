@@ -30,7 +30,6 @@ void paintStatusLine() {
 void showStatus(const char* text, StatusArea area) {
   const AreaPlace& a = area == StatusArea::Detail ? kDetailPlace : kMessagePlace;
   std::uint16_t attribute = palette.*a.attribute;
-  if (text == targetTitle(kNoChange)) text = nullptr;
   int length = 0;
   if (text) {
     length = static_cast<int>(std::strlen(text));
@@ -56,24 +55,26 @@ void highlight(int column, int row, int length, const char* message, const char*
                                 static_cast<std::int16_t>(length)};
 }
 
-void showName(int column, int row, Target target, std::uint8_t width, std::uint8_t mode) {
+void showName(int column, int row, const ActionRef& ref, std::uint8_t width, NameMode mode) {
   std::uint16_t attribute = palette.attrListItem;
-  if (!target && (mode == 1 || mode == 2)) {
+  if (ref.isEmpty() && mode != NameMode::List) {
     putText(column, row, "NO DEFINED", 1, attribute);
-  } else if (target == kNoChange && mode == 2) {
+  } else if (ref.isNoChange() && mode == NameMode::OptionSlot) {
     putText(column, row, "NO CHANGE ", 1, attribute);
-  } else if (!target || target == kNoChange) {
-    showText(column, row, nullptr, width);
   } else {
-    showText(column, row, targetTitle(target), width);
+    showName(column, row, ref.title(), width);
   }
 }
 
-void showText(int column, int row, const char* text, std::uint8_t width) {
+void showName(int column, int row, const char* text, std::uint8_t width) {
   std::uint16_t attribute = palette.attrListItem;
+  if (!text) {
+    putText(column, row, " ", width, attribute);
+    return;
+  }
   char shown[kTitleSize] = {};
-  if (text) std::strncpy(shown, text, width < kMaxTitle ? width : kMaxTitle);
-  int length = static_cast<int>(std::strlen(shown));
+  int length = static_cast<int>(strnlen(text, width < kMaxTitle ? width : kMaxTitle));
+  std::memcpy(shown, text, static_cast<std::size_t>(length));
   putText(column, row, shown, 1, attribute);
   if (length < width)
     putText(column + length, row, " ", static_cast<std::uint8_t>(width - length), attribute);

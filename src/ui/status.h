@@ -26,11 +26,18 @@ inline void clearHighlight() {
   highlight(0, 0, 0, nullptr, nullptr);
 }
 
-// mode 0: list panels, 1: global slots, 2: option slots and follow actions.
-void showName(int column, int row, Target target, std::uint8_t width, std::uint8_t mode);
-// As showName shows a title in mode 0: its first `width` characters, padded
-// with blanks (all blanks for null).
-void showText(int column, int row, const char* text, std::uint8_t width);
+// How a name field shows a reference that names no record.
+enum class NameMode {
+  List,        // a list panel's entry: EMPTY and NO CHANGE are blank
+  GlobalSlot,  // a slot of the global state: EMPTY is "NO DEFINED", NO CHANGE blank
+  OptionSlot,  // an option's slot or follow action: "NO DEFINED" and "NO CHANGE"
+};
+
+// The title of the record `ref` refers to, cut to `width` cells and padded
+// with blanks, or what `mode` shows for EMPTY and NO CHANGE.
+void showName(int column, int row, const ActionRef& ref, std::uint8_t width, NameMode mode);
+// `text` the same way (blank when null).
+void showName(int column, int row, const char* text, std::uint8_t width);
 
 // Shows the message with the alert, then blanks the message area.
 void showError(const char* message);

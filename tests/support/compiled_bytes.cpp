@@ -9,10 +9,9 @@
 
 std::vector<std::uint8_t> compiledBytesOfDocument() {
   numberAndMeasure();
-  compiledFile.compiledOverflow = false;
   char* buffer = nullptr;
   std::size_t size = 0;
-  EXPECT_EQ(writeCompiledFile(open_memstream(&buffer, &size)), 0);
+  EXPECT_EQ(writeCompiledFile(open_memstream(&buffer, &size)), CompiledWrite::Written);
   std::vector<std::uint8_t> bytes(buffer, buffer + size);
   std::free(buffer);
   return bytes;

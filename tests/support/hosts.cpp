@@ -19,10 +19,10 @@ void startToolkit() {
 
 void buildEditWithCopy() {
   buildDefaults();
-  std::strcpy(menuData.menuEnd->title, "Edit");
+  std::strcpy(menuData.pendingMenuTitle, "Edit");
   appendNewMenu();
-  PopupMenu* edit = menuData.menus;
-  MenuOption* copy = insertOption(edit, edit->options, true);
+  PopupMenu* edit = menuAt(0);
+  MenuOption* copy = insertOption(edit, nullptr, true);
   std::strcpy(copy->title, "Copy");
   menuData.currentMenu = edit;
   menuData.currentOption = copy;

@@ -55,7 +55,7 @@ Scenario::~Scenario() {
   if (!backend_.ended) backend_.finish();
   editor_.join();
   platform::setBackend(nullptr);
-  releaseDocument();
+  menuData = MenuData{};
   std::error_code ignored;
   std::filesystem::remove_all(root_, ignored);
 }
@@ -166,14 +166,30 @@ std::string trimmed(std::string text) {
 }
 }  // namespace
 
-std::string Scenario::statusMessage() const { return trimmed(textAt(9, 24, 42)); }
-std::string Scenario::statusDetail() const { return trimmed(textAt(55, 24, 25)); }
-int Scenario::pointerColumn() const { return platform::machine.mouse.x / 8; }
-int Scenario::pointerRow() const { return platform::machine.mouse.y / 8; }
-bool Scenario::pointerShown() const { return platform::pointerVisible(); }
-bool Scenario::cursorShown() const { return platform::cursorVisible(); }
-int Scenario::cursorColumn() const { return platform::machine.video.cursorColumn; }
-int Scenario::cursorRow() const { return platform::machine.video.cursorRow; }
+std::string Scenario::statusMessage() const {
+  return trimmed(textAt(9, 24, 42));
+}
+std::string Scenario::statusDetail() const {
+  return trimmed(textAt(55, 24, 25));
+}
+int Scenario::pointerColumn() const {
+  return platform::machine.mouse.x / 8;
+}
+int Scenario::pointerRow() const {
+  return platform::machine.mouse.y / 8;
+}
+bool Scenario::pointerShown() const {
+  return platform::pointerVisible();
+}
+bool Scenario::cursorShown() const {
+  return platform::cursorVisible();
+}
+int Scenario::cursorColumn() const {
+  return platform::machine.video.cursorColumn;
+}
+int Scenario::cursorRow() const {
+  return platform::machine.video.cursorRow;
+}
 
 std::filesystem::path Scenario::drive(char letter) const {
   return root_ / std::string(1, letter);
@@ -187,7 +203,8 @@ std::vector<std::uint8_t> Scenario::fileBytes(const std::string& name, char lett
 void Scenario::writeFile(const std::string& name, const std::vector<std::uint8_t>& bytes,
                          char letter) const {
   std::ofstream out(drive(letter) / name, std::ios::binary);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
 }
 
 void Scenario::writeFile(const std::string& name, const std::string& bytes, char letter) const {

@@ -1,7 +1,7 @@
-#include "actions/action_panel.h"
 #include "files/compiled_file.h"
 #include "listing_text.h"
 #include "listings.h"
+#include "model/document.h"
 
 namespace {
 
@@ -130,7 +130,7 @@ void appendBlock(std::string& out, const CompiledImage& image, const CompiledBlo
       appendListEnd(out, block);
       break;
     case CompiledBlockKind::Keys:
-      out += "  " + keySequenceText(block.keys.data(), static_cast<int>(block.keys.size())) + "\n";
+      out += "  " + keySequenceText(block.keys) + "\n";
       break;
   }
 }

@@ -3,8 +3,8 @@
 #include <cstdarg>
 #include <cstdio>
 
-#include "macros/key_names.h"
-#include "platform/terminal/cp437_unicode.h"
+#include "model/key_names.h"
+#include "platform/cp437_unicode.h"
 
 namespace {
 
@@ -18,16 +18,15 @@ bool printable(KeyCode key) {
 
 std::string cp437ToUtf8(const std::string& bytes) {
   std::string out;
-  for (char c : bytes) terminal::appendGlyphUtf8(out, static_cast<std::uint8_t>(c));
+  for (char c : bytes) platform::appendGlyphUtf8(out, static_cast<std::uint8_t>(c));
   return out;
 }
 
-std::string keySequenceText(const KeyCode* keys, int count) {
-  if (count <= 0) return "(none)";
+std::string keySequenceText(const KeySequence& keys) {
+  if (keys.empty()) return "(none)";
   std::string out;
   bool inRun = false;
-  for (int i = 0; i < count; ++i) {
-    KeyCode key = keys[i];
+  for (KeyCode key : keys) {
     if (printable(key)) {
       if (!inRun) out += out.empty() ? "\"" : " \"";
       inRun = true;

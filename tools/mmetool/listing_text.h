@@ -12,7 +12,7 @@ std::string cp437ToUtf8(const std::string& bytes);
 // A key sequence: runs of printable characters in double quotes (with \" and
 // \\), every other key by its name, separated by blanks; "(none)" when empty.
 // A code without a key image shows as <code N>.
-std::string keySequenceText(const KeyCode* keys, int count);
+std::string keySequenceText(const KeySequence& keys);
 
 // `text` (CP437) in UTF-8, padded with blanks to `width` cells.
 std::string padded(const std::string& text, int width);

@@ -10,7 +10,6 @@
 #include "listing_text.h"
 #include "listings.h"
 #include "menu_documents.h"
-#include "model/document.h"
 
 namespace {
 
@@ -228,10 +227,7 @@ int runCommand(const Command& command, const std::vector<std::string>& words) {
     return usageError(std::string(command.name) + " needs a file name");
   if (command.maxArguments >= 0 && count > command.maxArguments)
     return usageError(std::string("too many arguments for ") + command.name);
-  startEditorState();
-  int status = command.run(arguments);
-  releaseDocument();
-  return status;
+  return command.run(arguments);
 }
 
 }  // namespace

@@ -9,7 +9,6 @@
 #include "files/pending_file.h"
 #include "files/text_file.h"
 #include "model/document.h"
-#include "ui/screen.h"
 
 namespace {
 
@@ -26,8 +25,9 @@ int prepareSave(std::string& reason) {
   return 0;
 }
 
-std::string writeFailure() {
-  return compiledFile.compiledOverflow ? kPartTooLargeMessage : "the file could not be written";
+std::string writeFailure(CompiledWrite written) {
+  return written == CompiledWrite::PartTooLarge ? kPartTooLargeMessage
+                                                : "the file could not be written";
 }
 
 }  // namespace
@@ -54,11 +54,6 @@ bool readFileBytes(const std::string& path, FileBytes& bytes, std::string& error
   return !failed;
 }
 
-void startEditorState() {
-  detectDisplay();
-  resetDocument();
-}
-
 int loadTextDocument(const FileBytes& bytes, TextFileProblem& problem) {
   resetDocument();
   if (parseTextFile(bytes.data(), bytes.size(), &problem) == 0) return 0;
@@ -75,11 +70,12 @@ int compileToMemory(FileBytes& image, std::string& reason) {
     reason = std::strerror(errno);
     return -1;
   }
-  int written = writeCompiledFile(file);
+  CompiledWrite written = writeCompiledFile(file);
   image.assign(buffer, buffer + size);
   std::free(buffer);
-  if (written != 0) reason = writeFailure();
-  return written;
+  if (written == CompiledWrite::Written) return 0;
+  reason = writeFailure(written);
+  return -1;
 }
 
 int compileToFile(const std::string& path, std::string& reason) {
@@ -89,10 +85,10 @@ int compileToFile(const std::string& path, std::string& reason) {
     reason = std::string("cannot create a file there: ") + std::strerror(errno);
     return -1;
   }
-  int written = writeCompiledFile(pending.file);
+  CompiledWrite written = writeCompiledFile(pending.file);
   pending.file = nullptr;  // closed by the writer
-  if (written != 0) {
-    reason = writeFailure();
+  if (written != CompiledWrite::Written) {
+    reason = writeFailure(written);
     discardPendingFile(pending);
     return -1;
   }

@@ -15,10 +15,6 @@ using FileBytes = std::vector<std::uint8_t>;
 // Reads the whole file; false with the reason in `error`.
 bool readFileBytes(const std::string& path, FileBytes& bytes, std::string& error);
 
-// Sets up the editor's state the document code needs (display, default
-// document), once, before any other call here.
-void startEditorState();
-
 // Loads a menu data text file into the document, as File, Load does.  0, or -1
 // with the reader's problem and the default document in place.
 int loadTextDocument(const FileBytes& bytes, TextFileProblem& problem);

@@ -1,7 +1,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "actions/action_panel.h"
 #include "listing_text.h"
 #include "listings.h"
 #include "model/document.h"
@@ -23,19 +22,11 @@ std::string title(const char* text) {
   return quoted;
 }
 
-// Whether `target` is a menu of the document (else it is a macro).
-bool isMenu(Target target) {
-  for (const PopupMenu* menu = menuData.menus; menu && menu->next; menu = menu->next) {
-    if (menu == target) return true;
-  }
-  return false;
-}
-
-std::string actionText(Target target) {
-  if (!target) return "EMPTY";
-  if (target == kNoChange) return "NO CHANGE";
-  std::string kind = isMenu(target) ? "MENU" : "MACRO";
-  return padded(kind, kKindWidth) + cp437ToUtf8(title(targetTitle(target)));
+std::string actionText(const ActionRef& ref) {
+  if (ref.isEmpty()) return "EMPTY";
+  if (ref.isNoChange()) return "NO CHANGE";
+  std::string kind = ref.menu() ? "MENU" : "MACRO";
+  return padded(kind, kKindWidth) + cp437ToUtf8(title(ref.title()));
 }
 
 std::string sensitivityText(std::int16_t value, bool own) {
@@ -55,38 +46,36 @@ void appendMouseState(std::string& out, const MouseState& state, const char* ind
 
 void appendMacros(std::string& out) {
   int width = 0;
-  for (const Macro* macro = menuData.macros; macro && macro->next; macro = macro->next)
-    width = std::max(width, titleLength(macro->title) + 2);
+  for (const auto& macro : menuData.macros) width = std::max(width, titleLength(macro->title) + 2);
   out += printed("Macros (%d)\n", menuData.macroCount);
   int number = 1;
-  for (const Macro* macro = menuData.macros; macro && macro->next; macro = macro->next)
+  for (const auto& macro : menuData.macros)
     out += printed("  %-3d", number++) + padded(title(macro->title), width + 2) +
-           keySequenceText(macro->keys, macro->keyCount) + "\n";
+           keySequenceText(macro->keys) + "\n";
 }
 
-void appendOption(std::string& out, const MenuOption* option, int number) {
-  out += printed("     %-3d", number) + cp437ToUtf8(title(option->title)) + "\n";
-  out += "          keys         " + keySequenceText(option->keys, option->keyCount) + "\n";
-  out += "          follow       " + actionText(option->followTarget) + "\n";
-  if (option->hasMouseState != 1) {
+void appendOption(std::string& out, const MenuOption& option, int number) {
+  out += printed("     %-3d", number) + cp437ToUtf8(title(option.title)) + "\n";
+  out += "          keys         " + keySequenceText(option.keys) + "\n";
+  out += "          follow       " + actionText(option.follow) + "\n";
+  if (option.hasMouseState != 1) {
     out += "          mouse state  none\n";
     return;
   }
   out += "          mouse state\n";
-  appendMouseState(out, option->mouseState, "            ", true);
+  appendMouseState(out, option.mouseState, "            ", true);
 }
 
 void appendMenus(std::string& out) {
   out += printed("Menus (%d)\n", menuData.menuCount);
   int number = 1;
-  for (const PopupMenu* menu = menuData.menus; menu && menu->next; menu = menu->next) {
+  for (const auto& menu : menuData.menus) {
     out += printed("  %-3d", number++) + cp437ToUtf8(title(menu->title)) + "\n";
     out += printed("     column %d, row %d, attribute 0x%02X, width %d, %d option%s\n", menu->xLoc,
                    menu->yLoc, menu->video & 0xFF, menu->width, menu->optionCount,
                    menu->optionCount == 1 ? "" : "s");
     int option = 1;
-    for (const MenuOption* o = menu->options; o && o->next; o = o->next)
-      appendOption(out, o, option++);
+    for (const auto& o : menu->options) appendOption(out, *o, option++);
   }
 }
 

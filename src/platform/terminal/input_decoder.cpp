@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/terminal/cp437_unicode.h"
+#include "platform/cp437_unicode.h"
 
 namespace terminal {
 
@@ -116,7 +116,7 @@ int characterKeyCode(char32_t c, int modifiers) {
       break;
   }
   if (c >= 128) {
-    int code = unicodeToCp437(c);
+    int code = platform::unicodeToCp437(c);
     return code != 0 ? code : platform::kKeyOutsideCp437;
   }
   if (alt) return withAlt(c);

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/terminal/cp437_unicode.h"
+#include "platform/cp437_unicode.h"
 
 namespace terminal {
 
@@ -298,11 +298,11 @@ void setPen(const Rendition& look) {
 }
 
 bool plainBlank(const TerminalCell& cell) {
-  return kCp437ToUnicode[cell.ch] == U' ' && !(cell.look.attributes & (A_REVERSE | A_UNDERLINE));
+  return platform::kCp437ToUnicode[cell.ch] == U' ' && !(cell.look.attributes & (A_REVERSE | A_UNDERLINE));
 }
 
 bool sameExactly(const TerminalCell& a, const TerminalCell& b) {
-  return kCp437ToUnicode[a.ch] == kCp437ToUnicode[b.ch] && a.look == b.look;
+  return platform::kCp437ToUnicode[a.ch] == platform::kCp437ToUnicode[b.ch] && a.look == b.look;
 }
 
 // Whether the terminal shows two cells alike: a blank shows nothing of its
@@ -402,13 +402,13 @@ void advanceCursor(int cells) {
 }
 
 std::size_t glyphBytes(std::uint8_t ch) {
-  char32_t glyph = kCp437ToUnicode[ch];
+  char32_t glyph = platform::kCp437ToUnicode[ch];
   return glyph < 0x80 ? 1 : glyph < 0x800 ? 2 : 3;
 }
 
 void writeCell(const TerminalCell& cell, const Rendition& pen) {
   setPen(pen);
-  appendGlyphUtf8(direct.bytes, cell.ch);
+  platform::appendGlyphUtf8(direct.bytes, cell.ch);
   direct.screen[direct.row][direct.column] = {cell.ch, pen};
   advanceCursor(1);
 }

@@ -1,10 +1,10 @@
-#include "platform/terminal/cp437_unicode.h"
+#include "platform/cp437_unicode.h"
 
 #include <algorithm>
 #include <array>
 #include <utility>
 
-namespace terminal {
+namespace platform {
 
 // Row by row, 16 bytes to a row, as the character set is usually printed.
 const char32_t kCp437ToUnicode[256] = {
@@ -314,4 +314,4 @@ std::uint8_t unicodeToCp437(char32_t codePoint) {
   return it != reverse.end() && it->first == codePoint ? it->second : 0;
 }
 
-}  // namespace terminal
+}  // namespace platform

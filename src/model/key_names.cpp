@@ -1,4 +1,4 @@
-#include "macros/key_names.h"
+#include "model/key_names.h"
 
 #include <iterator>
 

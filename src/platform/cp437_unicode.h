@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-namespace terminal {
+namespace platform {
 
 // The glyph a PC display shows for each byte; 0x00 shows as a blank.
 extern const char32_t kCp437ToUnicode[256];
@@ -17,4 +17,4 @@ void appendGlyphUtf8(std::string& out, std::uint8_t ch);
 // 128..255 by their Unicode code points; 0 when CP437 has no such character.
 std::uint8_t unicodeToCp437(char32_t codePoint);
 
-}  // namespace terminal
+}  // namespace platform
