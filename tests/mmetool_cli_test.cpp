@@ -9,11 +9,14 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <regex>
 #include <string>
 #include <vector>
 
+#include "files/compiled_file.h"
 #include "files/file_menu.h"
+#include "files_broken_compiled.h"
 #include "files_known_files.h"
 #include "support/scenario.h"
 
@@ -185,6 +188,77 @@ TEST_F(MmetoolTest, KnownFilesDumpEveryBlockAndCheckSound) {
             "WORKED.KMT: sound\nWORKED.KMU: sound\nDEFAULT.KMT: sound\nDEFAULT.KMU: sound\n");
 }
 
+struct SavedFile {
+  std::string name;  // with its drive: "C:MENUS.KMU"
+  Bytes bytes;
+};
+
+std::string upper(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return text;
+}
+
+// The compiled files that the editor saved in the recorded sessions of
+// tests/golden/sessions: every .KMU at the end of a session with its .KMT
+// beside it, as a save leaves them.
+std::vector<SavedFile> sessionSavedCompiledFiles() {
+  std::vector<SavedFile> saved;
+  for (const auto& entry : fs::directory_iterator(sourceDir() / "tests" / "golden" / "sessions")) {
+    std::istringstream lines(readText(entry.path()));
+    std::map<std::string, std::string> dumps;  // by upper-case name
+    std::string line, current;
+    bool atEnd = false;
+    while (std::getline(lines, line)) {
+      if (line == "== files at the end") {
+        atEnd = true;
+      } else if (atEnd && line.rfind("file ", 0) == 0) {
+        current = upper(line.substr(5, line.find(' ', 5) - 5));
+        dumps[current];
+      } else if (atEnd && !current.empty() && line.find("  |") != std::string::npos) {
+        dumps[current] += line + "\n";
+      } else if (atEnd) {
+        current.clear();
+      }
+    }
+    for (const auto& [name, dump] : dumps) {
+      if (name.size() > 4 && name.compare(name.size() - 4, 4, ".KMU") == 0 &&
+          dumps.count(name.substr(0, name.size() - 4) + ".KMT"))
+        saved.push_back({entry.path().stem().string() + " " + name, fromDump(dump)});
+    }
+  }
+  return saved;
+}
+
+// The known files and every compiled file the recorded sessions saved:
+// decompiled, then compiled again, each gives its own bytes, and check passes
+// the text file.
+TEST(MmetoolSavedFiles, DecompileThenCompileGivesTheSameBytesAndTheTextChecks) {
+  std::vector<SavedFile> files = {{"worked example", fromDump(kWorkedExampleCompiled)},
+                                  {"default document", fromDump(kDefaultCompiled)}};
+  std::vector<SavedFile> sessions = sessionSavedCompiledFiles();
+  ASSERT_GE(sessions.size(), 15u);
+  files.insert(files.end(), sessions.begin(), sessions.end());
+  char pattern[] = "/tmp/mmetool_saved_XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  fs::path dir = pattern;
+  for (const SavedFile& file : files) {
+    SCOPED_TRACE(file.name);
+    fs::remove_all(dir);
+    fs::create_directory(dir);
+    writeBytes(dir / "MENUS.KMU", file.bytes);
+    ToolRun decompile = mmetool(dir, {"decompile", "MENUS.KMU"});
+    EXPECT_EQ(decompile.status, 0) << decompile.err;
+    EXPECT_EQ(decompile.out, "MENUS.KMU: decompiled to MENUS.KMT\n");
+    ToolRun compile = mmetool(dir, {"compile", "MENUS.KMT", "AGAIN.KMU"});
+    EXPECT_EQ(compile.status, 0) << compile.err;
+    EXPECT_EQ(readBytes(dir / "AGAIN.KMU"), file.bytes);
+    ToolRun check = mmetool(dir, {"check", "MENUS.KMT"});
+    EXPECT_EQ(check.status, 0) << check.err;
+    EXPECT_EQ(check.out, "MENUS.KMT: sound\n");
+  }
+  fs::remove_all(dir);
+}
+
 // Loads `text` in the editor through the file selector and saves it again
 // through the file menu; then runs `body` on drive C:, which holds the
 // editor's MENUS.KMT and MENUS.KMU.
@@ -309,6 +383,181 @@ TEST_F(MmetoolTest, ATooLargeDocumentWritesNothing) {
             "BIG.KMT: the editor cannot save it: MENU DATA TOO LARGE (>4K), CANNOT SAVE\n");
 }
 
+TEST_F(MmetoolTest, DecompileWritesItsTextFileOnlyWhereItMay) {
+  fs::remove(dir_ / "WORKED.KMT");
+  ToolRun worked = run({"decompile", "WORKED.KMU"});
+  EXPECT_EQ(worked.status, 0) << worked.err;
+  EXPECT_EQ(worked.out, "WORKED.KMU: decompiled to WORKED.KMT\n");
+  Bytes text = readBytes(dir_ / "WORKED.KMT");
+  EXPECT_EQ(run({"decompile", "DEFAULT.KMU", "OTHER.KMT"}).status, 0);
+  EXPECT_EQ(readBytes(dir_ / "OTHER.KMT"), Bytes(kDefaultText.begin(), kDefaultText.end()));
+  fs::copy_file(dir_ / "WORKED.KMU", dir_ / "lower.kmu");
+  EXPECT_EQ(run({"decompile", "lower.kmu"}).status, 0);
+  EXPECT_EQ(readBytes(dir_ / "lower.kmt"), text);
+
+  // An existing file stays as it was without --force.
+  ToolRun refused = run({"decompile", "DEFAULT.KMU", "WORKED.KMT"});
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_EQ(refused.out, "");
+  EXPECT_EQ(refused.err, "WORKED.KMT: exists; --force replaces it\n");
+  EXPECT_EQ(readBytes(dir_ / "WORKED.KMT"), text);
+  fs::create_symlink("NOWHERE.KMT", dir_ / "DANGLING.KMT");
+  EXPECT_EQ(run({"decompile", "WORKED.KMU", "DANGLING.KMT"}).err,
+            "DANGLING.KMT: exists; --force replaces it\n");
+  ToolRun forced = run({"decompile", "--force", "DEFAULT.KMU", "WORKED.KMT"});
+  EXPECT_EQ(forced.status, 0) << forced.err;
+  EXPECT_EQ(readBytes(dir_ / "WORKED.KMT"), Bytes(kDefaultText.begin(), kDefaultText.end()));
+
+  // Never over its input, not even with --force or through a link.
+  fs::create_symlink("WORKED.KMU", dir_ / "LINK.KMT");
+  for (const char* output : {"WORKED.KMU", "LINK.KMT"}) {
+    ToolRun itself = run({"decompile", "--force", "WORKED.KMU", output});
+    EXPECT_EQ(itself.status, 2) << output;
+    EXPECT_EQ(itself.err,
+              "mmetool: the text file would replace WORKED.KMU itself\nTry 'mmetool --help'.\n");
+  }
+  EXPECT_EQ(readBytes(dir_ / "WORKED.KMU"), fromDump(kWorkedExampleCompiled));
+  EXPECT_EQ(files(), (std::vector<std::string>{"DANGLING.KMT", "DEFAULT.KMT", "DEFAULT.KMU",
+                                               "LINK.KMT", "OTHER.KMT", "WORKED.KMT", "WORKED.KMU",
+                                               "lower.kmt", "lower.kmu"}))
+      << "no temporary files left";
+}
+
+Bytes keyBlock(std::size_t keys) {
+  Bytes block(keys + 2, 'a');
+  block.front() = 0x08;
+  block.back() = 0xFF;
+  return block;
+}
+
+// The default document's file with `bytes` in place of its macro blocks and
+// the move slots pointing at `moves`.
+void replaceMacros(Bytes& b, const Bytes& blocks, std::uint16_t moves) {
+  b.resize(kCompiledHeaderSize);
+  b.insert(b.end(), blocks.begin(), blocks.end());
+  for (int slot = 3; slot < 7; ++slot) setWord(b, 2 * slot, moves);
+}
+
+// A menu of no title and two options of 2048 keys each, before the default
+// document's macros: its part of the compiled file is 4146 bytes.
+void addHugeMenu(Bytes& b) {
+  Bytes menu = {0x02, 30, 12, 4, 6, 7};
+  for (const char* line : {"\xC9\xCD\xCD\xBB", "\xBA  \xBA", "\xC7\xC4\xC4\xB6", "\xBA  \xBA",
+                           "\xBA  \xBA", "\xC8\xCD\xCD\xBC"})
+    menu.insert(menu.end(), line, line + 4);
+  const std::uint16_t options[] = {54, 2109};
+  for (std::uint16_t option : options)
+    menu.insert(menu.end(), {std::uint8_t(option), std::uint8_t(option >> 8)});
+  menu.insert(menu.end(), {0xFF, 0xFF});
+  for (std::uint16_t option : options) {
+    std::uint16_t keys = option + 5;
+    menu.insert(menu.end(), {0x04, std::uint8_t(keys), std::uint8_t(keys >> 8), 0xFF, 0xFF});
+    Bytes block = keyBlock(2048);
+    menu.insert(menu.end(), block.begin(), block.end());
+  }
+  b.insert(b.begin() + 18, menu.begin(), menu.end());
+  for (int slot = 3; slot < 7; ++slot) setWord(b, 2 * slot, 4164 + 4 * (slot - 3));
+}
+
+// Files that check passes but that no save writes, or whose document the
+// text file cannot hold.
+const Damage kUnsavable[] = {
+    {"follow action at an option's keys", kWorkedExampleCompiled,
+     [](Bytes& b) { setWord(b, 91, 83); },
+     "91: the follow offset of the option block at 86 points at the keys of the option block at "
+     "78, not at a macro\n"},
+    {"move slots at an option's keys", kWorkedExampleCompiled,
+     [](Bytes& b) {
+       setWord(b, 6, 114);
+       setWord(b, 102, 83);
+     },
+     "6: Up_Active of the header points at the keys of the option block at 86, not at a macro\n"
+     "102: Up_Active of the mouse state block at 95 points at the keys of the option block at "
+     "78, not at a macro\n"},
+    {"options out of the order of their list", kWorkedExampleCompiled,
+     [](Bytes& b) {
+       setWord(b, 72, 86);
+       setWord(b, 74, 78);
+     },
+     "72: option 1 of the menu block at 18 points at 86, not at 78, where a save puts the menu's "
+     "next option block\n"},
+    {"an option's keys away from it", kWorkedExampleCompiled, [](Bytes& b) { setWord(b, 79, 118); },
+     "79: the key offset of the option block at 78 points at 118, not at 83, where a save puts the "
+     "option's key block\n"},
+    {"a menu after the macros", kDefaultCompiled,
+     [](Bytes& b) {
+       const char menu[] =
+           "\x02\x1E\x0C\x04\x04\x07\xC9\xCD\xCD\xBB\xBA  "
+           "\xBA\xC7\xC4\xC4\xB6\xC8\xCD\xCD\xBC\xFF\xFF";
+       b.insert(b.end(), menu, menu + sizeof menu - 1);
+     },
+     "34: the menu block at 34 is not where a save puts it: every menu comes before the macros, "
+     "the key blocks that belong to no option\n"},
+    {"a menu off the screen", kWorkedExampleCompiled,
+     [](Bytes& b) {
+       b[19] = 80;
+       b[20] = 25;
+     },
+     "19: the menu block at 18 has the column 80, off the screen (0 to 79)\n"
+     "20: the menu block at 18 has the row 25, off the screen (0 to 24)\n"},
+    {"a TAB in a title", kWorkedExampleCompiled, [](Bytes& b) { b[0x22] = '\t'; },
+     "34: line 2 of the menu block at 18 holds a TAB, which no title can hold\n"},
+    {"no macro", kDefaultCompiled, [](Bytes& b) { replaceMacros(b, {}, 0); },
+     "18: the file has no macro after its menus; a document keeps at least one, the first four "
+     "being reserved\n"},
+    {"a sequence of 2049 keys", kDefaultCompiled,
+     [](Bytes& b) { replaceMacros(b, keyBlock(2049), 18); },
+     "18: the key block at 18 holds 2049 keys; a sequence holds at most 2048\n"},
+    {"macros too large to save", kDefaultCompiled,
+     [](Bytes& b) {
+       Bytes blocks;
+       for (int i = 0; i < 3; ++i) {
+         Bytes block = keyBlock(1500);
+         blocks.insert(blocks.end(), block.begin(), block.end());
+       }
+       replaceMacros(b, blocks, 18);
+     },
+     "18: the macros from byte 18 take 4506 bytes, more than a save writes at once (MENU DATA TOO "
+     "LARGE (>4K), CANNOT SAVE)\n"},
+    {"a menu too large to save", kDefaultCompiled, addHugeMenu,
+     "18: the menu block at 18 with its options takes 4146 bytes, more than a save writes at once "
+     "(MENU DATA TOO LARGE (>4K), CANNOT SAVE)\n"},
+    {"a file too large to save", kDefaultCompiled,
+     [](Bytes& b) {
+       Bytes blocks;
+       for (int i = 0; i < 32; ++i) {
+         Bytes block = keyBlock(2048);
+         blocks.insert(blocks.end(), block.begin(), block.end());
+       }
+       replaceMacros(b, blocks, 18);
+     },
+     "65535: the file has 65618 bytes; a save writes at most 65535\n"},
+};
+
+// Every file that check refuses, and every file that no save writes: refused
+// with its problems at their bytes, exit status 1, nothing written.
+TEST_F(MmetoolTest, DecompileRefusesWhatNoSaveWritesAndWritesNothing) {
+  std::vector<const Damage*> damages;
+  for (const Damage& damage : kDamages) damages.push_back(&damage);
+  for (const Damage& damage : kUnsavable) damages.push_back(&damage);
+  std::vector<std::string> before = files();
+  for (const Damage* damage : damages) {
+    Bytes bytes = fromDump(damage->file);
+    damage->change(bytes);
+    writeBytes(dir_ / "BROKEN.KMU", bytes);
+    ToolRun result = run({"decompile", "BROKEN.KMU"});
+    std::string expected;
+    std::istringstream lines(damage->problems);
+    for (std::string line; std::getline(lines, line);)
+      expected += "BROKEN.KMU: byte " + line + "\n";
+    EXPECT_EQ(result.status, 1) << damage->name;
+    EXPECT_EQ(result.out, "") << damage->name;
+    EXPECT_EQ(result.err, expected) << damage->name;
+    fs::remove(dir_ / "BROKEN.KMU");
+    EXPECT_EQ(files(), before) << damage->name;
+  }
+}
+
 struct Invocation {
   std::vector<std::string> arguments;
   int status;
@@ -324,6 +573,16 @@ TEST_F(MmetoolTest, HelpVersionAndUsageErrors) {
       {{"dump", "--help"}, 0, "Usage: mmetool dump NAME.KMU\n", ""},
       {{"--help", "check"}, 0, "Usage: mmetool check FILE...\n", ""},
       {{"compile", "-h"}, 0, "Usage: mmetool compile NAME.KMT [OUT.KMU]\n", ""},
+      {{"decompile", "--help"}, 0, "Usage: mmetool decompile [--force] NAME.KMU [OUT.KMT]\n", ""},
+      {{"decompile"}, 2, "", "mmetool: decompile needs a file name\n" + tryHelp},
+      {{"compile", "--force", "WORKED.KMT"},
+       2,
+       "",
+       "mmetool: unknown option --force for compile\n" + tryHelp},
+      {{"decompile", "MISSING.KMU"},
+       1,
+       "",
+       "MISSING.KMU: cannot read: No such file or directory\n"},
       {{}, 2, "", "mmetool: no command given\n" + tryHelp},
       {{"list", "WORKED.KMT"}, 2, "", "mmetool: unknown command list\n" + tryHelp},
       {{"show"}, 2, "", "mmetool: show needs a file name\n" + tryHelp},

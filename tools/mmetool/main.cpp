@@ -1,11 +1,13 @@
-// mmetool: compiles, lists and checks the menu files of the editor from the
-// command line, with the editor's own reader, writer and layout pass.
+// mmetool: compiles, decompiles, lists and checks the menu files of the editor
+// from the command line, with the editor's own readers, writers and layout pass.
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "files/compiled_decompile.h"
 #include "files/compiled_reader.h"
 #include "listing_text.h"
 #include "listings.h"
@@ -18,10 +20,12 @@ constexpr const char* kVersion = "mmetool 1.0, for the menu files of Mouse Menu 
 
 constexpr const char* kProgramHelp =
     "Usage: mmetool COMMAND [ARGUMENT]...\n"
-    "Compile, list and check the menu files of the Mouse Menu Editor.\n"
+    "Compile, decompile, list and check the menu files of the Mouse Menu Editor.\n"
     "\n"
     "Commands:\n"
     "  compile NAME.KMT [OUT.KMU]   write the compiled menu file of a menu data text file\n"
+    "  decompile [--force] NAME.KMU [OUT.KMT]\n"
+    "                               write a menu data text file that compiles to NAME.KMU\n"
     "  show NAME.KMT                list the document of a menu data text file\n"
     "  dump NAME.KMU                decode a compiled menu file block by block\n"
     "  check FILE...                check .KMT and .KMU files\n"
@@ -34,11 +38,17 @@ constexpr const char* kProgramHelp =
     "'FILE: byte OFFSET: problem'.  Exit status: 0 success, 1 a bad or unreadable\n"
     "file, 2 a usage error.\n";
 
+// The options a command was given.
+struct CommandOptions {
+  bool force = false;  // --force: replace an output file that exists
+};
+
 struct Command {
   const char* name;
   int minArguments, maxArguments;  // maxArguments -1: any number
+  bool takesForce;
   const char* help;
-  int (*run)(const std::vector<std::string>& arguments);
+  int (*run)(const std::vector<std::string>& arguments, const CommandOptions& options);
 };
 
 void problemLine(const std::string& file, long offset, const std::string& text) {
@@ -76,12 +86,17 @@ bool endsWithNoCase(const std::string& text, const char* ending) {
   return text.size() >= length && strcasecmp(text.c_str() + text.size() - length, ending) == 0;
 }
 
-// NAME.KMT gives NAME.KMU beside it (name.kmt gives name.kmu).
-std::string compiledNameFor(const std::string& input) {
+std::string lowered(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+// The file beside `input` with the extension `to` in place of `from`:
+// NAME.KMT gives NAME.KMU, and name.kmt gives name.kmu.
+std::string siblingName(const std::string& input, const std::string& from, const std::string& to) {
   std::filesystem::path path(input);
-  std::string extension = path.extension().string();
-  bool lower = extension.size() > 1 && extension == ".kmt";
-  return path.replace_extension(lower ? ".kmu" : ".KMU").string();
+  bool lower = path.extension().string() == lowered(from);
+  return path.replace_extension(lower ? lowered(to) : to).string();
 }
 
 bool sameFile(const std::string& a, const std::string& b) {
@@ -89,9 +104,16 @@ bool sameFile(const std::string& a, const std::string& b) {
   return std::filesystem::equivalent(a, b, error);
 }
 
-int runCompile(const std::vector<std::string>& arguments) {
+// Whether anything, a dangling link included, stands at `path`.
+bool pathTaken(const std::string& path) {
+  std::error_code error;
+  return std::filesystem::symlink_status(path, error).type() !=
+         std::filesystem::file_type::not_found;
+}
+
+int runCompile(const std::vector<std::string>& arguments, const CommandOptions&) {
   const std::string& input = arguments[0];
-  std::string output = arguments.size() > 1 ? arguments[1] : compiledNameFor(input);
+  std::string output = arguments.size() > 1 ? arguments[1] : siblingName(input, ".KMT", ".KMU");
   if (output == input || sameFile(input, output))
     return usageError("the compiled file would replace " + input + " itself");
   if (!loadInput(input)) return kExitBadFile;
@@ -104,7 +126,33 @@ int runCompile(const std::vector<std::string>& arguments) {
   return kExitSound;
 }
 
-int runShow(const std::vector<std::string>& arguments) {
+int runDecompile(const std::vector<std::string>& arguments, const CommandOptions& options) {
+  const std::string& input = arguments[0];
+  std::string output = arguments.size() > 1 ? arguments[1] : siblingName(input, ".KMU", ".KMT");
+  if (output == input || sameFile(input, output))
+    return usageError("the text file would replace " + input + " itself");
+  if (!options.force && pathTaken(output)) {
+    fileError(output, "exists; --force replaces it");
+    return kExitBadFile;
+  }
+  FileBytes bytes;
+  if (!readInput(input, bytes)) return kExitBadFile;
+  DecompileResult result = decompileCompiledFile(bytes.data(), bytes.size());
+  if (result.outcome != Decompiled::Rebuilt) {
+    for (const CompiledProblem& problem : result.problems)
+      problemLine(input, problem.offset, problem.text);
+    return kExitBadFile;
+  }
+  std::string reason;
+  if (writeTextToFile(output, reason) != 0) {
+    fileError(output, reason);
+    return kExitBadFile;
+  }
+  std::printf("%s: decompiled to %s\n", input.c_str(), output.c_str());
+  return kExitSound;
+}
+
+int runShow(const std::vector<std::string>& arguments, const CommandOptions&) {
   if (!loadInput(arguments[0])) return kExitBadFile;
   std::fputs(showListing(arguments[0]).c_str(), stdout);
   return kExitSound;
@@ -117,7 +165,7 @@ bool reportProblems(const std::string& file, const CompiledImage& image) {
   return image.problems.empty();
 }
 
-int runDump(const std::vector<std::string>& arguments) {
+int runDump(const std::vector<std::string>& arguments, const CommandOptions&) {
   const std::string& input = arguments[0];
   FileBytes bytes;
   if (!readInput(input, bytes)) return kExitBadFile;
@@ -146,7 +194,7 @@ bool checkCompiledFile(const std::string& path) {
   return reportProblems(path, readCompiledImage(bytes.data(), bytes.size()));
 }
 
-int runCheck(const std::vector<std::string>& arguments) {
+int runCheck(const std::vector<std::string>& arguments, const CommandOptions&) {
   for (const std::string& path : arguments) {
     if (!endsWithNoCase(path, ".KMT") && !endsWithNoCase(path, ".KMU"))
       return usageError("check takes .KMT and .KMU files, not " + path);
@@ -164,21 +212,45 @@ int runCheck(const std::vector<std::string>& arguments) {
 }
 
 const Command kCommands[] = {
-    {"compile", 1, 2,
+    {"compile", 1, 2, false,
      "Usage: mmetool compile NAME.KMT [OUT.KMU]\n"
      "Read a menu data text file with the editor's reader and write the compiled\n"
      "menu file that loading it in the editor and saving would write, byte for byte.\n"
      "OUT.KMU defaults to NAME.KMU beside the text file.  The file is written into\n"
      "a temporary file and moved over OUT.KMU only when complete.\n",
      runCompile},
-    {"show", 1, 1,
+    {"decompile", 1, 2, true,
+     "Usage: mmetool decompile [--force] NAME.KMU [OUT.KMT]\n"
+     "Rebuild the document of a compiled menu file and write it as a menu data text\n"
+     "file that the editor loads; compiling that file gives NAME.KMU again, byte for\n"
+     "byte.  OUT.KMT defaults to NAME.KMT beside the compiled file.  The file is\n"
+     "written into a temporary file and moved into place only when complete, never\n"
+     "over NAME.KMU; an OUT.KMT that exists is replaced only with --force.\n"
+     "\n"
+     "The compiled file holds the mouse actions, the menus with their box images,\n"
+     "the options and the macros' keys, but no macro titles.  Those are invented:\n"
+     "each of the first four macros is \"Up\", \"Down\", \"Left\" or \"Right\" when it\n"
+     "holds the key a new document gives it; every other macro is named after its\n"
+     "keys (\"[F2]^PGUP\"), or \"Macro N\" after its place when it has no keys or\n"
+     "that name is taken.  Menu and option titles are read from the box images; a\n"
+     "box shows a title's blanks at its ends only where they move it off the centre,\n"
+     "so each title comes back as the shortest one that draws the same line (and one\n"
+     "title of a box that no such title fills takes the box's whole width).\n"
+     "\n"
+     "A file that no save writes is refused with one line per problem on standard\n"
+     "error, 'NAME.KMU: byte OFFSET: problem', and nothing is written: the problems\n"
+     "of check, and blocks out of the order a save writes them, a reference to an\n"
+     "option's keys where a macro belongs, a title holding a TAB, a menu off the\n"
+     "screen, a sequence of more than 2048 keys, no macro, or a part too large to save.\n",
+     runDecompile},
+    {"show", 1, 1, false,
      "Usage: mmetool show NAME.KMT\n"
      "List a menu data text file as the editor holds it: the pre-defined mouse\n"
      "actions and sensitivities, the macros with their keys by name, the menus with\n"
      "their place and attribute, and each option's keys, follow action and own\n"
      "mouse state.\n",
      runShow},
-    {"dump", 1, 1,
+    {"dump", 1, 1, false,
      "Usage: mmetool dump NAME.KMU\n"
      "Decode a compiled menu file: the header's slots, every menu block with its box\n"
      "image, option, mouse state and key block, with the offset of every word and\n"
@@ -186,7 +258,7 @@ const Command kCommands[] = {
      "blocks that run off the end, bytes that no block covers) go to standard error;\n"
      "the exit status is then 1.\n",
      runDump},
-    {"check", 1, -1,
+    {"check", 1, -1, false,
      "Usage: mmetool check FILE...\n"
      "Check menu files without listing them.  A .KMU file gets the checks of dump.\n"
      "A .KMT file must load in the editor and save: its compiled image must stay\n"
@@ -209,10 +281,13 @@ bool isHelp(const std::string& argument) {
 
 int runCommand(const Command& command, const std::vector<std::string>& words) {
   std::vector<std::string> arguments;
+  CommandOptions options;
   bool optionsEnded = false;
   for (const std::string& word : words) {
     if (!optionsEnded && word == "--") {
       optionsEnded = true;
+    } else if (!optionsEnded && command.takesForce && word == "--force") {
+      options.force = true;
     } else if (!optionsEnded && isHelp(word)) {
       std::fputs(command.help, stdout);
       return kExitSound;
@@ -227,7 +302,7 @@ int runCommand(const Command& command, const std::vector<std::string>& words) {
     return usageError(std::string(command.name) + " needs a file name");
   if (command.maxArguments >= 0 && count > command.maxArguments)
     return usageError(std::string("too many arguments for ") + command.name);
-  return command.run(arguments);
+  return command.run(arguments, options);
 }
 
 }  // namespace

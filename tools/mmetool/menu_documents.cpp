@@ -30,6 +30,30 @@ std::string writeFailure(CompiledWrite written) {
                                                 : "the file could not be written";
 }
 
+// Writes `path` the way a save does: `write` fills the temporary file beside
+// it and closes it, returning why it failed or nothing; the temporary replaces
+// `path` only when complete.
+int replaceSafely(const std::string& path, std::string (*write)(std::FILE* file),
+                  std::string& reason) {
+  PendingFile pending;
+  if (openPendingPath(path, pending) != 0) {
+    reason = std::string("cannot create a file there: ") + std::strerror(errno);
+    return -1;
+  }
+  reason = write(pending.file);
+  pending.file = nullptr;  // closed by the writer
+  if (!reason.empty()) {
+    discardPendingFile(pending);
+    return -1;
+  }
+  if (commitPendingFiles({&pending}) != 0) {
+    reason = std::string("cannot replace the file: ") + std::strerror(errno);
+    discardPendingFile(pending);
+    return -1;
+  }
+  return 0;
+}
+
 }  // namespace
 
 bool readFileBytes(const std::string& path, FileBytes& bytes, std::string& error) {
@@ -80,22 +104,22 @@ int compileToMemory(FileBytes& image, std::string& reason) {
 
 int compileToFile(const std::string& path, std::string& reason) {
   if (prepareSave(reason) != 0) return -1;
-  PendingFile pending;
-  if (openPendingPath(path, pending) != 0) {
-    reason = std::string("cannot create a file there: ") + std::strerror(errno);
-    return -1;
-  }
-  CompiledWrite written = writeCompiledFile(pending.file);
-  pending.file = nullptr;  // closed by the writer
-  if (written != CompiledWrite::Written) {
-    reason = writeFailure(written);
-    discardPendingFile(pending);
-    return -1;
-  }
-  if (commitPendingFiles({&pending}) != 0) {
-    reason = std::string("cannot replace the file: ") + std::strerror(errno);
-    discardPendingFile(pending);
-    return -1;
-  }
-  return 0;
+  return replaceSafely(
+      path,
+      [](std::FILE* file) {
+        CompiledWrite written = writeCompiledFile(file);
+        return written == CompiledWrite::Written ? std::string() : writeFailure(written);
+      },
+      reason);
+}
+
+int writeTextToFile(const std::string& path, std::string& reason) {
+  numberAndMeasure();
+  return replaceSafely(
+      path,
+      [](std::FILE* file) {
+        return writeTextFile(file) == 0 ? std::string()
+                                        : std::string("the file could not be written");
+      },
+      reason);
 }

@@ -1,6 +1,7 @@
 // The menu files as mmetool meets them: host paths read whole, a text file
 // loaded into the editor's document by the editor's reader, and the document
-// compiled by the editor's writer, to memory or safely to a file.
+// compiled by the editor's writer, to memory or safely to a file, or written
+// safely as a text file.
 #pragma once
 
 #include <cstddef>
@@ -27,3 +28,8 @@ int compileToMemory(FileBytes& image, std::string& reason);
 // file beside it, moved over `path` only when complete.  0, or -1 with the
 // reason; on -1 `path` is untouched.
 int compileToFile(const std::string& path, std::string& reason);
+
+// Writes the document's text file to `path` the way a save does, as
+// compileToFile writes the compiled file.  0, or -1 with the reason; on -1
+// `path` is untouched.
+int writeTextToFile(const std::string& path, std::string& reason);

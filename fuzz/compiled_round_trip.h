@@ -1,0 +1,80 @@
+// What the compiled-reader fuzz target checks for one input, shared with the
+// test that replays its seed corpus.  The decoded blocks lie inside the file,
+// in order and apart, and every problem names a byte of the file or its end.
+// Decompiling either refuses the file with such problems or rebuilds a
+// document whose text file, loaded and saved as the editor does, gives the
+// very same bytes; a file that passes every check of decompile and still
+// saves differently means a check is missing.
+#pragma once
+
+#include <stdio.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "files/compiled_decompile.h"
+#include "files/compiled_file.h"
+#include "files/compiled_reader.h"
+#include "files/text_file.h"
+#include "model/document.h"
+
+inline bool problemsFit(const std::vector<CompiledProblem>& problems, long size) {
+  for (const CompiledProblem& problem : problems) {
+    if (problem.offset < 0 || problem.offset > size || problem.text.empty()) return false;
+  }
+  return true;
+}
+
+inline bool blocksFit(const CompiledImage& image, long size) {
+  long next = 0;
+  for (const CompiledBlock& block : image.blocks) {
+    // Only the header of an empty file is empty.
+    bool empty = block.size == 0 && size > 0;
+    if (block.offset < next || block.size < 0 || empty || block.offset + block.size > size)
+      return false;
+    if (block.size > 0 && blockAt(image, block.offset) != &block) return false;
+    next = block.offset + block.size;
+  }
+  return true;
+}
+
+// The text file of the document in menuData, loaded again and saved: the
+// compiled file that gives.
+inline std::vector<std::uint8_t> compiledThroughTextFile() {
+  numberAndMeasure();
+  std::string text = formatTextFile();
+  resetDocument();
+  if (parseTextFile(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()) != 0)
+    return {};
+  numberAndMeasure();
+  char* buffer = nullptr;
+  std::size_t length = 0;
+  CompiledWrite written = writeCompiledFile(open_memstream(&buffer, &length));
+  std::vector<std::uint8_t> bytes(buffer, buffer + length);
+  std::free(buffer);
+  return written == CompiledWrite::Written ? bytes : std::vector<std::uint8_t>{};
+}
+
+// Returns false when the reader or decompile does not keep its word for `data`.
+inline bool checkCompiledFile(const std::uint8_t* data, std::size_t size) {
+  long length = static_cast<long>(size);
+  CompiledImage image = readCompiledImage(data, size);
+  bool consistent = blocksFit(image, length) && problemsFit(image.problems, length);
+  DecompileResult result = decompileCompiledFile(data, size);
+  switch (result.outcome) {
+    case Decompiled::Rebuilt:
+      consistent = consistent && result.problems.empty() && image.problems.empty() &&
+                   compiledThroughTextFile() == std::vector<std::uint8_t>(data, data + size);
+      break;
+    case Decompiled::Refused:
+      consistent = consistent && !result.problems.empty() && problemsFit(result.problems, length);
+      break;
+    case Decompiled::SavesDifferently:
+      consistent = false;
+      break;
+  }
+  menuData = MenuData{};
+  return consistent;
+}
