@@ -6,7 +6,7 @@
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 PREFIX ?= /usr/local
 
-.PHONY: all build run test goldens install bench fuzz screenshots format clean
+.PHONY: all build run test goldens install bench fuzz fuzz-compiled screenshots format clean
 
 all: build
 
@@ -42,13 +42,20 @@ bench:
 	cmake --build build -j $(JOBS) --target mme_bench
 	./build/bench/mme_bench
 
-# `make fuzz` feeds arbitrary bytes to the text file reader for FUZZ_SECONDS.
+# `make fuzz` feeds arbitrary bytes to the text file reader for FUZZ_SECONDS;
+# `make fuzz-compiled` to the compiled file reader and the decompiler.
 FUZZ_SECONDS ?= 60
 fuzz:
 	cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug -DMME_FUZZ=ON >/dev/null
 	cmake --build build-fuzz -j $(JOBS) --target text_file_fuzz
 	mkdir -p build-fuzz/corpus
 	./build-fuzz/fuzz/text_file_fuzz -max_total_time=$(FUZZ_SECONDS) build-fuzz/corpus fuzz/corpus/text_file
+
+fuzz-compiled:
+	cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug -DMME_FUZZ=ON >/dev/null
+	cmake --build build-fuzz -j $(JOBS) --target compiled_reader_fuzz
+	mkdir -p build-fuzz/corpus-compiled
+	./build-fuzz/fuzz/compiled_reader_fuzz -max_total_time=$(FUZZ_SECONDS) build-fuzz/corpus-compiled fuzz/corpus/compiled_reader
 
 # The README's pictures, from build/mme in tmux.
 screenshots:

@@ -50,9 +50,9 @@ std::string titleCells(const std::string& line) {
 // cells.  The length fixes where the centring starts the title, so for each
 // length from the text without end blanks up to the box's width at most one
 // title fits: the cells from that start, when they cover the text.  The first
-// length that fits gives the title, so a title without blanks at its ends
-// always comes back, and one with blanks comes back exactly when no shorter
-// title draws the same line.
+// length that fits gives the title, so a line drawn from a title without
+// blanks at its ends gives that title, and one drawn from a title with blanks
+// gives it exactly when no shorter title draws the same line.
 std::string shortestTitle(const std::string& cells) {
   std::size_t first = cells.find_first_not_of(' ');
   if (first == std::string::npos) return "";

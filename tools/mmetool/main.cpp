@@ -36,7 +36,7 @@ constexpr const char* kProgramHelp =
     "\n"
     "Listings go to standard output, problems to standard error as\n"
     "'FILE: byte OFFSET: problem'.  Exit status: 0 success, 1 a bad or unreadable\n"
-    "file, 2 a usage error.\n";
+    "file or a file not written, 2 a usage error.\n";
 
 // The options a command was given.
 struct CommandOptions {
@@ -230,18 +230,20 @@ const Command kCommands[] = {
      "The compiled file holds the mouse actions, the menus with their box images,\n"
      "the options and the macros' keys, but no macro titles.  Those are invented:\n"
      "each of the first four macros is \"Up\", \"Down\", \"Left\" or \"Right\" when it\n"
-     "holds the key a new document gives it; every other macro is named after its\n"
-     "keys (\"[F2]^PGUP\"), or \"Macro N\" after its place when it has no keys or\n"
-     "that name is taken.  Menu and option titles are read from the box images; a\n"
-     "box shows a title's blanks at its ends only where they move it off the centre,\n"
-     "so each title comes back as the shortest one that draws the same line (and one\n"
-     "title of a box that no such title fills takes the box's whole width).\n"
+     "holds the cursor key a new document gives it; every other macro is named\n"
+     "after its keys (\"[F2]^PGUP\"), or \"Macro N\" after its place when it has no\n"
+     "keys or that name is taken.  Menu and option titles are read from the box\n"
+     "images, where blanks at a title's ends look like the box's own: each comes\n"
+     "back as the shortest title that draws the same line.  When no title read\n"
+     "fills its box, the first that is empty or shows a blank at an end, else the\n"
+     "menu's own title, takes the box's whole width.\n"
      "\n"
      "A file that no save writes is refused with one line per problem on standard\n"
      "error, 'NAME.KMU: byte OFFSET: problem', and nothing is written: the problems\n"
-     "of check, and blocks out of the order a save writes them, a reference to an\n"
-     "option's keys where a macro belongs, a title holding a TAB, a menu off the\n"
-     "screen, a sequence of more than 2048 keys, no macro, or a part too large to save.\n",
+     "of check, and blocks out of the order a save writes them, a slot or follow\n"
+     "action at an option's keys where a macro belongs, a title holding a TAB, a\n"
+     "menu off the screen, a key sequence of more than 2048 keys, no macro, or a\n"
+     "part of the file too large to save.\n",
      runDecompile},
     {"show", 1, 1, false,
      "Usage: mmetool show NAME.KMT\n"
