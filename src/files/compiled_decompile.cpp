@@ -40,6 +40,14 @@ std::string blockName(const CompiledBlock& block) {
 
 // ---------------------------------------------------------------- titles
 
+// The rows of a menu block's box that show titles: the menu's own, then one
+// per option.
+std::vector<int> titleRows(const CompiledBlock& menu) {
+  std::vector<int> rows = {kTitleRow};
+  for (int row = kFirstOptionRow; row < menu.boxHeight - 1; ++row) rows.push_back(row);
+  return rows;
+}
+
 // The cells of a text line between its frame and the blank cell on each side.
 std::string titleCells(const std::string& line) {
   return line.substr(2, line.size() - kBoxFrame);
@@ -64,30 +72,30 @@ std::string shortestTitle(const std::string& cells) {
   }
 }
 
-bool hasEndBlank(const std::string& title) {
+// Whether a title read from its line may have lost blanks at its ends: it is
+// empty or keeps a blank at an end.
+bool mayHaveLostBlanks(const std::string& title) {
   return title.empty() || title.front() == ' ' || title.back() == ' ';
 }
 
 // The titles of a menu block's text lines, the menu's own first.  A box is as
 // wide as its longest title, so when no shortest title fills the box one of
-// them lost blanks that the image cannot place; the first line whose title is
-// empty or already shows a blank at an end gets all the cells, the one title
-// of the box's width that draws it, and without such a line the menu's title
-// does.
+// them lost blanks that the image cannot place: the first title that may have
+// lost some, else the menu's own, becomes all the cells of its line, the one
+// title of the box's width that draws it.
 std::vector<std::string> boxTitles(const CompiledBlock& menu) {
-  std::vector<std::string> titles;
+  std::vector<std::string> cells, titles;
+  for (int row : titleRows(menu)) {
+    cells.push_back(titleCells(menu.lines[row]));
+    titles.push_back(shortestTitle(cells.back()));
+  }
   std::size_t width = menu.boxWidth - kBoxFrame;
-  int optionCount = menu.boxHeight - kBoxFrame;
-  for (int i = -1; i < optionCount; ++i)
-    titles.push_back(
-        shortestTitle(titleCells(menu.lines[i < 0 ? kTitleRow : kFirstOptionRow + i])));
   bool filled = std::any_of(titles.begin(), titles.end(),
                             [width](const std::string& title) { return title.size() == width; });
   if (!filled) {
-    auto widened = std::find_if(titles.begin(), titles.end(), hasEndBlank);
+    auto widened = std::find_if(titles.begin(), titles.end(), mayHaveLostBlanks);
     std::size_t index = widened == titles.end() ? 0 : widened - titles.begin();
-    int row = index == 0 ? kTitleRow : kFirstOptionRow + static_cast<int>(index) - 1;
-    titles[index] = titleCells(menu.lines[row]);
+    titles[index] = cells[index];
   }
   return titles;
 }
@@ -175,8 +183,7 @@ bool takeOption(Rebuild& r, const CompiledBlock& menu, int index, PopupMenu& rec
 
 // Titles cannot hold a TAB: it ends a title in the text file.
 void checkTitleCells(Rebuild& r, const CompiledBlock& menu) {
-  for (int row = kTitleRow; row < menu.boxHeight - 1; ++row) {
-    if (row > kTitleRow && row < kFirstOptionRow) continue;  // the separator
+  for (int row : titleRows(menu)) {
     std::size_t tab = menu.lines[row].find('\t');
     if (tab == std::string::npos) continue;
     problem(r, menu.offset + kMenuHeadSize + row * menu.boxWidth + static_cast<long>(tab),
@@ -300,7 +307,7 @@ std::string keysTitle(const KeySequence& keys) {
 // The compiled file keeps no macro titles.  The reserved macros of a new
 // document get their names back where they still hold their keys; the others
 // are named after their keys, which is what a user recognises them by.
-void nameMacros(const std::vector<std::unique_ptr<Macro>>& defaults) {
+void nameMacros(const RecordList<Macro>& defaults) {
   std::set<std::string> taken;
   int position = 0;
   for (const auto& macro : menuData.macros) {
@@ -328,6 +335,8 @@ CompiledWrite compileToMemory(std::vector<std::uint8_t>& bytes) {
   CompiledWrite written = writeCompiledFile(file);
   bytes.assign(buffer, buffer + length);
   std::free(buffer);
+  // A memory stream fails only for want of memory.
+  if (written == CompiledWrite::Failed) throw std::bad_alloc();
   return written;
 }
 
@@ -378,13 +387,16 @@ DecompileResult saveAgain(const CompiledImage& image, const std::uint8_t* data, 
   auto differ = std::mismatch(saved.begin(), saved.end(), data, data + size);
   if (differ.first != saved.end() || differ.second != data + size) {
     long offset = differ.first - saved.begin();
-    std::string found =
-        differ.second == data + size ? "the end of the file" : printed("0x%02X", *differ.second);
-    std::string written =
-        differ.first == saved.end() ? "the end of the file" : printed("0x%02X", *differ.first);
+    std::string what = "a save of the document rebuilt from this file ";
+    if (differ.first == saved.end()) {
+      what += "ends here";
+    } else if (differ.second == data + size) {
+      what += printed("writes 0x%02X here, past the end of the file", *differ.first);
+    } else {
+      what += printed("writes 0x%02X here, not 0x%02X", *differ.first, *differ.second);
+    }
     result.outcome = Decompiled::SavesDifferently;
-    result.problems.push_back({offset, "a save of the document rebuilt from this file writes " +
-                                           written + " here, not " + found});
+    result.problems.push_back({offset, what});
     return result;
   }
   result.outcome = Decompiled::Rebuilt;
