@@ -9,6 +9,7 @@
 #include "platform/scripted/scripted_backend.h"
 #include "ui/input.h"
 #include "ui/screen.h"
+#include "ui/ui_state.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ class KeyLayoutTest : public ::testing::Test {
   void SetUp() override {
     platform::resetMachine();
     platform::setBackend(&backend_);
-    screen.video = platform::videoMemory(3);
+    ui.screen.video = platform::videoMemory(3);
     selectPalette(false);
     // A marker in every cell shows which cells the layout wrote.
     for (auto& row : platform::machine.video.cells)
@@ -167,11 +168,11 @@ TEST_F(KeyLayoutTest, PlacingTheCursorPastARowEndGoesToTheNextRow) {
   placeTextCursor(72, 5);  // the blank tail of a row that ended early
   EXPECT_EQ(keyLayout.cursorColumn, 3);
   EXPECT_EQ(keyLayout.cursorRow, 6);
-  mouse.motionX = 40;
+  ui.mouse.motionX = 40;
   placeTextCursor(9, 6);  // on the end row the end cell itself
   EXPECT_EQ(keyLayout.cursorColumn, 9);
   EXPECT_EQ(cursorColumn(), 9);
-  EXPECT_EQ(mouse.motionX, 0);
+  EXPECT_EQ(ui.mouse.motionX, 0);
 }
 
 TEST_F(KeyLayoutTest, ASequenceLongerThanTheWindowShowsWhatFitsAndKeepsTheRest) {

@@ -11,6 +11,7 @@
 #include "ui/mouse.h"
 #include "ui/screen.h"
 #include "ui/status.h"
+#include "ui/ui_state.h"
 
 namespace {
 
@@ -211,12 +212,12 @@ TEST(MenuListPanel, TheThirteenthMenuScrollsIntoView) {
 
 // Picker mode, as the action selector uses it: the panel tracked alone.
 void pickerProgram() {
-  shell.monochrome = static_cast<std::uint8_t>(detectDisplay());
-  mouseRegs = MouseRegisters{0, 0, 0, 0};
+  detectDisplay();
+  ui.mouseRegs = MouseRegisters{0, 0, 0, 0};
   mouseCall();
-  mouseRegs = MouseRegisters{10, 0, 0x77FF, 0x7700};
+  ui.mouseRegs = MouseRegisters{10, 0, 0x77FF, 0x7700};
   mouseCall();
-  selectPalette(shell.monochrome);
+  selectPalette(ui.monochrome);
   buildDefaults();
   for (const char* title : {"One", "Two", "Three", "Four"}) {
     std::strcpy(menuData.pendingMenuTitle, title);

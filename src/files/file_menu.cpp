@@ -19,6 +19,7 @@
 #include "ui/popup_frame.h"
 #include "ui/screen_geometry.h"
 #include "ui/status.h"
+#include "ui/ui_state.h"
 
 FileMenuState fileMenu;
 
@@ -163,7 +164,7 @@ void setShownFileName(const char* name) {
 // A question answered with a right click is over; the text of the row under
 // the pointer replaces it.  The box stays open.
 bool declined() {
-  int row = mouse.pointerRow;
+  int row = ui.mouse.pointerRow;
   highlight(kCommandColumn, row, kCommandWidth, commandText(row), nullptr);
   return false;
 }
@@ -181,8 +182,8 @@ bool runLoad() {
   }
   confineToBox();
   // The last poll was in the selector; the pointer is on the Load row now.
-  mouse.pointerColumn = kBoxColumn + 1;
-  mouse.pointerRow = kLoad;
+  ui.mouse.pointerColumn = kBoxColumn + 1;
+  ui.mouse.pointerRow = kLoad;
   return false;
 }
 
@@ -217,7 +218,7 @@ bool runCommand(int row) {
 void drawShownFileName() {
   char shown[kFileNameWidth + 1];
   std::snprintf(shown, sizeof shown, "%-15s", fileMenu.shownFileName);
-  putText(kFileNameColumn, kFileNameRow, shown, 1, palette.attrFileName);
+  putText(kFileNameColumn, kFileNameRow, shown, 1, ui.palette.attrFileName);
 }
 
 void openFileMenu() {
@@ -226,20 +227,20 @@ void openFileMenu() {
   saveArea(kFileMenuArea.column, kFileMenuArea.row, kFileMenuArea.width, kFileMenuArea.height,
            shell.fileMenuSaveArea);
   int row = kBoxRow;
-  for (const char* line : kBoxLines) putText(kBoxColumn, row++, line, 1, palette.attrCommandBox);
+  for (const char* line : kBoxLines) putText(kBoxColumn, row++, line, 1, ui.palette.attrCommandBox);
   confineToBox();
   // After a command a row's texts are only written again once the pointer
   // comes to another row, so that the command's last message stays readable.
   int shownRow = -1;
   for (;;) {
     pollMouse();
-    if (mouse.rightButton == ButtonState::Click) {
+    if (ui.mouse.rightButton == ButtonState::Click) {
       mouseShow();
       return;
     }
-    int command = mouse.pointerRow;
+    int command = ui.mouse.pointerRow;
     if (command < kLoad || command > kQuit) continue;
-    bool click = mouse.leftButton == ButtonState::Click;
+    bool click = ui.mouse.leftButton == ButtonState::Click;
     if (command != shownRow || click) {
       highlight(kCommandColumn, command, kCommandWidth, commandText(command), nullptr);
       shownRow = command;
@@ -247,7 +248,7 @@ void openFileMenu() {
     if (!click) continue;
     if (runCommand(command)) return;
     // The pointer is hidden: its row is lit again, under the command's last message.
-    shownRow = mouse.pointerRow;
+    shownRow = ui.mouse.pointerRow;
     highlightKeepingStatus(kCommandColumn, shownRow, kCommandWidth);
   }
 }

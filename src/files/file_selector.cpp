@@ -12,6 +12,7 @@
 #include "ui/mouse.h"
 #include "ui/popup_frame.h"
 #include "ui/status.h"
+#include "ui/ui_state.h"
 
 FileSelectorState fileSelector;
 
@@ -51,7 +52,7 @@ void closeSelector() {
 }
 
 void drawTopRow() {
-  putText(kSelectorColumn, kSelectorRow, kSelectorTop, 1, palette.attrCommandBox);
+  putText(kSelectorColumn, kSelectorRow, kSelectorTop, 1, ui.palette.attrCommandBox);
 }
 
 void noMoreFile() {
@@ -62,7 +63,7 @@ void noMoreFile() {
 // A poll on a file row; returns true when the user chose the file.
 bool trackFileRow() {
   mouseHide();
-  int row = mouse.pointerRow;
+  int row = ui.mouse.pointerRow;
   FileEntry* entry = fileSelector.firstShownFile;
   for (int i = kFirstFileRow; i < row && entry && entry->next; ++i) entry = entry->next;
   if (!entry || !entry->next) {
@@ -70,7 +71,7 @@ bool trackFileRow() {
     return false;
   }
   highlight(kNameColumn, row, kNameWidth, "L_Btn - Select Menu File", entry->name);
-  if (mouse.leftButton == ButtonState::Click) {
+  if (ui.mouse.leftButton == ButtonState::Click) {
     showStatus("L_Btn/Loading, R_Btn/Abort", StatusArea::Message);
     ringBell();
     if (waitForAnswer()) {
@@ -114,8 +115,8 @@ bool changeDrive() {
   clearHighlight();
   if (chooseDrive() == -1) shell.currentDrive = remembered;
   clearHighlight();
-  mouse.pointerColumn = kSelectorColumn + 1;
-  mouse.pointerRow = kSelectorRow;
+  ui.mouse.pointerColumn = kSelectorColumn + 1;
+  ui.mouse.pointerRow = kSelectorRow;
   if (shell.currentDrive == remembered) {
     showFileList(0);
     mouseShow();
@@ -130,8 +131,8 @@ bool changeDrive() {
     return false;
   }
   drawTopRow();
-  mouse.pointerColumn = kSelectorColumn + 1;
-  mouse.pointerRow = kSelectorRow;
+  ui.mouse.pointerColumn = kSelectorColumn + 1;
+  ui.mouse.pointerRow = kSelectorRow;
   showFileList(1);
   mouseShow();
   return true;
@@ -140,8 +141,8 @@ bool changeDrive() {
 // A poll on the top row; false when the selector has to close.
 bool trackTopRow() {
   mouseShow();
-  int column = mouse.pointerColumn;
-  bool click = mouse.leftButton == ButtonState::Click;
+  int column = ui.mouse.pointerColumn;
+  bool click = ui.mouse.leftButton == ButtonState::Click;
   if (column == kUpArrowColumn) {
     showStatus("Scrolling File List", StatusArea::Message);
     if (click) scrollTowardsTheEnd();
@@ -169,11 +170,11 @@ int zoneOf(int column, int row) {
 void drawFileRow(int row, const char* name) {
   char line[kNameWidth + 5];
   std::snprintf(line, sizeof line, "%c %12s %c", kSelectorSide, name, kSelectorSide);
-  putText(kSelectorColumn, row, line, 1, palette.attrCommandBox);
+  putText(kSelectorColumn, row, line, 1, ui.palette.attrCommandBox);
 }
 
 void drawDriveBox() {
-  std::uint16_t attribute = palette.attrDialog;
+  std::uint16_t attribute = ui.palette.attrDialog;
   putText(kDriveBoxColumn, kDriveBoxRow, kDriveBoxTop, 1, attribute);
   for (int drive = 0; drive < kDriveCount; ++drive) {
     char line[8];
@@ -250,15 +251,15 @@ void showFileList(std::uint8_t redraw) {
   // has to go before the row is drawn anew, not after.
   int rows = std::min<int>(fileSelector.fileCount, kShownFiles);
   confineKeepingStatus(kSelectorColumn + 1, kSelectorRow, kSelectorRightColumn - 1,
-                       kSelectorRow + rows, mouse.pointerColumn, mouse.pointerRow);
+                       kSelectorRow + rows, ui.mouse.pointerColumn, ui.mouse.pointerRow);
   if (redraw == 1) {
     char letter[2] = {static_cast<char>('A' + shell.currentDrive), '\0'};
-    putText(kDriveLetterColumn, kSelectorRow, letter, 1, palette.attrCommandBox);
+    putText(kDriveLetterColumn, kSelectorRow, letter, 1, ui.palette.attrCommandBox);
     int row = kFirstFileRow;
     for (FileEntry* entry = fileSelector.firstShownFile;
          entry && entry->next && row < kFirstFileRow + kShownFiles; entry = entry->next)
       drawFileRow(row++, entry->name);
-    putText(kSelectorColumn, row, kSelectorBottom, 1, palette.attrCommandBox);
+    putText(kSelectorColumn, row, kSelectorBottom, 1, ui.palette.attrCommandBox);
   }
 }
 
@@ -267,26 +268,26 @@ int selectMenuFile() {
   saveArea(kSelectorColumn, kSelectorRow, kSelectorSaveWidth, kSelectorSaveHeight,
            fileSelector.selectorSaveArea);
   drawTopRow();
-  mouse.pointerColumn = kSelectorColumn + 1;
-  mouse.pointerRow = kSelectorRow;
+  ui.mouse.pointerColumn = kSelectorColumn + 1;
+  ui.mouse.pointerRow = kSelectorRow;
   showFileList(1);
   // The pointer starts on the top row, whose poll shows it; the loop below
   // skips that poll, and a file row leaves the pointer as it finds it.
   mouseShow();
   // A zone's texts are written when the pointer enters it or clicks there, so
   // that the message of a click stays readable until the pointer moves on.
-  int shownZone = zoneOf(mouse.pointerColumn, mouse.pointerRow);
+  int shownZone = zoneOf(ui.mouse.pointerColumn, ui.mouse.pointerRow);
   for (;;) {
     pollMouse();
-    if (mouse.rightButton == ButtonState::Click) {
+    if (ui.mouse.rightButton == ButtonState::Click) {
       clearHighlight();
       closeSelector();
       return -1;
     }
-    int zone = zoneOf(mouse.pointerColumn, mouse.pointerRow);
-    if (zone == shownZone && mouse.leftButton != ButtonState::Click) continue;
+    int zone = zoneOf(ui.mouse.pointerColumn, ui.mouse.pointerRow);
+    if (zone == shownZone && ui.mouse.leftButton != ButtonState::Click) continue;
     shownZone = zone;
-    if (mouse.pointerRow > kSelectorRow) {
+    if (ui.mouse.pointerRow > kSelectorRow) {
       if (trackFileRow()) {
         closeSelector();
         return 0;
@@ -309,15 +310,16 @@ int chooseDrive() {
                    kDriveBoxRow + kDriveCount, kDriveBoxColumn + 1, kDriveBoxRow + 1);
     for (;;) {
       pollMouse();
-      if (mouse.leftButton == ButtonState::Click || mouse.rightButton == ButtonState::Click) break;
-      int drive = mouse.pointerRow - (kDriveBoxRow + 1);
+      if (ui.mouse.leftButton == ButtonState::Click || ui.mouse.rightButton == ButtonState::Click)
+        break;
+      int drive = ui.mouse.pointerRow - (kDriveBoxRow + 1);
       if (drive < 0 || drive >= kDriveCount) continue;
       shell.currentDrive = static_cast<std::uint8_t>(drive);
       char message[12];
       std::snprintf(message, sizeof message, "Device %c:", 'A' + drive);
-      highlight(kDriveBoxColumn + 2, mouse.pointerRow, 2, message, nullptr);
+      highlight(kDriveBoxColumn + 2, ui.mouse.pointerRow, 2, message, nullptr);
     }
-    cancelled = mouse.rightButton == ButtonState::Click;
+    cancelled = ui.mouse.rightButton == ButtonState::Click;
   }
   return cancelled ? -1 : 0;
 }

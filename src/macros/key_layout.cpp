@@ -6,6 +6,7 @@
 #include "model/key_names.h"
 #include "ui/input.h"
 #include "ui/screen.h"
+#include "ui/ui_state.h"
 
 KeyLayout keyLayout;
 
@@ -22,7 +23,7 @@ struct Pen {
 void blankFrom(int column, int row) {
   if (column <= kLayoutLastColumn)
     putText(column, row, " ", static_cast<std::uint8_t>(kLayoutRightBorder - column),
-            palette.attrTitle);
+            ui.palette.attrTitle);
 }
 
 void enterRow(Pen& pen, int row, int firstKey) {
@@ -153,7 +154,7 @@ void placeTextCursor(int column, int row) {
   l.cursorColumn = l.keyColumn = static_cast<std::int16_t>(cell.column);
   l.cursorRow = l.keyRow = static_cast<std::int16_t>(cell.row);
   setCursor(cell.column, cell.row);
-  mouse.motionX = mouse.motionY = 0;
+  ui.mouse.motionX = ui.mouse.motionY = 0;
 }
 
 void layoutKeys(KeySequence& keys, LayoutStart start, KeyCode restore, LayoutPass pass) {
@@ -185,7 +186,7 @@ void layoutKeys(KeySequence& keys, LayoutStart start, KeyCode restore, LayoutPas
     if (draw) {
       if (index == l.cursorIndex) placeTextCursor(imageColumn, pen.row);
       putText(imageColumn, pen.row, image, 1,
-              length == 1 ? palette.attrKeyChar : palette.attrKeyName);
+              length == 1 ? ui.palette.attrKeyChar : ui.palette.attrKeyName);
     } else if ((pen.row == l.cursorRow && l.cursorColumn < pen.column) || pen.row > l.cursorRow) {
       l.cursorIndex = static_cast<std::int16_t>(index);
       l.keyColumn = static_cast<std::int16_t>(imageColumn);

@@ -9,6 +9,7 @@
 #include "ui/mouse.h"
 #include "ui/screen.h"
 #include "ui/status.h"
+#include "ui/ui_state.h"
 
 namespace {
 
@@ -39,17 +40,18 @@ constexpr int kLengthLimitColumn = 71;
 enum class Mode { Replace, Insert };
 
 void drawWindow() {
-  putText(kWindowColumn, kWindowRow, kWindowTop, 1, palette.attrMacroWindow);
+  putText(kWindowColumn, kWindowRow, kWindowTop, 1, ui.palette.attrMacroWindow);
   int lastColumn = kWindowColumn + kWindowWidth - 1;
   for (int row = kLayoutFirstRow; row <= kLayoutLastRow; ++row) {
-    putText(kWindowColumn, row, kWindowSide, 1, palette.attrMacroWindow);
-    putText(kLayoutFirstColumn, row, kWindowBlank, kWindowWidth - 2, palette.attrMacroWindow);
-    putText(lastColumn, row, kWindowSide, 1, palette.attrMacroWindow);
+    putText(kWindowColumn, row, kWindowSide, 1, ui.palette.attrMacroWindow);
+    putText(kLayoutFirstColumn, row, kWindowBlank, kWindowWidth - 2, ui.palette.attrMacroWindow);
+    putText(lastColumn, row, kWindowSide, 1, ui.palette.attrMacroWindow);
   }
   int bottom = kWindowRow + kWindowHeight - 1;
-  putText(kWindowColumn, bottom, kWindowBottomLeft, 1, palette.attrMacroWindow);
-  putText(kLayoutFirstColumn, bottom, kWindowBottomLine, kWindowWidth - 2, palette.attrMacroWindow);
-  putText(lastColumn, bottom, kWindowBottomRight, 1, palette.attrMacroWindow);
+  putText(kWindowColumn, bottom, kWindowBottomLeft, 1, ui.palette.attrMacroWindow);
+  putText(kLayoutFirstColumn, bottom, kWindowBottomLine, kWindowWidth - 2,
+          ui.palette.attrMacroWindow);
+  putText(lastColumn, bottom, kWindowBottomRight, 1, ui.palette.attrMacroWindow);
 }
 
 bool isOneCell(KeyCode key) {
@@ -140,7 +142,7 @@ void moveTextCursor(int dx, int dy) {
   if (column >= l.rowEnd[row]) column = l.rowEnd[row] - 1;
   // An end at column 77 is shown where the layout shows it, off the frame.
   TextCursorCell cell = textCursorCell(column, row);
-  mouse.motionX = mouse.motionY = 0;
+  ui.mouse.motionX = ui.mouse.motionY = 0;
   l.cursorColumn = static_cast<std::int16_t>(cell.column);
   l.cursorRow = static_cast<std::int16_t>(cell.row);
   setCursor(cell.column, cell.row);
@@ -152,7 +154,7 @@ void switchMode(Mode& mode) {
 }
 
 void openWindow(Cell* saved, KeySequence& keys) {
-  mouseRegs.ax = 11;  // reading the motion counters clears them
+  ui.mouseRegs.ax = 11;  // reading the motion counters clears them
   mouseCall();
   // Keys pressed on the main screen wait unread; they are not meant for this sequence.
   flushKeyboard();
@@ -165,7 +167,7 @@ void openWindow(Cell* saved, KeySequence& keys) {
   setCursor(kLayoutFirstColumn, kLayoutFirstRow);
   resetKeyLayout();
   keyLayout.cursorIndex = static_cast<std::int16_t>(keys.size());
-  mouse.motionX = mouse.motionY = 0;
+  ui.mouse.motionX = ui.mouse.motionY = 0;
   if (!keys.empty()) layoutKeys(keys, LayoutStart::Full, 0, LayoutPass::Draw);
 }
 
@@ -175,7 +177,7 @@ void closeWindow(const Cell* saved) {
   // The releases of the closing gesture must not act as clicks underneath.
   do {
     pollMouse();
-  } while (mouse.leftButton != ButtonState::Up || mouse.rightButton != ButtonState::Up);
+  } while (ui.mouse.leftButton != ButtonState::Up || ui.mouse.rightButton != ButtonState::Up);
 }
 
 }  // namespace
@@ -186,8 +188,8 @@ void editKeySequence(KeySequence& keys) {
   Mode mode = Mode::Replace;
   for (;;) {
     KeyCode key = waitKeyOrClick(KeyWaitEnd::Motion);
-    bool leftDown = mouse.leftButton == ButtonState::Down;
-    bool rightDown = mouse.rightButton == ButtonState::Down;
+    bool leftDown = ui.mouse.leftButton == ButtonState::Down;
+    bool rightDown = ui.mouse.rightButton == ButtonState::Down;
     if (leftDown && rightDown) break;
     if (leftDown || rightDown) continue;  // a key typed meanwhile is dropped too
     if (key != 0) {
@@ -195,12 +197,12 @@ void editKeySequence(KeySequence& keys) {
       // before the next poll must not see it again.
       locateCursorKey(keys);
       if (keyLayout.cursorIndex >= 0) typeKey(keys, key, mode);
-    } else if (mouse.leftButton == ButtonState::Click) {
+    } else if (ui.mouse.leftButton == ButtonState::Click) {
       switchMode(mode);
-    } else if (mouse.rightButton == ButtonState::Click) {
+    } else if (ui.mouse.rightButton == ButtonState::Click) {
       deleteKey(keys);
-    } else if (mouse.pointerColumn != 0 || mouse.pointerRow != 0) {
-      moveTextCursor(mouse.pointerColumn, mouse.pointerRow);
+    } else if (ui.mouse.pointerColumn != 0 || ui.mouse.pointerRow != 0) {
+      moveTextCursor(ui.mouse.pointerColumn, ui.mouse.pointerRow);
     }
   }
   closeWindow(saved.data());

@@ -9,6 +9,7 @@
 #include "ui/list_panel.h"
 #include "ui/screen_geometry.h"
 #include "ui/status.h"
+#include "ui/ui_state.h"
 
 MacroListPanel macroListPanel;
 
@@ -21,8 +22,8 @@ constexpr int kAddPopupColumn = 24, kAddPopupRow = 15;
 constexpr int kLastCommandPopupRow = 17;
 
 void rememberClick() {
-  shell.returnColumn = mouse.pointerColumn;
-  shell.returnRow = mouse.pointerRow;
+  shell.returnColumn = ui.mouse.pointerColumn;
+  shell.returnRow = ui.mouse.pointerRow;
   shell.changeFlag = 0;
 }
 

@@ -14,6 +14,7 @@
 #include "ui/screen.h"
 #include "ui/screen_geometry.h"
 #include "ui/status.h"
+#include "ui/ui_state.h"
 
 namespace {
 
@@ -145,10 +146,10 @@ void hoverItem(const Popup& p, int row) {
 void runPopup(Popup& p) {
   for (;;) {
     pollMouse();
-    if (mouse.rightButton == ButtonState::Click) return;
-    int row = mouse.pointerRow;
+    if (ui.mouse.rightButton == ButtonState::Click) return;
+    int row = ui.mouse.pointerRow;
     hoverItem(p, row);
-    if (mouse.leftButton == ButtonState::Click && runItem(p, row)) return;
+    if (ui.mouse.leftButton == ButtonState::Click && runItem(p, row)) return;
   }
 }
 
@@ -166,9 +167,9 @@ void openMacroPopup(int x, int y, MacroPopupForm form) {
   {
     PopupFrame frame({x, y, kSaveWidth, kSaveHeight}, openerLabel(p));
     if (form == MacroPopupForm::Add) {
-      frame.draw(kAddBox, palette.attrCommandBox);
+      frame.draw(kAddBox, ui.palette.attrCommandBox);
     } else {
-      frame.draw(kCommandBox, palette.attrCommandBox);
+      frame.draw(kCommandBox, ui.palette.attrCommandBox);
     }
     confineToItems(p);
     runPopup(p);

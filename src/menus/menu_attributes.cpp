@@ -11,6 +11,7 @@
 #include "ui/popup_frame.h"
 #include "ui/screen.h"
 #include "ui/status.h"
+#include "ui/ui_state.h"
 
 namespace {
 
@@ -75,7 +76,7 @@ void showMenuAttributes(int x, int y) {
     int value = menu->*kRows[index].value;
     formatValue(text, value);
     std::uint16_t attribute =
-        index == kVideoRow ? static_cast<std::uint16_t>(value & 0xFF) : palette.attrDialog;
+        index == kVideoRow ? static_cast<std::uint16_t>(value & 0xFF) : ui.palette.attrDialog;
     putText(x + kValueOffset, y + 1 + index, text, 1, attribute);
   }
 }
@@ -84,18 +85,18 @@ void editMenuAttributes(int x, int y) {
   if (x > kRightmostColumn) x = kRightmostColumn;
   // The menu pop-up keeps its Attr. item lit meanwhile.
   PopupFrame frame({x, y, kDialogWidth, kDialogRows}, CellRun{}, PointerWhileOpen::AlreadyHidden);
-  frame.draw(kDialogBox, palette.attrDialog);
+  frame.draw(kDialogBox, ui.palette.attrDialog);
   showMenuAttributes(x, y);
   confinePointer(x + 1, y + 1, x + 13, y + 3, x + 1, y + 1);
   for (;;) {
     pollMouse();
-    if (mouse.rightButton == ButtonState::Click) break;
-    int index = mouse.pointerRow - y - 1;
+    if (ui.mouse.rightButton == ButtonState::Click) break;
+    int index = ui.mouse.pointerRow - y - 1;
     if (index < 0 || index > 2) continue;
     char value[8];
     formatValue(value, menuData.currentMenu->*kRows[index].value);
     highlight(x + kValueOffset, y + 1 + index, kValueWidth, kRows[index].status, value);
-    if (mouse.leftButton != ButtonState::Click) continue;
+    if (ui.mouse.leftButton != ButtonState::Click) continue;
     if (editRow(x, y, index)) {
       showMenuAttributes(x, y);
       shell.changeFlag = 1;

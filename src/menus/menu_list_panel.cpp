@@ -8,6 +8,7 @@
 #include "ui/list_panel.h"
 #include "ui/screen_geometry.h"
 #include "ui/status.h"
+#include "ui/ui_state.h"
 
 MenuListPanel menuListPanel;
 
@@ -16,8 +17,8 @@ namespace {
 constexpr int kAddPopupColumn = 20, kAddPopupRow = 5;
 
 void rememberClick() {
-  shell.returnColumn = mouse.pointerColumn;
-  shell.returnRow = mouse.pointerRow;
+  shell.returnColumn = ui.mouse.pointerColumn;
+  shell.returnRow = ui.mouse.pointerRow;
   shell.changeFlag = 0;
 }
 

@@ -15,6 +15,7 @@
 #include "ui/screen.h"
 #include "ui/screen_geometry.h"
 #include "ui/status.h"
+#include "ui/ui_state.h"
 
 namespace {
 
@@ -139,11 +140,11 @@ std::unique_ptr<PopupMenu> runPopup(Popup& p) {
   std::unique_ptr<PopupMenu> erased;
   for (;;) {
     pollMouse();
-    if (clicked(mouse.rightButton)) return erased;
-    int row = mouse.pointerRow;
+    if (clicked(ui.mouse.rightButton)) return erased;
+    int row = ui.mouse.pointerRow;
     Item item = itemOnRow(p, row);
     highlightItem(p, item, row);
-    if (clicked(mouse.leftButton)) {
+    if (clicked(ui.mouse.leftButton)) {
       switch (item) {
         case Item::AddNewMenu:
           addNewMenu(p);
@@ -174,9 +175,9 @@ bool openMenuPopup(int x, int y, MenuPopupForm form) {
         {x, y, add ? kAddBoxWidth : kCommandBoxWidth, add ? kAddBoxRows : kCommandBoxRows},
         openerLabel(p));
     if (add) {
-      frame.draw(kAddBox, palette.attrCommandBox);
+      frame.draw(kAddBox, ui.palette.attrCommandBox);
     } else {
-      frame.draw(kCommandBox, palette.attrCommandBox);
+      frame.draw(kCommandBox, ui.palette.attrCommandBox);
     }
     confinePointer(x + 1, y + 1, x + 8, add ? y + 1 : y + 3, x + 1, y + 1);
     shell.changeFlag = 0;

@@ -11,6 +11,7 @@
 #include "ui/popup_frame.h"
 #include "ui/screen.h"
 #include "ui/status.h"
+#include "ui/ui_state.h"
 
 namespace {
 
@@ -121,20 +122,20 @@ void editOptionCommands(int x, int y, OptionBoxForm form) {
   if (full && y + 7 > 23) y = 16;
   PopupFrame frame({x, y, kBoxWidth, rows}, line, PointerWhileOpen::AlreadyHidden);
   if (full) {
-    frame.draw(kFullBox, palette.attrCommandBox);
+    frame.draw(kFullBox, ui.palette.attrCommandBox);
   } else {
-    frame.draw(kFirstOptionBox, palette.attrCommandBox);
+    frame.draw(kFirstOptionBox, ui.palette.attrCommandBox);
   }
   confinePointer(x + 1, y + 1, x + 8, full ? y + 5 : y + 1, x + 5, y + 1);
   for (;;) {
     pollMouse();
-    if (clicked(mouse.rightButton)) break;
-    Item item = itemOnRow(form, mouse.pointerRow - y - 1);
+    if (clicked(ui.mouse.rightButton)) break;
+    Item item = itemOnRow(form, ui.mouse.pointerRow - y - 1);
     int row = y + 1 + (full ? static_cast<int>(item) - 1 : 0);
     const MenuOption* option = menuData.currentOption;
     highlight(x + 2, row, kItemHighlight, kItemStatus[static_cast<int>(item)],
               option ? option->title : nullptr);
-    if (clicked(mouse.leftButton) && runItem(item, x, y)) break;
+    if (clicked(ui.mouse.leftButton) && runItem(item, x, y)) break;
   }
 }
 

@@ -10,6 +10,7 @@
 #include "ui/list_panel.h"
 #include "ui/mouse.h"
 #include "ui/status.h"
+#include "ui/ui_state.h"
 
 OptionListEditor optionListEditor;
 
@@ -87,11 +88,11 @@ void editMenuOptions(int x, int y) {
     if (confineAgain) confine(x, restingRow);
     confineAgain = false;
     pollMouse();
-    if (mouse.rightButton == ButtonState::Click) break;
+    if (ui.mouse.rightButton == ButtonState::Click) break;
     shell.changeFlag = 0;
     PopupMenu* menu = menuData.currentMenu;
-    int width = menu->width, top = optionListEditor.top, row = mouse.pointerRow;
-    bool click = mouse.leftButton == ButtonState::Click;
+    int width = menu->width, top = optionListEditor.top, row = ui.mouse.pointerRow;
+    bool click = ui.mouse.leftButton == ButtonState::Click;
     bool titleClicked = false;
     if (row <= top + 2) {
       highlight(x + 2, top + 1, width, kEditorStatus, menu->title);

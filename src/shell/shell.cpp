@@ -16,6 +16,7 @@
 #include "ui/mouse.h"
 #include "ui/screen_geometry.h"
 #include "ui/status.h"
+#include "ui/ui_state.h"
 
 ShellState shell;
 
@@ -42,9 +43,9 @@ constexpr char kTitleBottom[] =
 void paintTitleBar() {
   char middle[96];
   std::snprintf(middle, sizeof middle, kTitleMiddleFormat, kMakerName);
-  putText(0, 0, kTitleTop, 1, palette.attrTitle);
-  putText(0, 1, middle, 1, palette.attrTitle);
-  putText(0, 2, kTitleBottom, 1, palette.attrTitle);
+  putText(0, 0, kTitleTop, 1, ui.palette.attrTitle);
+  putText(0, 1, middle, 1, ui.palette.attrTitle);
+  putText(0, 2, kTitleBottom, 1, ui.palette.attrTitle);
 }
 
 void paintPanels() {
@@ -89,20 +90,20 @@ void loadStartFile(const char* name) {
 }
 
 bool startUp(const char* startFile) {
-  shell.monochrome = static_cast<std::uint8_t>(detectDisplay());
-  mouseRegs.ax = 0;
+  detectDisplay();
+  ui.mouseRegs.ax = 0;
   mouseCall();
-  if (mouseRegs.ax != 0xFFFF) {
+  if (ui.mouseRegs.ax != 0xFFFF) {
     showCursor();
     char message[64];
     std::snprintf(message, sizeof message, "\n\n\aCannot find %souse \n\a", "Km");
     if (platform::Backend* backend = platform::backend()) backend->writeStandardOutput(message);
     return false;
   }
-  mouseRegs = MouseRegisters{10, 0, 0x77FF, 0x7700};
+  ui.mouseRegs = MouseRegisters{10, 0, 0x77FF, 0x7700};
   mouseCall();
   platform::keyboardBios();
-  selectPalette(shell.monochrome);
+  selectPalette(ui.monochrome);
   buildDefaults();
   paintTitleBar();
   paintPanels();
@@ -117,10 +118,10 @@ void runFileBox() {
   const char* message =
       shell.fileBoxMessage[0] ? shell.fileBoxMessage : "Disk I/O or End of Menu Editing";
   highlight(kFileWord.column, kFileWord.row, kFileWord.length, message, nullptr);
-  if (mouse.leftButton != ButtonState::Click) return;
+  if (ui.mouse.leftButton != ButtonState::Click) return;
   shell.fileBoxMessage[0] = '\0';
-  shell.returnColumn = mouse.pointerColumn;
-  shell.returnRow = mouse.pointerRow;
+  shell.returnColumn = ui.mouse.pointerColumn;
+  shell.returnRow = ui.mouse.pointerRow;
   shell.documentReplaced = false;
   fileMenu.loadFailed = false;
   openFileMenu();
@@ -141,12 +142,12 @@ void runFileBox() {
 bool holdingStartMessage() {
   if (!shell.startMessageHeld) return false;
   if (shell.heldColumn < 0) {
-    shell.heldColumn = mouse.pointerColumn;
-    shell.heldRow = mouse.pointerRow;
+    shell.heldColumn = ui.mouse.pointerColumn;
+    shell.heldRow = ui.mouse.pointerRow;
   }
   shell.startMessageHeld =
-      mouse.pointerColumn == shell.heldColumn && mouse.pointerRow == shell.heldRow &&
-      mouse.leftButton == ButtonState::Up && mouse.rightButton == ButtonState::Up;
+      ui.mouse.pointerColumn == shell.heldColumn && ui.mouse.pointerRow == shell.heldRow &&
+      ui.mouse.leftButton == ButtonState::Up && ui.mouse.rightButton == ButtonState::Up;
   return shell.startMessageHeld;
 }
 
@@ -168,7 +169,7 @@ void mainLoopPass() {
   refreshStaleGlobalSlots();
   pollMouse();
   if (holdingStartMessage()) return;
-  int column = mouse.pointerColumn, row = mouse.pointerRow;
+  int column = ui.mouse.pointerColumn, row = ui.mouse.pointerRow;
   if (overListPanel(kMenuListTopRow, column, row)) {
     trackMenuListPanel(false);
   } else if (overActionPanel(column, row)) {
@@ -197,12 +198,7 @@ void exitEditor() {
 void resetEditorState() {
   menuData = MenuData{};
   shell = ShellState{};
-  palette = Palette{};
-  screen = ScreenState{};
-  mouse = PointerState{};
-  keyboard = KeyboardState{};
-  mouseRegs = MouseRegisters{};
-  highlightRun = HighlightState{};
+  ui = UiState{};
   actionPanel = ActionPanelState{};
   menuListPanel = MenuListPanel{};
   macroListPanel = MacroListPanel{};

@@ -7,7 +7,6 @@
 #include "ui/screen_geometry.h"
 
 struct ShellState {
-  std::uint8_t monochrome = 0;
   std::uint8_t startDrive = 0;
   std::uint8_t currentDrive = 0;
   std::int16_t running = 0;

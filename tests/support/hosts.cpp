@@ -7,13 +7,14 @@
 #include "ui/input.h"
 #include "ui/mouse.h"
 #include "ui/screen.h"
+#include "ui/ui_state.h"
 
 void startToolkit() {
   detectDisplay();
   selectPalette(false);
-  mouseRegs = MouseRegisters{0, 0, 0, 0};
+  ui.mouseRegs = MouseRegisters{0, 0, 0, 0};
   mouseCall();
-  mouseRegs = MouseRegisters{10, 0, 0x77FF, 0x7700};
+  ui.mouseRegs = MouseRegisters{10, 0, 0x77FF, 0x7700};
   mouseCall();
 }
 
@@ -32,7 +33,7 @@ void runOptionDataBoxOnClicks(int x, int y) {
   mouseShow();
   for (;;) {
     pollMouse();
-    if (mouse.leftButton != ButtonState::Click) continue;
+    if (ui.mouse.leftButton != ButtonState::Click) continue;
     mouseHide();
     editOptionData(x, y);
     confinePointer(0, 0, 79, 24, 0, 0);
