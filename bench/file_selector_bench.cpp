@@ -49,7 +49,7 @@ void BM_ScanMenuFiles(benchmark::State& state) {
     Clock::time_point start = Clock::now();
     int result = scanMenuFiles();
     state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
-    bool whole = result == 0 && fileSelector.fileCount == count;
+    bool whole = result == 0 && static_cast<long>(fileSelector.files.size()) == count;
     freeFileList();
     if (!whole) {
       state.SkipWithError("the folder was not listed whole");

@@ -335,7 +335,7 @@ int loadDocument() {
     freeFileList();
     return -1;
   }
-  loadMenuFile(fileSelector.chosenFile->name);
+  loadMenuFile(fileSelector.chosenFile.c_str());
   freeFileList();
   shell.documentReplaced = true;
   return 0;

@@ -37,15 +37,6 @@ constexpr char kDriveBoxTop[] = "\xD6\xC4\xC4\xC4\xC4\xB7";
 constexpr char kDriveBoxBottom[] = "\xD3\xC4\xC4\xC4\xC4\xBD";
 constexpr int kDriveCount = 6;  // A: to F:
 
-void newBlankEntryAfter(FileEntry* last) {
-  FileEntry* blank = new FileEntry{};
-  blank->prev = last;
-  if (last)
-    last->next = blank;
-  else
-    fileSelector.fileList = blank;
-}
-
 void closeSelector() {
   restoreArea(kSelectorColumn, kSelectorRow, kSelectorSaveWidth, kSelectorSaveHeight,
               fileSelector.selectorSaveArea);
@@ -64,18 +55,18 @@ void noMoreFile() {
 bool trackFileRow() {
   mouseHide();
   int row = ui.mouse.pointerRow;
-  FileEntry* entry = fileSelector.firstShownFile;
-  for (int i = kFirstFileRow; i < row && entry && entry->next; ++i) entry = entry->next;
-  if (!entry || !entry->next) {
+  auto index = static_cast<std::size_t>(fileSelector.firstShown + row - kFirstFileRow);
+  if (index >= fileSelector.files.size()) {
     mouseShow();
     return false;
   }
-  highlight(kNameColumn, row, kNameWidth, "L_Btn - Select Menu File", entry->name);
+  const std::string& name = fileSelector.files[index];
+  highlight(kNameColumn, row, kNameWidth, "L_Btn - Select Menu File", name.c_str());
   if (ui.mouse.leftButton == ButtonState::Click) {
     showStatus("L_Btn/Loading, R_Btn/Abort", StatusArea::Message);
     ringBell();
     if (waitForAnswer()) {
-      fileSelector.chosenFile = entry;
+      fileSelector.chosenFile = name;
       clearHighlight();
       return true;
     }
@@ -87,10 +78,10 @@ bool trackFileRow() {
 }
 
 void scrollTowardsTheEnd() {
-  if (fileSelector.fileCount <= kShownFiles) return;
-  if (fileSelector.fileCount - fileSelector.firstShownIndex > kShownFiles) {
-    fileSelector.firstShownFile = fileSelector.firstShownFile->next;
-    ++fileSelector.firstShownIndex;
+  int count = static_cast<int>(fileSelector.files.size());
+  if (count <= kShownFiles) return;
+  if (count - fileSelector.firstShown > kShownFiles) {
+    ++fileSelector.firstShown;
     showFileList(1);
   } else {
     noMoreFile();
@@ -98,10 +89,8 @@ void scrollTowardsTheEnd() {
 }
 
 void scrollTowardsTheStart() {
-  FileEntry* first = fileSelector.firstShownFile;
-  if (first && first->prev) {
-    fileSelector.firstShownFile = first->prev;
-    --fileSelector.firstShownIndex;
+  if (fileSelector.firstShown > 0) {
+    --fileSelector.firstShown;
     showFileList(1);
   } else {
     noMoreFile();
@@ -203,20 +192,13 @@ int findNext(platform::FindData& transferArea) {
 }
 
 void freeFileList() {
-  for (FileEntry* entry = fileSelector.fileList; entry;) {
-    FileEntry* next = entry->next;
-    delete entry;
-    entry = next;
-  }
-  fileSelector.fileList = fileSelector.firstShownFile = fileSelector.chosenFile = nullptr;
-  fileSelector.fileCount = 0;
-  fileSelector.firstShownIndex = 0;
+  fileSelector.files.clear();
+  fileSelector.firstShown = 0;
+  fileSelector.chosenFile.clear();
 }
 
 int scanMenuFiles() {
   freeFileList();
-  newBlankEntryAfter(nullptr);
-  fileSelector.firstShownFile = fileSelector.fileList;
   if (selectDrive(shell.currentDrive) != 0) {
     char message[16];
     std::snprintf(message, sizeof message, "Disk %c: Error", 'A' + shell.currentDrive);
@@ -235,30 +217,23 @@ int scanMenuFiles() {
     names.emplace_back(transferArea.name);
   } while (findNext(transferArea) == 0 && names.size() < 0x7FFF);
   std::sort(names.begin(), names.end());
-  FileEntry* blank = fileSelector.fileList;
-  for (const std::string& name : names) {
-    std::snprintf(blank->name, sizeof blank->name, "%s", name.c_str());
-    newBlankEntryAfter(blank);
-    blank = blank->next;
-  }
-  fileSelector.fileCount = static_cast<std::int16_t>(names.size());
-  fileSelector.firstShownFile = fileSelector.fileList;
+  fileSelector.files = std::move(names);
   return 0;
 }
 
 void showFileList(std::uint8_t redraw) {
   // Confining drops the highlight, which may lie on a row redrawn below: it
   // has to go before the row is drawn anew, not after.
-  int rows = std::min<int>(fileSelector.fileCount, kShownFiles);
+  int rows = std::min(static_cast<int>(fileSelector.files.size()), kShownFiles);
   confineKeepingStatus(kSelectorColumn + 1, kSelectorRow, kSelectorRightColumn - 1,
                        kSelectorRow + rows, ui.mouse.pointerColumn, ui.mouse.pointerRow);
   if (redraw == 1) {
     char letter[2] = {static_cast<char>('A' + shell.currentDrive), '\0'};
     putText(kDriveLetterColumn, kSelectorRow, letter, 1, ui.palette.attrCommandBox);
     int row = kFirstFileRow;
-    for (FileEntry* entry = fileSelector.firstShownFile;
-         entry && entry->next && row < kFirstFileRow + kShownFiles; entry = entry->next)
-      drawFileRow(row++, entry->name);
+    for (auto index = static_cast<std::size_t>(fileSelector.firstShown);
+         index < fileSelector.files.size() && row < kFirstFileRow + kShownFiles; ++index)
+      drawFileRow(row++, fileSelector.files[index].c_str());
     putText(kSelectorColumn, row, kSelectorBottom, 1, ui.palette.attrCommandBox);
   }
 }

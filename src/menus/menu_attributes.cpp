@@ -42,12 +42,6 @@ constexpr AttributeRow kRows[] = {
 };
 constexpr int kVideoRow = 2;
 
-struct AttributeDialogState {
-  FieldSave fieldSave;
-};
-
-AttributeDialogState dialog;
-
 void formatValue(char (&text)[8], int value) {
   std::snprintf(text, sizeof text, "%4d", value);
 }
@@ -59,7 +53,8 @@ bool editRow(int x, int y, int index) {
   // Further left when the dialog stands far right, so the field's box stays on the screen.
   if (column > kLastFieldColumn) column = kLastFieldColumn;
   std::int16_t result = -1;
-  numberField(column, y + index + 2, row.label, result, row.maximum, row.minimum, dialog.fieldSave);
+  FieldSave saved;
+  numberField(column, y + index + 2, row.label, result, row.maximum, row.minimum, saved);
   if (result == -1) return false;
   menuData.currentMenu->*row.value = result;
   if (index != kVideoRow) clampMenuLocation();

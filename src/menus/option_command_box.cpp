@@ -39,26 +39,22 @@ constexpr const char* kItemStatus[] = {
     "Modify Option Data", "Redefine Option Title",         "Erase this Option Entry",
 };
 
-struct OptionCommandBoxState {
-  FieldSave fieldSave;
-  char title[kTitleSize];  // the typed title
-};
-
-OptionCommandBoxState box;
-
 bool clicked(ButtonState state) {
   return state == ButtonState::Click;
 }
 
-const char* askTitle(int column, int row, const char* label) {
-  std::memset(box.title, 0, sizeof box.title);
-  textField(column, row, label, box.title, FieldStart::Empty, box.fieldSave);
-  isOptionTitleTaken(box.title);
-  return box.title;
+using TypedTitle = char[kTitleSize];
+
+// Leaves the typed title in `title`, empty when it was cancelled or refused.
+void askTitle(int column, int row, const char* label, TypedTitle& title) {
+  FieldSave saved;
+  textField(column, row, label, title, FieldStart::Empty, saved);
+  isOptionTitleTaken(title);
 }
 
 void renameOption(int x, int y) {
-  const char* title = askTitle(x + 6, y + 5, "Option");
+  TypedTitle title = {};
+  askTitle(x + 6, y + 5, "Option", title);
   if (title[0] == '\0') return;
   std::memcpy(menuData.currentOption->title, title, kTitleSize);
   shell.changeFlag = 1;
@@ -147,7 +143,8 @@ void addOption(int x, int y, OptionPlace place) {
     clearHighlight();
     return;
   }
-  const char* title = askTitle(x + 6, y, "OPTION");
+  TypedTitle title = {};
+  askTitle(x + 6, y, "OPTION", title);
   if (title[0] == '\0') return;
   MenuOption* option = insertOption(menu, menuData.currentOption, place == OptionPlace::Before);
   if (!option) return;
