@@ -6,6 +6,7 @@
 #include <string>
 
 #include "actions/action_panel.h"
+#include "editors/editor_state.h"
 #include "macros/macro_list_panel.h"
 #include "menus/menu_list_panel.h"
 #include "menus/option_data_box.h"
@@ -133,7 +134,7 @@ TEST(OptionDataBox, FollowActionBoxOfALowDataBoxStartsAtRow19) {
 
 TEST(OptionDataBox, OwnMouseStateInTheOptionForm) {
   Scenario ed(dataBoxHost(20, 10));
-  PopupMenu* edit = menuData.currentMenu;
+  PopupMenu* edit = editor.currentMenu;
   ed.clickAt(0, 0).clickAt(24, 13);
   EXPECT_EQ(ed.textAt(49, 4, 31),
             "\xDA\xC4\xC4\xC4\xC4\xDD Modify Mouse State \xDE\xC4\xC4\xC4\xBF");
@@ -196,7 +197,7 @@ TEST(OptionDataBox, OwnMouseStateInTheOptionForm) {
   EXPECT_EQ(ed.textAt(20, 13, 29), boxLine("    Modify  Mouse  State   "));
   EXPECT_EQ(ed.pointerColumn(), 21);
   EXPECT_EQ(ed.pointerRow(), 11);
-  EXPECT_EQ(menuData.currentMenu, edit);
+  EXPECT_EQ(editor.currentMenu, edit);
   EXPECT_EQ(menuData.mouseState.xSensitivity, 5);
 }
 

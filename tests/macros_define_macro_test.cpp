@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "editors/editor_state.h"
 #include "macros/key_layout.h"
 #include "macros_scenes.h"
 #include "menus/option_data_box.h"
@@ -495,17 +496,18 @@ TEST(DefineMacro, RandomEditsLayOutAsAFullLayoutWould) {
             << "step " << step << " at " << column << "," << row;
       }
     }
-    int index = keyLayout.cursorIndex;
+    int index = editor.keyLayout.cursorIndex;
     ASSERT_GE(index, 0);
     ASSERT_LE(index, static_cast<int>(keys.size()));
-    if (keyLayout.cursorColumn == keyLayout.keyColumn && keyLayout.cursorRow == keyLayout.keyRow) {
+    if (editor.keyLayout.cursorColumn == editor.keyLayout.keyColumn &&
+        editor.keyLayout.cursorRow == editor.keyLayout.keyRow) {
       auto expected = index < static_cast<int>(keys.size())
                           ? placed.cells[static_cast<std::size_t>(index)]
                           : placed.shownEnd();
       ASSERT_EQ(std::pair(ed.cursorColumn(), ed.cursorRow()), expected) << "step " << step;
     }
-    ASSERT_EQ(keyLayout.endColumn, placed.endColumn) << "step " << step;
-    ASSERT_EQ(keyLayout.endRow, placed.endRow) << "step " << step;
+    ASSERT_EQ(editor.keyLayout.endColumn, placed.endColumn) << "step " << step;
+    ASSERT_EQ(editor.keyLayout.endRow, placed.endRow) << "step " << step;
   }
   EXPECT_GT(window.keys().size(), 40u) << "the edits reached beyond the first row";
 }

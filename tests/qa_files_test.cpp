@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 
+#include "editors/editor_state.h"
 #include "files_known_files.h"
 #include "macros/macro_list_panel.h"
 #include "macros_scenes.h"
@@ -29,7 +30,7 @@ TEST(QaFiles, ADeclinedQuestionLeavesTheStatusLine) {
   ASSERT_EQ(ed.statusMessage(), "Are You Sure ? ( L_Btn/Yes )");
   ed.rightClick();
   EXPECT_EQ(ed.statusMessage(), "Exit Menu Editor");
-  ASSERT_EQ(shell.running, 1);
+  ASSERT_EQ(editor.running, 1);
   ed.clickAt(61, 3).moveTo(66, 5).click();
   ASSERT_EQ(ed.statusMessage(), "L_Btn/Loading, R_Btn/Abort");
   ed.rightClick();
@@ -43,14 +44,14 @@ TEST(QaFiles, ANewMacroIsShownEvenWhenTheListWasScrolledBack) {
   Scenario ed;
   for (int i = 1; i <= 12; ++i) macros_test::addMacro(ed, "M" + std::to_string(i));
   ASSERT_EQ(menuData.macroCount, 16);
-  while (macroListPanel.firstVisibleMacro > 0) ed.clickAt(43, 14);
+  while (editor.macroListPanel.firstVisibleMacro > 0) ed.clickAt(43, 14);
   macros_test::addMacro(ed, "New");
   ASSERT_EQ(menuData.macroCount, 17);
-  int slot = 16 - macroListPanel.firstVisibleMacro;
+  int slot = 16 - editor.macroListPanel.firstVisibleMacro;
   ASSERT_GE(slot, 0);
   ASSERT_LT(slot, 12);
   EXPECT_EQ(macros_test::slotText(ed, slot), macros_test::padded("New"));
-  EXPECT_EQ(macroListPanel.firstVisibleMacro % 3, 0);
+  EXPECT_EQ(editor.macroListPanel.firstVisibleMacro % 3, 0);
 }
 
 // Scrolling redraws the rows under a file row's highlight, which must not
@@ -77,9 +78,9 @@ TEST(QaFiles, ScrollingLeavesNoFileRowInverted) {
 TEST(QaFiles, ScrollingTheMacroListLeavesNoSlotInverted) {
   Scenario ed;
   for (int i = 1; i <= 3; ++i) macros_test::addMacro(ed, "M" + std::to_string(i));
-  while (macroListPanel.firstVisibleMacro > 0) ed.clickAt(43, 14);
+  while (editor.macroListPanel.firstVisibleMacro > 0) ed.clickAt(43, 14);
   ed.moveTo(4, 16).moveTo(3, 14).click();  // from the lit slot straight to the arrow
-  ASSERT_EQ(macroListPanel.firstVisibleMacro, 3);
+  ASSERT_EQ(editor.macroListPanel.firstVisibleMacro, 3);
   ed.moveTo(4, 18);
   for (int slot = 0; slot < 12; ++slot) {
     std::uint8_t expected = macros_test::kListItem;

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "actions/action_selector.h"
+#include "editors/editor_state.h"
 #include "ui/fields.h"
 #include "ui/input.h"
 #include "ui/mouse.h"
@@ -11,8 +12,6 @@
 #include "ui/screen_geometry.h"
 #include "ui/status.h"
 #include "ui/ui_state.h"
-
-ActionPanelState actionPanel;
 
 namespace {
 
@@ -220,12 +219,12 @@ void noteTargetChange(const ActionRef& target, TargetChange what) {
   if (what == TargetChange::Erased) clearReferencesTo(target);
   if (!shown) return;
   showActionSlots(menuData.mouseState, ActionForm::Global);
-  actionPanel.globalSlotsStale = true;
+  editor.actionPanel.globalSlotsStale = true;
 }
 
 void refreshStaleGlobalSlots() {
-  if (!actionPanel.globalSlotsStale) return;
-  actionPanel.globalSlotsStale = false;
+  if (!editor.actionPanel.globalSlotsStale) return;
+  editor.actionPanel.globalSlotsStale = false;
   clearHighlight();
   showActionSlots(menuData.mouseState, ActionForm::Global);
 }

@@ -4,6 +4,7 @@
 #include <optional>
 #include <span>
 
+#include "editors/editor_state.h"
 #include "macros/macro_list_panel.h"
 #include "menus/menu_list_panel.h"
 #include "ui/input.h"
@@ -53,14 +54,14 @@ struct Pick {
 const Pick kMenuPick = {.topRow = kMenuListTopRow,
                         .paint = paintMenuListPanel,
                         .track = trackMenuListPanel,
-                        .hovered = &menuListPanel.hovered,
-                        .firstVisible = &menuListPanel.firstVisible,
+                        .hovered = &editor.menuListPanel.hovered,
+                        .firstVisible = &editor.menuListPanel.firstVisible,
                         .picked = [](int position) -> ActionRef { return menuAt(position); }};
 const Pick kMacroPick = {.topRow = kMacroListTopRow,
                          .paint = paintMacroListPanel,
                          .track = trackMacroListPanel,
-                         .hovered = &macroListPanel.hovered,
-                         .firstVisible = &macroListPanel.firstVisibleMacro,
+                         .hovered = &editor.macroListPanel.hovered,
+                         .firstVisible = &editor.macroListPanel.firstVisibleMacro,
                          .picked = [](int position) -> ActionRef { return macroAt(position); }};
 
 int offeredChoices(ActionRefKind refKind, ActionForm form, const ChoiceItem* offered[]) {

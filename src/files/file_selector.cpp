@@ -6,15 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "editors/editor_state.h"
 #include "files/status_keeping.h"
-#include "shell/shell.h"
 #include "ui/input.h"
 #include "ui/mouse.h"
 #include "ui/popup_frame.h"
 #include "ui/status.h"
 #include "ui/ui_state.h"
-
-FileSelectorState fileSelector;
 
 namespace {
 
@@ -39,7 +37,7 @@ constexpr int kDriveCount = 6;  // A: to F:
 
 void closeSelector() {
   restoreArea(kSelectorColumn, kSelectorRow, kSelectorSaveWidth, kSelectorSaveHeight,
-              fileSelector.selectorSaveArea);
+              editor.fileSelector.selectorSaveArea);
 }
 
 void drawTopRow() {
@@ -55,18 +53,18 @@ void noMoreFile() {
 bool trackFileRow() {
   mouseHide();
   int row = ui.mouse.pointerRow;
-  auto index = static_cast<std::size_t>(fileSelector.firstShown + row - kFirstFileRow);
-  if (index >= fileSelector.files.size()) {
+  auto index = static_cast<std::size_t>(editor.fileSelector.firstShown + row - kFirstFileRow);
+  if (index >= editor.fileSelector.files.size()) {
     mouseShow();
     return false;
   }
-  const std::string& name = fileSelector.files[index];
+  const std::string& name = editor.fileSelector.files[index];
   highlight(kNameColumn, row, kNameWidth, "L_Btn - Select Menu File", name.c_str());
   if (ui.mouse.leftButton == ButtonState::Click) {
     showStatus("L_Btn/Loading, R_Btn/Abort", StatusArea::Message);
     ringBell();
     if (waitForAnswer()) {
-      fileSelector.chosenFile = name;
+      editor.fileSelector.chosenFile = name;
       clearHighlight();
       return true;
     }
@@ -78,10 +76,10 @@ bool trackFileRow() {
 }
 
 void scrollTowardsTheEnd() {
-  int count = static_cast<int>(fileSelector.files.size());
+  int count = static_cast<int>(editor.fileSelector.files.size());
   if (count <= kShownFiles) return;
-  if (count - fileSelector.firstShown > kShownFiles) {
-    ++fileSelector.firstShown;
+  if (count - editor.fileSelector.firstShown > kShownFiles) {
+    ++editor.fileSelector.firstShown;
     showFileList(1);
   } else {
     noMoreFile();
@@ -89,8 +87,8 @@ void scrollTowardsTheEnd() {
 }
 
 void scrollTowardsTheStart() {
-  if (fileSelector.firstShown > 0) {
-    --fileSelector.firstShown;
+  if (editor.fileSelector.firstShown > 0) {
+    --editor.fileSelector.firstShown;
     showFileList(1);
   } else {
     noMoreFile();
@@ -99,14 +97,14 @@ void scrollTowardsTheStart() {
 
 // The drive zone was clicked; false when the selector has to close.
 bool changeDrive() {
-  std::uint8_t remembered = shell.currentDrive;
+  std::uint8_t remembered = editor.currentDrive;
   // A file row may still be lit where the drive box is to be drawn.
   clearHighlight();
-  if (chooseDrive() == -1) shell.currentDrive = remembered;
+  if (chooseDrive() == -1) editor.currentDrive = remembered;
   clearHighlight();
   ui.mouse.pointerColumn = kSelectorColumn + 1;
   ui.mouse.pointerRow = kSelectorRow;
-  if (shell.currentDrive == remembered) {
+  if (editor.currentDrive == remembered) {
     showFileList(0);
     mouseShow();
     return true;
@@ -115,7 +113,7 @@ bool changeDrive() {
   if (scanMenuFiles() == -1) {
     // The scan may have left the system on the new drive: later relative names must
     // go to the drive the editor shows.
-    shell.currentDrive = remembered;
+    editor.currentDrive = remembered;
     selectDrive(remembered);
     return false;
   }
@@ -192,16 +190,16 @@ int findNext(platform::FindData& transferArea) {
 }
 
 void freeFileList() {
-  fileSelector.files.clear();
-  fileSelector.firstShown = 0;
-  fileSelector.chosenFile.clear();
+  editor.fileSelector.files.clear();
+  editor.fileSelector.firstShown = 0;
+  editor.fileSelector.chosenFile.clear();
 }
 
 int scanMenuFiles() {
   freeFileList();
-  if (selectDrive(shell.currentDrive) != 0) {
+  if (selectDrive(editor.currentDrive) != 0) {
     char message[16];
-    std::snprintf(message, sizeof message, "Disk %c: Error", 'A' + shell.currentDrive);
+    std::snprintf(message, sizeof message, "Disk %c: Error", 'A' + editor.currentDrive);
     showStatus(message, StatusArea::Message);
     alert();
     return -1;
@@ -217,23 +215,23 @@ int scanMenuFiles() {
     names.emplace_back(transferArea.name);
   } while (findNext(transferArea) == 0 && names.size() < 0x7FFF);
   std::sort(names.begin(), names.end());
-  fileSelector.files = std::move(names);
+  editor.fileSelector.files = std::move(names);
   return 0;
 }
 
 void showFileList(std::uint8_t redraw) {
   // Confining drops the highlight, which may lie on a row redrawn below: it
   // has to go before the row is drawn anew, not after.
-  int rows = std::min(static_cast<int>(fileSelector.files.size()), kShownFiles);
+  int rows = std::min(static_cast<int>(editor.fileSelector.files.size()), kShownFiles);
   confineKeepingStatus(kSelectorColumn + 1, kSelectorRow, kSelectorRightColumn - 1,
                        kSelectorRow + rows, ui.mouse.pointerColumn, ui.mouse.pointerRow);
   if (redraw == 1) {
-    char letter[2] = {static_cast<char>('A' + shell.currentDrive), '\0'};
+    char letter[2] = {static_cast<char>('A' + editor.currentDrive), '\0'};
     putText(kDriveLetterColumn, kSelectorRow, letter, 1, ui.palette.attrCommandBox);
     int row = kFirstFileRow;
-    for (auto index = static_cast<std::size_t>(fileSelector.firstShown);
-         index < fileSelector.files.size() && row < kFirstFileRow + kShownFiles; ++index)
-      drawFileRow(row++, fileSelector.files[index].c_str());
+    for (auto index = static_cast<std::size_t>(editor.fileSelector.firstShown);
+         index < editor.fileSelector.files.size() && row < kFirstFileRow + kShownFiles; ++index)
+      drawFileRow(row++, editor.fileSelector.files[index].c_str());
     putText(kSelectorColumn, row, kSelectorBottom, 1, ui.palette.attrCommandBox);
   }
 }
@@ -241,7 +239,7 @@ void showFileList(std::uint8_t redraw) {
 int selectMenuFile() {
   scanMenuFiles();
   saveArea(kSelectorColumn, kSelectorRow, kSelectorSaveWidth, kSelectorSaveHeight,
-           fileSelector.selectorSaveArea);
+           editor.fileSelector.selectorSaveArea);
   drawTopRow();
   ui.mouse.pointerColumn = kSelectorColumn + 1;
   ui.mouse.pointerRow = kSelectorRow;
@@ -289,7 +287,7 @@ int chooseDrive() {
         break;
       int drive = ui.mouse.pointerRow - (kDriveBoxRow + 1);
       if (drive < 0 || drive >= kDriveCount) continue;
-      shell.currentDrive = static_cast<std::uint8_t>(drive);
+      editor.currentDrive = static_cast<std::uint8_t>(drive);
       char message[12];
       std::snprintf(message, sizeof message, "Device %c:", 'A' + drive);
       highlight(kDriveBoxColumn + 2, ui.mouse.pointerRow, 2, message, nullptr);

@@ -23,8 +23,6 @@ struct FileSelectorState {
   Cell selectorSaveArea[kSelectorSaveWidth * kSelectorSaveHeight];
 };
 
-extern FileSelectorState fileSelector;
-
 // Returns 0 with `chosenFile` set, or -1 when the user left without a choice
 // (or a drive change found no files).
 int selectMenuFile();

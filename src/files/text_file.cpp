@@ -430,9 +430,6 @@ bool scanMenu(Scanner& in, PopupMenu& menu) {
 // to fill in; no slot refers to the records they replace.
 void startLists(int macros, int menus) {
   for (ActionRef& slot : menuData.mouseState.slots) slot = ActionRef{};
-  menuData.currentMenu = nullptr;
-  menuData.currentOption = nullptr;
-  menuData.currentMacro = nullptr;
   menuData.macros.clear();
   menuData.macroCount = 0;
   menuData.menus.clear();

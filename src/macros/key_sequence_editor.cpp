@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "editors/editor_state.h"
 #include "macros/key_layout.h"
 #include "model/key_names.h"
 #include "ui/input.h"
@@ -59,7 +60,8 @@ bool isOneCell(KeyCode key) {
 }
 
 bool cursorMoved() {
-  return keyLayout.cursorColumn != keyLayout.keyColumn || keyLayout.cursorRow != keyLayout.keyRow;
+  return editor.keyLayout.cursorColumn != editor.keyLayout.keyColumn ||
+         editor.keyLayout.cursorRow != editor.keyLayout.keyRow;
 }
 
 void locateCursorKey(KeySequence& keys) {
@@ -69,7 +71,7 @@ void locateCursorKey(KeySequence& keys) {
 // The sequence as it would be after storing `key` at the cursor.
 KeySequence afterStore(const KeySequence& sequence, KeyCode key, Mode mode) {
   KeySequence keys = sequence;
-  auto at = keys.begin() + keyLayout.cursorIndex;
+  auto at = keys.begin() + editor.keyLayout.cursorIndex;
   if (mode == Mode::Insert) {
     keys.insert(at, key);
   } else if (at == keys.end()) {
@@ -84,7 +86,7 @@ KeySequence afterStore(const KeySequence& sequence, KeyCode key, Mode mode) {
 // may be added, and no change may push a sequence that fits out of it (an
 // insertion can re-wrap rows further than its own width).
 bool tooLong(const KeySequence& keys, KeyCode key, Mode mode) {
-  const KeyLayout& l = keyLayout;
+  const KeyLayout& l = editor.keyLayout;
   bool appending = l.cursorIndex == static_cast<int>(keys.size());
   if (l.endRow >= kLayoutLastRow && l.endColumn >= kLengthLimitColumn) {
     if (mode == Mode::Insert || appending) return true;
@@ -102,7 +104,7 @@ void typeKey(KeySequence& keys, KeyCode key, Mode mode) {
     showStatus(kHelp, StatusArea::Message);
     return;
   }
-  KeyLayout& l = keyLayout;
+  KeyLayout& l = editor.keyLayout;
   auto at = static_cast<std::size_t>(l.cursorIndex);
   bool insert = mode == Mode::Insert;
   KeyCode restore = !insert && at < keys.size() ? keys[at] : 0;
@@ -116,7 +118,7 @@ void typeKey(KeySequence& keys, KeyCode key, Mode mode) {
 
 void deleteKey(KeySequence& keys) {
   locateCursorKey(keys);
-  KeyLayout& l = keyLayout;
+  KeyLayout& l = editor.keyLayout;
   if (l.cursorIndex < 0 || l.cursorIndex >= static_cast<int>(keys.size())) return;
   keys.erase(keys.begin() + l.cursorIndex);
   layoutKeys(keys, LayoutStart::CursorRow, 0, LayoutPass::Draw);
@@ -124,7 +126,7 @@ void deleteKey(KeySequence& keys) {
 
 // Moves the text cursor by whole cells within the laid-out sequence.
 void moveTextCursor(int dx, int dy) {
-  KeyLayout& l = keyLayout;
+  KeyLayout& l = editor.keyLayout;
   int column = l.cursorColumn + dx;
   int row;
   if (column > l.endColumn) {
@@ -166,7 +168,7 @@ void openWindow(Cell* saved, KeySequence& keys) {
   showCursor();
   setCursor(kLayoutFirstColumn, kLayoutFirstRow);
   resetKeyLayout();
-  keyLayout.cursorIndex = static_cast<std::int16_t>(keys.size());
+  editor.keyLayout.cursorIndex = static_cast<std::int16_t>(keys.size());
   ui.mouse.motionX = ui.mouse.motionY = 0;
   if (!keys.empty()) layoutKeys(keys, LayoutStart::Full, 0, LayoutPass::Draw);
 }
@@ -196,7 +198,7 @@ void editKeySequence(KeySequence& keys) {
       // A click was acted on when its poll ended the wait; a key returned
       // before the next poll must not see it again.
       locateCursorKey(keys);
-      if (keyLayout.cursorIndex >= 0) typeKey(keys, key, mode);
+      if (editor.keyLayout.cursorIndex >= 0) typeKey(keys, key, mode);
     } else if (ui.mouse.leftButton == ButtonState::Click) {
       switchMode(mode);
     } else if (ui.mouse.rightButton == ButtonState::Click) {

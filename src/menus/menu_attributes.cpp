@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "editors/editor_state.h"
 #include "model/document.h"
-#include "shell/shell.h"
 #include "ui/fields.h"
 #include "ui/input.h"
 #include "ui/popup_frame.h"
@@ -56,7 +56,7 @@ bool editRow(int x, int y, int index) {
   FieldSave saved;
   numberField(column, y + index + 2, row.label, result, row.maximum, row.minimum, saved);
   if (result == -1) return false;
-  menuData.currentMenu->*row.value = result;
+  editor.currentMenu->*row.value = result;
   if (index != kVideoRow) clampMenuLocation();
   return true;
 }
@@ -65,7 +65,7 @@ bool editRow(int x, int y, int index) {
 
 void showMenuAttributes(int x, int y) {
   clearHighlight();
-  const PopupMenu* menu = menuData.currentMenu;
+  const PopupMenu* menu = editor.currentMenu;
   for (int index = 0; index < 3; ++index) {
     char text[8];
     int value = menu->*kRows[index].value;
@@ -89,24 +89,24 @@ void editMenuAttributes(int x, int y) {
     int index = ui.mouse.pointerRow - y - 1;
     if (index < 0 || index > 2) continue;
     char value[8];
-    formatValue(value, menuData.currentMenu->*kRows[index].value);
+    formatValue(value, editor.currentMenu->*kRows[index].value);
     highlight(x + kValueOffset, y + 1 + index, kValueWidth, kRows[index].status, value);
     if (ui.mouse.leftButton != ButtonState::Click) continue;
     if (editRow(x, y, index)) {
       showMenuAttributes(x, y);
-      shell.changeFlag = 1;
+      editor.changeFlag = true;
     }
   }
 }
 
 void clampMenuLocation() {
-  PopupMenu* menu = menuData.currentMenu;
+  PopupMenu* menu = editor.currentMenu;
   if (menu->xLoc + menu->width + 5 > 79) menu->xLoc = static_cast<std::int16_t>(74 - menu->width);
   if (menu->yLoc + menu->optionCount + 1 > 24)
     menu->yLoc = static_cast<std::int16_t>(21 - menu->optionCount);
 }
 
 void recomputeMenuBox() {
-  measureMenuWidth(menuData.currentMenu);
+  measureMenuWidth(editor.currentMenu);
   clampMenuLocation();
 }

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "editors/editor_state.h"
 #include "menus/option_data_box.h"
 #include "model/document.h"
-#include "shell/shell.h"
 #include "ui/fields.h"
 #include "ui/input.h"
 #include "ui/popup_frame.h"
@@ -56,17 +56,17 @@ void renameOption(int x, int y) {
   TypedTitle title = {};
   askTitle(x + 6, y + 5, "Option", title);
   if (title[0] == '\0') return;
-  std::memcpy(menuData.currentOption->title, title, kTitleSize);
-  shell.changeFlag = 1;
+  std::memcpy(editor.currentOption->title, title, kTitleSize);
+  editor.changeFlag = true;
 }
 
 void eraseOption() {
   showStatus("Are You Sure ? (L_Btn/Yes)", StatusArea::Message);
   ringBell();
   if (!waitForAnswer()) return;
-  eraseOption(menuData.currentMenu, menuData.currentOption);
-  menuData.currentOption = nullptr;
-  shell.changeFlag = 1;
+  eraseOption(editor.currentMenu, editor.currentOption);
+  editor.currentOption = nullptr;
+  editor.changeFlag = true;
 }
 
 // The first cells of Modify stay lit while the data box is open, unless the
@@ -103,7 +103,7 @@ bool runItem(Item item, int x, int y) {
       eraseOption();
       break;
   }
-  return shell.changeFlag != 0;
+  return editor.changeFlag;
 }
 
 }  // namespace
@@ -111,7 +111,7 @@ bool runItem(Item item, int x, int y) {
 void editOptionCommands(int x, int y, OptionBoxForm form) {
   bool full = form == OptionBoxForm::Full;
   // The clicked line of the option list editor, where the box was to open.
-  int lineWidth = menuData.currentMenu->width;
+  int lineWidth = editor.currentMenu->width;
   CellRun line{x - lineWidth, y - 1, lineWidth};
   int rows = full ? kFullRows : kFirstOptionRows;
   if (!full && y + 4 > 24) y = 20;
@@ -128,7 +128,7 @@ void editOptionCommands(int x, int y, OptionBoxForm form) {
     if (clicked(ui.mouse.rightButton)) break;
     Item item = itemOnRow(form, ui.mouse.pointerRow - y - 1);
     int row = y + 1 + (full ? static_cast<int>(item) - 1 : 0);
-    const MenuOption* option = menuData.currentOption;
+    const MenuOption* option = editor.currentOption;
     highlight(x + 2, row, kItemHighlight, kItemStatus[static_cast<int>(item)],
               option ? option->title : nullptr);
     if (clicked(ui.mouse.leftButton) && runItem(item, x, y)) break;
@@ -136,7 +136,7 @@ void editOptionCommands(int x, int y, OptionBoxForm form) {
 }
 
 void addOption(int x, int y, OptionPlace place) {
-  PopupMenu* menu = menuData.currentMenu;
+  PopupMenu* menu = editor.currentMenu;
   if (menu->optionCount > kMaxOptions - 1) {
     showStatus("Option Entry > 19, Too Many !", StatusArea::Message);
     alert();
@@ -146,15 +146,15 @@ void addOption(int x, int y, OptionPlace place) {
   TypedTitle title = {};
   askTitle(x + 6, y, "OPTION", title);
   if (title[0] == '\0') return;
-  MenuOption* option = insertOption(menu, menuData.currentOption, place == OptionPlace::Before);
+  MenuOption* option = insertOption(menu, editor.currentOption, place == OptionPlace::Before);
   if (!option) return;
   std::memcpy(option->title, title, kTitleSize);
-  shell.changeFlag = 1;
+  editor.changeFlag = true;
 }
 
 bool isOptionTitleTaken(char* title) {
   if (title[0] == '\0') return false;
-  const RecordList<MenuOption>& options = menuData.currentMenu->options;
+  const RecordList<MenuOption>& options = editor.currentMenu->options;
   if (std::none_of(options.begin(), options.end(),
                    [title](const auto& option) { return std::strcmp(option->title, title) == 0; }))
     return false;

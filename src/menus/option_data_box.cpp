@@ -4,6 +4,7 @@
 
 #include "actions/action_panel.h"
 #include "actions/action_selector.h"
+#include "editors/editor_state.h"
 #include "macros/key_sequence_editor.h"
 #include "model/document.h"
 #include "ui/input.h"
@@ -114,7 +115,7 @@ void editMouseState(const DataBox& box) {
 void editOptionData(int x, int y) {
   if (y > kLastRow) y = kLastRow;
   if (x > kLastColumn) x = kLastColumn;
-  DataBox box{x, y, menuData.currentOption};
+  DataBox box{x, y, editor.currentOption};
   if (!box.option) return;
 
   // The option command box keeps its Modify item lit meanwhile.

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "actions/action_panel.h"
+#include "editors/editor_state.h"
 #include "files/file_menu.h"
 #include "files/text_file.h"
 #include "macros/macro_list_panel.h"
@@ -68,7 +69,7 @@ void copyStatusMessage(char* out) {
 // is shown again over the repainted status line.
 void paintLoadedDocument(const char* message) {
   paintPanels();
-  if (fileMenu.loadFailed) showStatus(message, StatusArea::Message);
+  if (editor.fileMenu.loadFailed) showStatus(message, StatusArea::Message);
 }
 
 // The file named on the command line, taken as the file selector would list
@@ -86,7 +87,7 @@ void loadStartFile(const char* name) {
   char message[sizeof shell.fileBoxMessage];
   copyStatusMessage(message);
   paintLoadedDocument(message);
-  shell.startMessageHeld = fileMenu.loadFailed;
+  shell.startMessageHeld = editor.fileMenu.loadFailed;
 }
 
 bool startUp(const char* startFile) {
@@ -107,10 +108,10 @@ bool startUp(const char* startFile) {
   buildDefaults();
   paintTitleBar();
   paintPanels();
-  shell.startDrive = shell.currentDrive = static_cast<std::uint8_t>(platform::dosGetDrive());
+  shell.startDrive = editor.currentDrive = static_cast<std::uint8_t>(platform::dosGetDrive());
   if (startFile) loadStartFile(startFile);
   mouseShow();
-  shell.running = 1;
+  editor.running = true;
   return true;
 }
 
@@ -120,20 +121,20 @@ void runFileBox() {
   highlight(kFileWord.column, kFileWord.row, kFileWord.length, message, nullptr);
   if (ui.mouse.leftButton != ButtonState::Click) return;
   shell.fileBoxMessage[0] = '\0';
-  shell.returnColumn = ui.mouse.pointerColumn;
-  shell.returnRow = ui.mouse.pointerRow;
-  shell.documentReplaced = false;
-  fileMenu.loadFailed = false;
+  editor.returnColumn = ui.mouse.pointerColumn;
+  editor.returnRow = ui.mouse.pointerRow;
+  editor.documentReplaced = false;
+  editor.fileMenu.loadFailed = false;
   openFileMenu();
   char left[sizeof shell.fileBoxMessage];
   copyStatusMessage(left);
-  confinePointer(0, 0, 79, 24, shell.returnColumn, shell.returnRow);
+  confinePointer(0, 0, 79, 24, editor.returnColumn, editor.returnRow);
   invertRun(kFileWord.column, kFileWord.row, kFileWord.length);
   restoreArea(kFileMenuArea.column, kFileMenuArea.row, kFileMenuArea.width, kFileMenuArea.height,
-              shell.fileMenuSaveArea);
-  if (shell.documentReplaced) {
+              editor.fileMenu.saveArea);
+  if (editor.documentReplaced) {
     paintLoadedDocument(left);
-    if (fileMenu.loadFailed) std::memcpy(shell.fileBoxMessage, left, sizeof left);
+    if (editor.fileMenu.loadFailed) std::memcpy(shell.fileBoxMessage, left, sizeof left);
   }
 }
 
@@ -197,17 +198,14 @@ void exitEditor() {
 
 void resetEditorState() {
   menuData = MenuData{};
-  shell = ShellState{};
   ui = UiState{};
-  actionPanel = ActionPanelState{};
-  menuListPanel = MenuListPanel{};
-  macroListPanel = MacroListPanel{};
-  fileMenu = FileMenuState{};
+  editor = EditorState{};
+  shell = ShellState{};
 }
 
 int runEditor(const char* startFile) {
   if (!startUp(startFile)) return 1;
-  while (shell.running != 0) mainLoopPass();
+  while (editor.running) mainLoopPass();
   exitEditor();
   return 0;
 }

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "editors/editor_state.h"
 #include "menus/option_data_box.h"
 #include "model/document.h"
 #include "ui/input.h"
@@ -25,8 +26,8 @@ void buildEditWithCopy() {
   PopupMenu* edit = menuAt(0);
   MenuOption* copy = insertOption(edit, nullptr, true);
   std::strcpy(copy->title, "Copy");
-  menuData.currentMenu = edit;
-  menuData.currentOption = copy;
+  editor.currentMenu = edit;
+  editor.currentOption = copy;
 }
 
 void runOptionDataBoxOnClicks(int x, int y) {
