@@ -533,4 +533,21 @@ TEST(DefineMacro, AnOptionsKeysAreStoredInTheOption) {
   for (const auto& m : menuData.macros) EXPECT_EQ(m->keys.size(), 1u);
 }
 
+// Keys pressed on the main screen do nothing there; they must not land in
+// the next sequence the Define Macro window opens on, whether a macro's or
+// an option's.
+TEST(DefineMacro, KeysTypedOnTheMainScreenStayOutOfTheDefineMacroWindow) {
+  Scenario ed;
+  ed.moveTo(kRestColumn, kRestRow).type("junk").key(keys::F1);
+  command(ed, 0, kModifyRow);  // "Up", whose sequence is [UP]
+  ASSERT_EQ(ed.statusMessage(), "L_Btn/Ins, R_Btn/Del");
+  EXPECT_EQ(ed.textAt(3, 5, 10), "[UP]      ");
+  ed.type("a");
+  EXPECT_EQ(ed.textAt(3, 5, 10), "[UP]a     ");
+  Macro* up = macroAt(0);
+  ASSERT_EQ(up->keys.size(), 2u);
+  EXPECT_EQ(up->keys[0], keys::Up);
+  EXPECT_EQ(up->keys[1], 'a');
+}
+
 }  // namespace

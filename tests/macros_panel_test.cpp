@@ -348,4 +348,35 @@ TEST(MacroListPanel, PickerModeScrollsButNeverOpensThePopUp) {
   EXPECT_EQ(ed.textAt(8, 17, 10), std::string(10, ' '));
 }
 
+// However far the list was scrolled back, the macro just added is on view.
+TEST(MacroListPanel, ANewMacroIsShownEvenWhenTheListWasScrolledBack) {
+  Scenario ed;
+  for (int i = 1; i <= 12; ++i) macros_test::addMacro(ed, "M" + std::to_string(i));
+  ASSERT_EQ(menuData.macroCount, 16);
+  while (editor.macroListPanel.firstVisibleMacro > 0) ed.clickAt(43, 14);
+  macros_test::addMacro(ed, "New");
+  ASSERT_EQ(menuData.macroCount, 17);
+  int slot = 16 - editor.macroListPanel.firstVisibleMacro;
+  ASSERT_GE(slot, 0);
+  ASSERT_LT(slot, 12);
+  EXPECT_EQ(macros_test::slotText(ed, slot), macros_test::padded("New"));
+  EXPECT_EQ(editor.macroListPanel.firstVisibleMacro % 3, 0);
+}
+
+// A scroll redraws the slots; the slot lit before it must not stay inverted.
+TEST(MacroListPanel, ScrollingTheMacroListLeavesNoSlotInverted) {
+  Scenario ed;
+  for (int i = 1; i <= 3; ++i) macros_test::addMacro(ed, "M" + std::to_string(i));
+  while (editor.macroListPanel.firstVisibleMacro > 0) ed.clickAt(43, 14);
+  ed.moveTo(4, 16).moveTo(3, 14).click();  // from the lit slot straight to the arrow
+  ASSERT_EQ(editor.macroListPanel.firstVisibleMacro, 3);
+  ed.moveTo(4, 18);
+  for (int slot = 0; slot < 12; ++slot) {
+    std::uint8_t expected = macros_test::kListItem;
+    if (slot == 1) expected ^= macros_test::kInvert;
+    EXPECT_EQ(ed.attrAt(macros_test::slotColumn(slot) + 5, macros_test::slotRow(slot)), expected)
+        << "slot " << slot;
+  }
+}
+
 }  // namespace

@@ -262,4 +262,39 @@ TEST(MenuListPanel, PickerModeSelectsWithoutOpeningAnEditor) {
   EXPECT_EQ(editor.menuListPanel.hovered, kNoEntry);
 }
 
+// A fast move can take the pointer from a lit slot straight onto a scroll
+// arrow, where the highlight stays; the scroll redraws the slots, and the
+// slot must not be left inverted once the pointer moves on.
+TEST(MenuListPanel, ScrollingWhileASlotIsLitLeavesNoInvertedSlot) {
+  Scenario ed;
+  addMenus(ed, 4);
+  ed.moveTo(5, 6);
+  ASSERT_EQ(ed.attrAt(2, 6), kListItem ^ kInvert);
+  ed.clickAt(3, 4);  // Menu4 comes into slot 0
+  ASSERT_EQ(ed.textAt(2, 6, 5), "Menu4");
+  EXPECT_EQ(ed.attrAt(2, 6), kListItem) << "the slot now shows another menu: not lit";
+  EXPECT_EQ(ed.statusDetail(), "") << "nor named in the status line";
+  ed.moveTo(kRestColumn, kRestRow);
+  for (int column = 2; column < 12; ++column) EXPECT_EQ(ed.attrAt(column, 6), kListItem);
+
+  // The same during a menu pick for the left button: the pick starts on slot 0.
+  ed.clickAt(43, 4).clickAt(70, 6).clickAt(70, 8);
+  ASSERT_EQ(ed.statusDetail(), "Menu1");
+  ed.clickAt(3, 4).rightClick();
+  ed.moveTo(kRestColumn, kRestRow);
+  for (int column = 2; column < 12; ++column) EXPECT_EQ(ed.attrAt(column, 6), kListItem);
+}
+
+TEST(MenuListPanel, AMenuAddedWhileTheListIsScrolledBackComesIntoView) {
+  Scenario ed;
+  addMenus(ed, 16);
+  ed.clickAt(43, 4).clickAt(43, 4);  // back to the first slot column
+  ASSERT_EQ(ed.textAt(2, 6, 5), "Menu1");
+  addMenu(ed, "Last");
+  bool shown = false;
+  for (int row : {6, 8, 10})
+    for (int column : {2, 13, 24, 35}) shown = shown || ed.textAt(column, row, 4) == "Last";
+  EXPECT_TRUE(shown);
+}
+
 }  // namespace
