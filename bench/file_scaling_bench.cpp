@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "editors/editor_state.h"
 #include "files/compiled_file.h"
 #include "files/file_menu.h"
 #include "files/pending_file.h"
@@ -125,14 +126,16 @@ void BM_SaveToDisk(benchmark::State& state) {
   for (auto _ : state) {
     Clock::time_point start = Clock::now();
     prepareCompiledSave();
-    std::snprintf(fileMenu.saveName, sizeof fileMenu.saveName, "%s", compiledName.c_str());
-    int result = openPendingFile(fileMenu.saveName, fileMenu.pendingCompiled);
-    if (result == 0 && writeCompiledFile(fileMenu.pendingCompiled.file) != CompiledWrite::Written)
+    std::snprintf(editor.fileMenu.saveName, sizeof editor.fileMenu.saveName, "%s",
+                  compiledName.c_str());
+    int result = openPendingFile(editor.fileMenu.saveName, editor.fileMenu.pendingCompiled);
+    if (result == 0 &&
+        writeCompiledFile(editor.fileMenu.pendingCompiled.file) != CompiledWrite::Written)
       result = -1;
-    fileMenu.pendingCompiled.file = nullptr;
+    editor.fileMenu.pendingCompiled.file = nullptr;
     if (result == 0) result = saveTextFile();
     if (result == 0)
-      result = commitPendingFiles({&fileMenu.pendingText, &fileMenu.pendingCompiled});
+      result = commitPendingFiles({&editor.fileMenu.pendingText, &editor.fileMenu.pendingCompiled});
     state.SetIterationTime(secondsSince(start));
     if (result != 0) {
       state.SkipWithError("the save failed");

@@ -11,9 +11,9 @@
 #include <fstream>
 #include <string>
 
+#include "editors/editor_state.h"
 #include "files/file_selector.h"
 #include "platform/platform.h"
-#include "shell/shell.h"
 
 namespace {
 
@@ -42,21 +42,21 @@ void BM_ScanMenuFiles(benchmark::State& state) {
     state.SkipWithError("cannot create the folder");
     return;
   }
-  std::uint8_t savedDrive = shell.currentDrive;
+  std::uint8_t savedDrive = editor.currentDrive;
   platform::machine.drives.directory[kListedDrive] = folder;
-  shell.currentDrive = kListedDrive;
+  editor.currentDrive = kListedDrive;
   for (auto _ : state) {
     Clock::time_point start = Clock::now();
     int result = scanMenuFiles();
     state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
-    bool whole = result == 0 && fileSelector.fileCount == count;
+    bool whole = result == 0 && static_cast<long>(editor.fileSelector.files.size()) == count;
     freeFileList();
     if (!whole) {
       state.SkipWithError("the folder was not listed whole");
       break;
     }
   }
-  shell.currentDrive = savedDrive;
+  editor.currentDrive = savedDrive;
   selectDrive(savedDrive);
   platform::machine.drives.directory[kListedDrive].clear();
   std::error_code ignored;

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "editors/editor_state.h"
 #include "files_known_files.h"
 #include "menus/menu_list_panel.h"
 #include "menus_scenes.h"
@@ -50,7 +51,7 @@ TEST(ActionSelectorPicks, LeftButtonToAPickedMenuThenResetRestoresEverything) {
   macroCommand(ed, 0, kMacroRenameRow).type("North").key(keys::Enter);
   ASSERT_EQ(slotText(ed, kUpRow), padded("North"));
 
-  PopupMenu* current = menuData.currentMenu;
+  PopupMenu* current = editor.currentMenu;
   ed.clickAt(60, kLeftRow);
   EXPECT_EQ(ed.textAt(67, 8, 13), choiceLine("   MENU    "));
   EXPECT_EQ(ed.textAt(67, 9, 13), choiceLine("   MACRO   "));
@@ -75,8 +76,8 @@ TEST(ActionSelectorPicks, LeftButtonToAPickedMenuThenResetRestoresEverything) {
   PopupMenu* file = menuAt(1);
   EXPECT_EQ(menuData.mouseState.slots[kSlotLeft], file);
   EXPECT_EQ(menuData.mouseState.slots[kSlotLeft].kind(), ActionRef::Kind::Menu);
-  EXPECT_EQ(menuAt(menuListPanel.hovered), file) << "the pick is the menu the panel lit";
-  EXPECT_EQ(menuData.currentMenu, current) << "the pick leaves the menu being edited";
+  EXPECT_EQ(menuAt(editor.menuListPanel.hovered), file) << "the pick is the menu the panel lit";
+  EXPECT_EQ(editor.currentMenu, current) << "the pick leaves the menu being edited";
   EXPECT_EQ(slotText(ed, kLeftRow), padded("File"));
   EXPECT_EQ(ed.textAt(67, 8, 10), "NO DEFINED") << "the box is gone";
   EXPECT_EQ(ed.pointerColumn(), 67);
@@ -195,7 +196,7 @@ TEST(OptionDataBoxFlow, KeysFollowActionAndOwnStateOfANewOption) {
   EXPECT_EQ(ed.pointerRow(), 15);
 
   // Follow action: a menu picked in the panel that the option editors cover.
-  PopupMenu* opened = menuData.currentMenu;
+  PopupMenu* opened = editor.currentMenu;
   ed.clickAt(21, 16);
   EXPECT_EQ(ed.textAt(41, 16, 13), "\xC9" + std::string(11, '\xCD') + "\xBB");
   EXPECT_EQ(ed.textAt(41, 17, 13), choiceLine("   MENU    "));
@@ -209,7 +210,7 @@ TEST(OptionDataBoxFlow, KeysFollowActionAndOwnStateOfANewOption) {
   EXPECT_EQ(copy->follow, menuAt(0));
   EXPECT_EQ(ed.textAt(19, 16, 29), choiceLine(" Follow Action: Edit       "));
   EXPECT_EQ(ed.textAt(0, 8, 48), covered) << "the option editors are back";
-  EXPECT_EQ(menuData.currentMenu, opened);
+  EXPECT_EQ(editor.currentMenu, opened);
 
   // Its own mouse state in the action panel's option form.
   ed.clickAt(21, 17);
@@ -229,7 +230,7 @@ TEST(OptionDataBoxFlow, KeysFollowActionAndOwnStateOfANewOption) {
   EXPECT_EQ(ed.textAt(19, 16, 29), choiceLine(" Follow Action: NO-DEFINED "));
   ed.rightClick();
   EXPECT_EQ(ed.textAt(19, 16, 29).substr(0, 5), std::string(5, ' '));
-  EXPECT_EQ(menuData.currentMenu, opened);
+  EXPECT_EQ(editor.currentMenu, opened);
 }
 
 // The worked example of the menu data files, built with the editor alone.

@@ -6,9 +6,11 @@
 #include <string>
 
 #include "actions/action_panel.h"
+#include "editors/editor_state.h"
 #include "macros/macro_list_panel.h"
 #include "menus/menu_list_panel.h"
 #include "menus/option_data_box.h"
+#include "menus_scenes.h"
 #include "model/document.h"
 #include "support/hosts.h"
 #include "support/scenario.h"
@@ -32,6 +34,14 @@ std::function<void()> dataBoxHost(int x, int y) {
     paintActionPanel(menuData.mouseState, ActionForm::Global);
     runOptionDataBoxOnClicks(x, y);
   };
+}
+
+// Menu1 (slot 0) gets the option "Copy"; its data box ends up at (20, 14).
+void openCopyDataBox(Scenario& ed) {
+  ed.clickAt(5, 6);                   // Menu1's option list editor, box at (7, 7)
+  ed.clickAt(8, 10).clickAt(16, 12);  // the blank line, then Add
+  ed.type("Copy").key(keys::Enter);
+  ed.clickAt(8, 10).clickAt(16, 14);  // Copy's line, then Modify
 }
 
 MenuOption* copyOption() {
@@ -133,7 +143,7 @@ TEST(OptionDataBox, FollowActionBoxOfALowDataBoxStartsAtRow19) {
 
 TEST(OptionDataBox, OwnMouseStateInTheOptionForm) {
   Scenario ed(dataBoxHost(20, 10));
-  PopupMenu* edit = menuData.currentMenu;
+  PopupMenu* edit = editor.currentMenu;
   ed.clickAt(0, 0).clickAt(24, 13);
   EXPECT_EQ(ed.textAt(49, 4, 31),
             "\xDA\xC4\xC4\xC4\xC4\xDD Modify Mouse State \xDE\xC4\xC4\xC4\xBF");
@@ -196,8 +206,62 @@ TEST(OptionDataBox, OwnMouseStateInTheOptionForm) {
   EXPECT_EQ(ed.textAt(20, 13, 29), boxLine("    Modify  Mouse  State   "));
   EXPECT_EQ(ed.pointerColumn(), 21);
   EXPECT_EQ(ed.pointerRow(), 11);
-  EXPECT_EQ(menuData.currentMenu, edit);
+  EXPECT_EQ(editor.currentMenu, edit);
   EXPECT_EQ(menuData.mouseState.xSensitivity, 5);
+}
+
+// The data box has three cells for an option's key count, and the Define
+// Macro window holds well over a thousand keys: a count that does not fit
+// must not show as a smaller number.
+TEST(OptionDataBox, TheDataBoxDoesNotCutAFourDigitKeyCountShort) {
+  Scenario ed;
+  menus_test::addMenus(ed, 1);
+  openCopyDataBox(ed);
+  ASSERT_EQ(ed.textAt(43, 15, 3), "NUL");
+  const struct {
+    int typed;
+    const char* shown;
+  } kCases[] = {{999, "999"}, {1, "1k+"}, {100, "1k+"}};
+  int total = 0;
+  for (const auto& c : kCases) {
+    total += c.typed;
+    SCOPED_TRACE(total);
+    ed.clickAt(22, 15).type(std::string(static_cast<std::size_t>(c.typed), 'y')).bothButtons();
+    ASSERT_EQ(static_cast<int>(menuAt(0)->options[0]->keys.size()), total);
+    EXPECT_EQ(ed.textAt(43, 15, 3), c.shown);
+  }
+}
+
+// A pick in a list panel that the option editors cover may scroll the panel;
+// once the editors close, the main screen shows the old view again, so the
+// panel must act on that view too.
+TEST(OptionDataBox, ScrollingDuringAFollowActionPickLeavesThePanelAsShown) {
+  const struct {
+    int choiceRow;        // MENU or MACRO in the choice box
+    int scrollRow;        // the panel's top border
+    int slotRow;          // its first slot row
+    const char* picked;   // slot 0 after one scroll
+    const char* visible;  // slot 0 on the main screen
+  } kCases[] = {
+      {17, 4, 6, "Menu4", "Menu1"},
+      {18, 14, 16, "Right", "Up"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.picked);
+    Scenario ed;
+    menus_test::addMenus(ed, 13);
+    ed.clickAt(43, 4);  // back to the first slot column
+    ASSERT_EQ(ed.textAt(2, 6, 5), "Menu1");
+    openCopyDataBox(ed);
+    ed.clickAt(22, 16).clickAt(44, c.choiceRow);  // Follow Action, then MENU or MACRO
+    ed.clickAt(3, c.scrollRow).clickAt(5, c.slotRow);
+    EXPECT_EQ(ed.textAt(37, 16, 10).substr(0, 5), std::string(c.picked).substr(0, 5));
+    ed.rightClick();  // the data box, and with it the command box
+    ed.rightClick();  // the option list editor
+    ASSERT_EQ(ed.textAt(2, c.slotRow, 10).substr(0, std::string(c.visible).size()), c.visible);
+    ed.moveTo(5, c.slotRow);
+    EXPECT_EQ(ed.statusDetail(), c.visible);
+  }
 }
 
 }  // namespace

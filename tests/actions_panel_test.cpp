@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "actions/action_panel.h"
+#include "menus_scenes.h"
 #include "model/document.h"
 #include "support/scenario.h"
 
@@ -23,8 +25,9 @@ std::string boxLine(const std::string& text) {
 const std::string kBoxTop = "\xC9" + std::string(11, '\xCD') + "\xBB";
 const std::string kBoxBottom = "\xC8" + std::string(11, '\xCD') + "\xBC";
 
+constexpr int kSlotColumn = 67;
 std::string slotText(const Scenario& ed, int row) {
-  return ed.textAt(67, row, 10);
+  return ed.textAt(kSlotColumn, row, 10);
 }
 
 TEST(ActionPanel, NewDocumentShowsTheInitialActions) {
@@ -300,6 +303,40 @@ TEST(ActionSelector, EmptyLeavesTheKindCharacter) {
   ed.click().clickAt(70, 13);
   EXPECT_TRUE(menuData.mouseState.slots[kSlotMiddle].isEmpty());
   EXPECT_EQ(slotText(ed, kMiddleRow), "NO DEFINED");
+}
+
+// A menu whose title reaches the widest box, in the fourth slot column: its
+// editor and the menu pop-up of its title line then lie over the global
+// action panel's slot values.
+TEST(ActionPanel, ShowARetitledOrErasedMenuOnceThePopupsOverThemAreGone) {
+  struct Case {
+    const char* name;
+    int itemRow;  // below the pop-up's top
+    const char* typed;
+    const char* shown;
+  };
+  for (Case c : {Case{"rename", 1, "Renamed", "Renamed   "}, Case{"erase", 2, "", "NO DEFINED"}}) {
+    Scenario ed;
+    menus_test::addMenus(ed, 9);
+    menus_test::addMenu(ed, "ABCDEFGHIJKLMNOPQRSTUVWXY");
+    PopupMenu* wide = menuAt(9);
+    menuData.mouseState.slots[kSlotMiddle] = wide;
+    showActionSlots(menuData.mouseState, ActionForm::Global);
+    ASSERT_EQ(slotText(ed, kMiddleRow), "ABCDEFGHIJ");
+    menus_test::EditorBox box(9, wide);
+    ed.clickAt(box.slotColumn, box.slotRow).clickAt(box.x + 2, box.titleRow());
+    int x = box.popupX(), y = box.top + 2;
+    ASSERT_EQ(x, kSlotColumn) << "the pop-up covers the slot values";
+    ed.clickAt(x + 3, y + c.itemRow);
+    if (c.typed[0]) {
+      ed.type(c.typed).key(keys::Enter).rightClick();
+    } else {
+      ed.click();
+    }
+    ed.moveTo(menus_test::kRestColumn, menus_test::kRestRow);
+    EXPECT_EQ(slotText(ed, kMiddleRow), c.shown) << c.name;
+    EXPECT_EQ(ed.attrAt(kSlotColumn, kMiddleRow), kItemAttr) << c.name;
+  }
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "editors/editor_state.h"
 #include "files/file_menu.h"
 #include "files_known_files.h"
 #include "model/document.h"
@@ -144,7 +145,7 @@ TEST(SaveFlow, TypedNameDropsItsExtensionAndWritesBothFiles) {
   EXPECT_EQ(ed.fileBytes("TEST.KMU"), fromDump(kDefaultCompiled));
   EXPECT_EQ(ed.fileBytes("TEST.KMT"), Bytes(kDefaultText.begin(), kDefaultText.end()));
   EXPECT_EQ(titleBarName(ed), "C:TEST.KMT     ");
-  EXPECT_STREQ(fileMenu.shownFileName, "C:TEST.KMT");
+  EXPECT_STREQ(editor.fileMenu.shownFileName, "C:TEST.KMT");
   // The question comes again when the files exist; a right click writes nothing.
   menuData.mouseState.xSensitivity = 7;
   closeBox(ed);
@@ -181,7 +182,7 @@ TEST(SaveFlow, RefusedNames) {
     EXPECT_EQ(ed.alerts()[0], message) << typed;
     EXPECT_EQ(ed.alerts()[1], "Disk I/O Error, Abort Save") << typed;
     EXPECT_TRUE(filesOn(ed).empty()) << typed;
-    EXPECT_EQ(shell.currentDrive, 2) << typed;
+    EXPECT_EQ(editor.currentDrive, 2) << typed;
   }
 }
 
@@ -190,7 +191,7 @@ TEST(SaveFlow, DriveLetterSelectsTheDrive) {
   saveAs(ed, "b:abcdefgh");
   EXPECT_EQ(filesOn(ed, 'B'), (std::vector<std::string>{"ABCDEFGH.KMT", "ABCDEFGH.KMU"}));
   EXPECT_TRUE(filesOn(ed, 'C').empty());
-  EXPECT_EQ(shell.currentDrive, 1);
+  EXPECT_EQ(editor.currentDrive, 1);
   EXPECT_EQ(platform::dosGetDrive(), 1);
   EXPECT_EQ(titleBarName(ed), "B:ABCDEFGH.KMT ");
   // Another name while one is shown: written, but the shown name stays.
@@ -198,7 +199,7 @@ TEST(SaveFlow, DriveLetterSelectsTheDrive) {
   saveAs(ed, "other");
   EXPECT_TRUE(ed.fileExists("OTHER.KMU", 'B'));
   EXPECT_TRUE(ed.fileExists("OTHER.KMT", 'B'));
-  EXPECT_STREQ(fileMenu.shownFileName, "B:ABCDEFGH.KMT");
+  EXPECT_STREQ(editor.fileMenu.shownFileName, "B:ABCDEFGH.KMT");
 }
 
 TEST(SaveFlow, TheTypedDriveIsTakenBeforeTheNameIsMeasured) {
@@ -206,12 +207,12 @@ TEST(SaveFlow, TheTypedDriveIsTakenBeforeTheNameIsMeasured) {
   command(ed, kSaveRow).type("b:abcdefghi").key(keys::Enter);
   EXPECT_EQ(ed.alerts(),
             (std::vector<std::string>{"File Name Too Long (>8)", "Disk I/O Error, Abort Save"}));
-  EXPECT_EQ(shell.currentDrive, 1);
+  EXPECT_EQ(editor.currentDrive, 1);
   EXPECT_EQ(platform::dosGetDrive(), 1);
   closeBox(ed);
   command(ed, kSaveRow).type("g:abcdefghi").key(keys::Enter);
   EXPECT_EQ(ed.alerts()[2], "Change Disk Error");
-  EXPECT_EQ(shell.currentDrive, 1);
+  EXPECT_EQ(editor.currentDrive, 1);
 }
 
 TEST(SaveFlow, SavingOverAnExistingFileKeepsItsName) {
@@ -379,7 +380,7 @@ TEST(SaveFlow, AFailingDiskLeavesTheOldFilesUntouched) {
               Bytes({'o', 'l', 'd', ' ', 'c', 'o', 'm', 'p', 'i', 'l', 'e', 'd'}));
     EXPECT_EQ(ed.fileBytes("TEST.KMT"), Bytes({'o', 'l', 'd', ' ', 't', 'e', 'x', 't'}));
     EXPECT_EQ(filesOn(ed), (std::vector<std::string>{"TEST.KMT", "TEST.KMU"})) << "no temporaries";
-    EXPECT_STREQ(fileMenu.shownFileName, "") << "a failed save shows no name";
+    EXPECT_STREQ(editor.fileMenu.shownFileName, "") << "a failed save shows no name";
   }
 }
 
@@ -453,7 +454,7 @@ TEST(LoadFlow, LoadsTheChosenFileAndSavesItBackUnchanged) {
   EXPECT_EQ(menuData.menuCount, 1);
   EXPECT_STREQ(menuAt(0)->title, "Edit");
   EXPECT_EQ(menuData.macroCount, 5);
-  EXPECT_TRUE(shell.documentReplaced);
+  EXPECT_TRUE(editor.documentReplaced);
   EXPECT_EQ(titleBarName(ed), "C:MENUS.KMT    ");
   EXPECT_EQ(ed.textAt(59, 3, 9), std::string(9, ' ')) << "the box closed";
   // The field starts with C:MENUS.KMT; Enter writes MENUS.KMU and MENUS.KMT.
@@ -468,7 +469,7 @@ TEST(LoadFlow, ThePointerShowsAgainAfterAFileChosenStraightFromItsRow) {
   openSelector(ed);
   EXPECT_TRUE(ed.pointerShown()) << "the pointer starts on the top row";
   ed.moveTo(66, 5).click().click();
-  ASSERT_TRUE(shell.documentReplaced);
+  ASSERT_TRUE(editor.documentReplaced);
   ed.moveTo(30, 23);
   EXPECT_TRUE(ed.pointerShown());
 }
@@ -484,7 +485,7 @@ TEST(LoadFlow, AFileThatCannotBeReadGivesTheDefaultDocument) {
   EXPECT_EQ(menuData.menuCount, 0);
   EXPECT_EQ(menuData.macroCount, 4);
   EXPECT_STREQ(macroAt(0)->title, "Up");
-  EXPECT_STREQ(fileMenu.shownFileName, "");
+  EXPECT_STREQ(editor.fileMenu.shownFileName, "");
   EXPECT_EQ(titleBarName(ed), "C:GOOD.KMT     ") << "the title bar keeps the last name drawn";
   EXPECT_EQ(ed.textAt(59, 3, 9), std::string(9, ' '));
 }
@@ -568,9 +569,9 @@ TEST(LoadFlow, DriveBox) {
   EXPECT_EQ(ed.textAt(71, 11, 6), "\xD3\xC4\xC4\xC4\xC4\xBD");
   ed.moveTo(73, 8);
   EXPECT_EQ(ed.statusMessage(), "Device D:");
-  EXPECT_EQ(shell.currentDrive, 3);
+  EXPECT_EQ(editor.currentDrive, 3);
   ed.rightClick();
-  EXPECT_EQ(shell.currentDrive, 2) << "a right click keeps the drive";
+  EXPECT_EQ(editor.currentDrive, 2) << "a right click keeps the drive";
   EXPECT_EQ(ed.textAt(71, 5, 6), "C.KMT ") << "the box is gone";
   EXPECT_EQ(shownFile(ed, 0), "     ONC.KMT");
   // The drive already current: the box closes without a rescan.
@@ -583,7 +584,7 @@ TEST(LoadFlow, DriveBox) {
   EXPECT_EQ(shownFile(ed, 0), "     OND.KMT");
   ed.moveTo(66, 5).click().click();
   EXPECT_EQ(titleBarName(ed), "D:OND.KMT      ");
-  EXPECT_EQ(shell.currentDrive, 3);
+  EXPECT_EQ(editor.currentDrive, 3);
 }
 
 TEST(LoadFlow, ADriveWithoutFilesAbandonsTheLoad) {
@@ -593,7 +594,7 @@ TEST(LoadFlow, ADriveWithoutFilesAbandonsTheLoad) {
   for (int row : {9 /* E: no files */, 10 /* F: no directory */}) {
     openSelector(ed).clickAt(69, 4).moveTo(73, row).click();
     EXPECT_EQ(ed.statusMessage(), row == 9 ? "Menu Data File (~.KMT) not Exist" : "Disk F: Error");
-    EXPECT_EQ(shell.currentDrive, 2);
+    EXPECT_EQ(editor.currentDrive, 2);
     EXPECT_EQ(platform::dosGetDrive(), 2) << "later saves go to the drive shown";
     EXPECT_EQ(ed.textAt(68, 4, 10), under) << "the window closed";
     EXPECT_EQ(ed.textAt(59, 3, 9), "\xBA Load  \xBA") << "the box stays open";
@@ -665,8 +666,8 @@ TEST(FileMenu, AbortAsksWithTheBellAndResetsTheDocument) {
   EXPECT_EQ(ed.textAt(59, 5, 9), "\xBA Abort \xBA") << "back in the box";
   ed.clickAt(61, kAbortRow).click();
   EXPECT_EQ(menuData.menuCount, 0);
-  EXPECT_TRUE(shell.documentReplaced);
-  EXPECT_STREQ(fileMenu.shownFileName, "");
+  EXPECT_TRUE(editor.documentReplaced);
+  EXPECT_STREQ(editor.fileMenu.shownFileName, "");
   EXPECT_EQ(titleBarName(ed), "C:MENUS.KMT    ") << "not redrawn by the reset";
   // The next save offers an empty name and draws the new one over the old.
   saveAs(ed, "ab");
@@ -684,6 +685,103 @@ TEST(FileMenu, QuitAsksOnceAndEnds) {
   EXPECT_FALSE(ed.ended());
   ed.clickAt(61, kQuitRow).click();
   EXPECT_TRUE(ed.ended());
+}
+
+// A question answered "no" is over: the status line goes back to what a
+// click there would do, and does not go on asking.
+TEST(FileMenu, ADeclinedQuestionLeavesTheStatusLine) {
+  Scenario ed;
+  ed.writeFile("A.KMT", kDefaultText);
+  ed.clickAt(57, 1);
+  ed.clickAt(61, 5);
+  ASSERT_EQ(ed.statusMessage(), "Are You Sure ? (L_Btn/YES)");
+  ed.rightClick();
+  EXPECT_EQ(ed.statusMessage(), "Abort Current Menu Data");
+  ed.clickAt(61, 6);
+  ASSERT_EQ(ed.statusMessage(), "Are You Sure ? ( L_Btn/Yes )");
+  ed.rightClick();
+  EXPECT_EQ(ed.statusMessage(), "Exit Menu Editor");
+  ASSERT_TRUE(editor.running);
+  ed.clickAt(61, 3).moveTo(66, 5).click();
+  ASSERT_EQ(ed.statusMessage(), "L_Btn/Loading, R_Btn/Abort");
+  ed.rightClick();
+  EXPECT_EQ(ed.statusMessage(), "L_Btn - Select Menu File");
+  EXPECT_EQ(ed.statusDetail(), "A.KMT");
+  EXPECT_EQ(menuData.menuCount, 0);
+}
+
+// The pointer is hidden in the file menu, where the highlight shows where it
+// is; after a save or a load that came back, its row is lit again while the
+// command's last message stays readable.
+TEST(FileMenu, AfterACommandTheBoxStillShowsWhereThePointerIs) {
+  Scenario ed;
+  ed.clickAt(57, 1).clickAt(61, 4).type("abcdefghi").key(keys::Enter);
+  ASSERT_EQ(ed.statusMessage(), "Disk I/O Error, Abort Save");
+  EXPECT_EQ(ed.attrAt(61, 4), ed.attrAt(60, 4) ^ 0x77);
+  EXPECT_EQ(ed.attrAt(65, 4), ed.attrAt(60, 4) ^ 0x77);
+  EXPECT_EQ(ed.attrAt(66, 4), ed.attrAt(60, 4));
+  ed.clickAt(61, 3);  // the selector, left with a right click
+  ed.rightClick();
+  EXPECT_EQ(ed.attrAt(61, 3), ed.attrAt(60, 3) ^ 0x77);
+  EXPECT_EQ(ed.attrAt(61, 4), ed.attrAt(60, 4)) << "only one row lit";
+  ed.moveTo(64, 5);
+  EXPECT_EQ(ed.statusMessage(), "Abort Current Menu Data");
+  EXPECT_EQ(ed.attrAt(61, 3), ed.attrAt(60, 3));
+  EXPECT_EQ(ed.attrAt(61, 5), ed.attrAt(60, 5) ^ 0x77);
+}
+
+// Each alert is a pause: macros that pass the compiled limit by some hundred
+// keys must not keep the editor beeping for every key it refuses.
+TEST(SaveFlow, AnOversizedSaveAlertsOnceForTheSize) {
+  Scenario ed;
+  for (int m = 0; m < 4; ++m) {
+    macroAt(m)->keys.assign(1100, 'a');
+  }
+  ed.clickAt(57, 1).clickAt(61, 4).type("big").key(keys::Enter).click();
+  EXPECT_EQ(ed.alerts(), (std::vector<std::string>{"MENU DATA TOO LARGE (>4K), CANNOT SAVE",
+                                                   "Disk I/O Error, Abort Save"}));
+  EXPECT_EQ(ed.statusMessage(), "Disk I/O Error, Abort Save");
+  EXPECT_FALSE(ed.fileExists("BIG.KMU"));
+  EXPECT_FALSE(ed.fileExists("BIG.KMT"));
+}
+
+// Scrolling redraws the rows under a file row's highlight, which must not
+// stay behind inverted on a row the pointer left.
+TEST(LoadFlow, ScrollingLeavesNoFileRowInverted) {
+  Scenario ed;
+  for (int i = 1; i <= 11; ++i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "F%02d.KMT", i);
+    ed.writeFile(name, kDefaultText);
+  }
+  constexpr std::uint8_t kCommandBox = 0x0C;
+  ed.clickAt(57, 1).clickAt(61, 3);
+  ed.moveTo(64, 6).moveTo(64, 4).click();  // from a file row straight to the up arrow
+  ASSERT_EQ(ed.textAt(64, 5, 12), "     F02.KMT");
+  ed.moveTo(64, 8);
+  for (int row = 5; row <= 14; ++row) {
+    std::uint8_t expected = row == 8 ? kCommandBox ^ 0x77 : kCommandBox;
+    EXPECT_EQ(ed.attrAt(70, row), expected) << "row " << row;
+  }
+}
+
+// The drive box opened straight from a lit file row covers part of that row;
+// neither the box nor the row may keep a stray inversion.
+TEST(LoadFlow, TheDriveBoxOverALitFileRowLeavesNoInversion) {
+  Scenario ed;
+  ed.writeFile("A.KMT", kDefaultText);
+  ed.writeFile("B.KMT", kDefaultText);
+  constexpr std::uint8_t kCommandBox = 0x0C, kDialog = 0x0D;
+  ed.clickAt(57, 1).clickAt(61, 3);
+  ed.moveTo(66, 6).moveTo(69, 4).click();  // from the lit row B straight to the drive
+  ed.moveTo(73, 7);                        // Device C:
+  EXPECT_EQ(ed.attrAt(73, 7), kDialog ^ 0x77);
+  EXPECT_EQ(ed.attrAt(72, 6), kDialog) << "the box over the lit row";
+  EXPECT_EQ(ed.attrAt(74, 6), kDialog);
+  ed.rightClick();
+  for (int column = 64; column <= 75; ++column) {
+    EXPECT_EQ(ed.attrAt(column, 6), kCommandBox) << "column " << column;
+  }
 }
 
 }  // namespace

@@ -19,23 +19,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Includes that still point up a layer: the file, the header it includes.
-// Each goes when the call it serves moves to the layer that owns it; an entry
-// that no longer occurs fails the test, so the list only shrinks.
-const std::set<std::pair<std::string, std::string>> kUpwardIncludes = {
-    // The editors keep the pointer's return cell, the change flag, the drive,
-    // the File box's save area and the running flag in the shell's state.
-    {"src/files/file_menu.cpp", "shell/shell.h"},
-    {"src/files/file_selector.cpp", "shell/shell.h"},
-    {"src/macros/macro_list_panel.cpp", "shell/shell.h"},
-    {"src/macros/macro_popup.cpp", "shell/shell.h"},
-    {"src/menus/menu_attributes.cpp", "shell/shell.h"},
-    {"src/menus/menu_list_panel.cpp", "shell/shell.h"},
-    {"src/menus/menu_popup.cpp", "shell/shell.h"},
-    {"src/menus/option_command_box.cpp", "shell/shell.h"},
-    {"src/menus/option_list_editor.cpp", "shell/shell.h"},
-};
-
 struct LayerTable {
   std::vector<std::string> layers;                          // lowest first
   std::map<std::string, std::vector<std::string>> uses;     // the layers right below
@@ -215,7 +198,6 @@ TEST_F(Layers, TheTableGivesEveryFileALayerAndEveryPathAFile) {
 }
 
 TEST_F(Layers, NoFileIncludesAHeaderOfALayerItDoesNotUse) {
-  std::set<std::pair<std::string, std::string>> listedAndSeen;
   int includes = 0;
   for (const std::string& file : files_) {
     std::string layer = layerOf(table_, file);
@@ -231,21 +213,12 @@ TEST_F(Layers, NoFileIncludesAHeaderOfALayerItDoesNotUse) {
       }
       std::string headerLayer = layerOf(table_, include.found);
       if (headerLayer.empty() || reach.count(headerLayer)) continue;
-      if (kUpwardIncludes.count({include.file, include.header})) {
-        listedAndSeen.insert({include.file, include.header});
-        continue;
-      }
       ADD_FAILURE() << at << " (layer " << layer << ") includes \"" << include.header
                     << "\" (layer " << headerLayer << "), but " << layer
                     << " uses only: " << layersBelow(table_, layer);
     }
   }
   EXPECT_GT(includes, 100) << "the sources were read";
-  for (const auto& [file, header] : kUpwardIncludes) {
-    EXPECT_TRUE(listedAndSeen.count({file, header}))
-        << file << " no longer includes \"" << header
-        << "\" from a layer above: take it off kUpwardIncludes";
-  }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "editors/editor_state.h"
 #include "macros/key_layout.h"
 #include "macros_scenes.h"
 #include "menus/option_data_box.h"
@@ -495,17 +496,18 @@ TEST(DefineMacro, RandomEditsLayOutAsAFullLayoutWould) {
             << "step " << step << " at " << column << "," << row;
       }
     }
-    int index = keyLayout.cursorIndex;
+    int index = editor.keyLayout.cursorIndex;
     ASSERT_GE(index, 0);
     ASSERT_LE(index, static_cast<int>(keys.size()));
-    if (keyLayout.cursorColumn == keyLayout.keyColumn && keyLayout.cursorRow == keyLayout.keyRow) {
+    if (editor.keyLayout.cursorColumn == editor.keyLayout.keyColumn &&
+        editor.keyLayout.cursorRow == editor.keyLayout.keyRow) {
       auto expected = index < static_cast<int>(keys.size())
                           ? placed.cells[static_cast<std::size_t>(index)]
                           : placed.shownEnd();
       ASSERT_EQ(std::pair(ed.cursorColumn(), ed.cursorRow()), expected) << "step " << step;
     }
-    ASSERT_EQ(keyLayout.endColumn, placed.endColumn) << "step " << step;
-    ASSERT_EQ(keyLayout.endRow, placed.endRow) << "step " << step;
+    ASSERT_EQ(editor.keyLayout.endColumn, placed.endColumn) << "step " << step;
+    ASSERT_EQ(editor.keyLayout.endRow, placed.endRow) << "step " << step;
   }
   EXPECT_GT(window.keys().size(), 40u) << "the edits reached beyond the first row";
 }
@@ -529,6 +531,23 @@ TEST(DefineMacro, AnOptionsKeysAreStoredInTheOption) {
   EXPECT_EQ(copy->keys[0], 3);
   EXPECT_EQ(copy->keys[1], 'v');
   for (const auto& m : menuData.macros) EXPECT_EQ(m->keys.size(), 1u);
+}
+
+// Keys pressed on the main screen do nothing there; they must not land in
+// the next sequence the Define Macro window opens on, whether a macro's or
+// an option's.
+TEST(DefineMacro, KeysTypedOnTheMainScreenStayOutOfTheDefineMacroWindow) {
+  Scenario ed;
+  ed.moveTo(kRestColumn, kRestRow).type("junk").key(keys::F1);
+  command(ed, 0, kModifyRow);  // "Up", whose sequence is [UP]
+  ASSERT_EQ(ed.statusMessage(), "L_Btn/Ins, R_Btn/Del");
+  EXPECT_EQ(ed.textAt(3, 5, 10), "[UP]      ");
+  ed.type("a");
+  EXPECT_EQ(ed.textAt(3, 5, 10), "[UP]a     ");
+  Macro* up = macroAt(0);
+  ASSERT_EQ(up->keys.size(), 2u);
+  EXPECT_EQ(up->keys[0], keys::Up);
+  EXPECT_EQ(up->keys[1], 'a');
 }
 
 }  // namespace

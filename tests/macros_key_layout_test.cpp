@@ -5,10 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "editors/editor_state.h"
 #include "macros/key_layout.h"
 #include "platform/scripted/scripted_backend.h"
 #include "ui/input.h"
 #include "ui/screen.h"
+#include "ui/ui_state.h"
 
 namespace {
 
@@ -19,7 +21,7 @@ class KeyLayoutTest : public ::testing::Test {
   void SetUp() override {
     platform::resetMachine();
     platform::setBackend(&backend_);
-    screen.video = platform::videoMemory(3);
+    ui.screen.video = platform::videoMemory(3);
     selectPalette(false);
     // A marker in every cell shows which cells the layout wrote.
     for (auto& row : platform::machine.video.cells)
@@ -32,7 +34,7 @@ class KeyLayoutTest : public ::testing::Test {
   void layOut(std::vector<KeyCode> keys) {
     keys_ = std::move(keys);
     resetKeyLayout();
-    keyLayout.cursorIndex = static_cast<std::int16_t>(keys_.size());
+    editor.keyLayout.cursorIndex = static_cast<std::int16_t>(keys_.size());
     layoutKeys(keys_, LayoutStart::Full, 0, LayoutPass::Draw);
   }
 
@@ -62,8 +64,8 @@ TEST_F(KeyLayoutTest, ImagesFlowFromColumnThreeWithTheirAttributes) {
   EXPECT_EQ(attr(4, 5), 0x1C);
   EXPECT_EQ(attr(5, 5), 0x1F);
   EXPECT_EQ(attr(9, 5), 0x1C);
-  EXPECT_EQ(keyLayout.endColumn, 10);
-  EXPECT_EQ(keyLayout.endRow, 5);
+  EXPECT_EQ(editor.keyLayout.endColumn, 10);
+  EXPECT_EQ(editor.keyLayout.endRow, 5);
   EXPECT_EQ(cursorColumn(), 10);
   EXPECT_EQ(cursorRow(), 5);
   // The rest of the row and the next row are blank in the title attribute.
@@ -80,7 +82,7 @@ TEST_F(KeyLayoutTest, ShiftKeysBlankAndCtrlBackspaceImages) {
             "\x18TAB\x18"
             "F10 [^BSP]");
   EXPECT_EQ(attr(11, 5), 0x1F);  // the blank is a one-cell character
-  EXPECT_EQ(keyLayout.endColumn, 18);
+  EXPECT_EQ(editor.keyLayout.endColumn, 18);
 }
 
 TEST_F(KeyLayoutTest, AnImageThatDoesNotFitStartsTheNextRow) {
@@ -90,10 +92,10 @@ TEST_F(KeyLayoutTest, AnImageThatDoesNotFitStartsTheNextRow) {
   EXPECT_EQ(text(72, 5, 5), "     ");
   EXPECT_EQ(attr(72, 5), 0x0B);
   EXPECT_EQ(text(3, 6, 6), "[PGUP]");
-  EXPECT_EQ(keyLayout.rowEnd[5], 72);
-  EXPECT_EQ(keyLayout.rowStart[6], 69);
-  EXPECT_EQ(keyLayout.endColumn, 9);
-  EXPECT_EQ(keyLayout.endRow, 6);
+  EXPECT_EQ(editor.keyLayout.rowEnd[5], 72);
+  EXPECT_EQ(editor.keyLayout.rowStart[6], 69);
+  EXPECT_EQ(editor.keyLayout.endColumn, 9);
+  EXPECT_EQ(editor.keyLayout.endRow, 6);
 
   keys.back() = kEnd;  // five cells still fit at column 72
   layOut(keys);
@@ -107,17 +109,17 @@ TEST_F(KeyLayoutTest, ASequenceEndingAtColumn76PutsTheCursorOnTheNextRow) {
   EXPECT_EQ(text(76, 5, 1), "a");
   EXPECT_EQ(cursorColumn(), 3);
   EXPECT_EQ(cursorRow(), 6);
-  EXPECT_EQ(keyLayout.cursorIndex, 74);
-  EXPECT_FALSE(keyLayout.overflow);
+  EXPECT_EQ(editor.keyLayout.cursorIndex, 74);
+  EXPECT_FALSE(editor.keyLayout.overflow);
   // The end itself stays on its row.
-  EXPECT_EQ(keyLayout.endColumn, 77);
-  EXPECT_EQ(keyLayout.endRow, 5);
-  EXPECT_EQ(keyLayout.rowEnd[5], 78);
+  EXPECT_EQ(editor.keyLayout.endColumn, 77);
+  EXPECT_EQ(editor.keyLayout.endRow, 5);
+  EXPECT_EQ(editor.keyLayout.rowEnd[5], 78);
 
   layOut(letters(74 * 16));  // on the last row there is no next row to show it on
-  EXPECT_EQ(keyLayout.endColumn, 77);
-  EXPECT_EQ(keyLayout.endRow, 20);
-  EXPECT_TRUE(keyLayout.overflow);
+  EXPECT_EQ(editor.keyLayout.endColumn, 77);
+  EXPECT_EQ(editor.keyLayout.endRow, 20);
+  EXPECT_TRUE(editor.keyLayout.overflow);
   EXPECT_EQ(cursorColumn(), 76);
   EXPECT_EQ(cursorRow(), 20);
   EXPECT_EQ(text(0, 21, 80), std::string(80, '#'));
@@ -134,8 +136,8 @@ TEST_F(KeyLayoutTest, KeysWithoutAnImageAreTakenOutWithTheBell) {
 TEST_F(KeyLayoutTest, ARestoreValuePutsTheReplacedKeyBack) {
   layOut({'a', 'b', 'c'});
   keys_[1] = 200;  // replaced by a key without an image
-  keyLayout.cursorIndex = 2;
-  keyLayout.keyColumn = 4;  // where the replaced key starts
+  editor.keyLayout.cursorIndex = 2;
+  editor.keyLayout.keyColumn = 4;  // where the replaced key starts
   layoutKeys(keys_, LayoutStart::AfterStore, 'b', LayoutPass::Draw);
   EXPECT_EQ(keys(), (std::vector<KeyCode>{'a', 'b', 'c'}));
   EXPECT_EQ(backend_.bells, 1);
@@ -149,12 +151,12 @@ TEST_F(KeyLayoutTest, ALocatePassFindsTheKeyUnderTheCursor) {
   } cases[] = {{3, 5, 0, 3}, {4, 5, 1, 4},   {6, 5, 1, 4},
                {9, 5, 1, 4}, {10, 5, 2, 10}, {11, 5, 3, 11}};
   for (const Case& c : cases) {
-    keyLayout.cursorColumn = static_cast<std::int16_t>(c.column);
-    keyLayout.cursorRow = static_cast<std::int16_t>(c.row);
+    editor.keyLayout.cursorColumn = static_cast<std::int16_t>(c.column);
+    editor.keyLayout.cursorRow = static_cast<std::int16_t>(c.row);
     std::string before = text(0, 5, 80);
     layoutKeys(keys_, LayoutStart::CursorRow, 0, LayoutPass::Locate);
-    EXPECT_EQ(keyLayout.cursorIndex, c.index) << c.column;
-    EXPECT_EQ(keyLayout.keyColumn, c.keyColumn) << c.column;
+    EXPECT_EQ(editor.keyLayout.cursorIndex, c.index) << c.column;
+    EXPECT_EQ(editor.keyLayout.keyColumn, c.keyColumn) << c.column;
     EXPECT_EQ(text(0, 5, 80), before);  // nothing drawn
   }
 }
@@ -165,24 +167,24 @@ TEST_F(KeyLayoutTest, PlacingTheCursorPastARowEndGoesToTheNextRow) {
   keys.push_back('z');
   layOut(keys);
   placeTextCursor(72, 5);  // the blank tail of a row that ended early
-  EXPECT_EQ(keyLayout.cursorColumn, 3);
-  EXPECT_EQ(keyLayout.cursorRow, 6);
-  mouse.motionX = 40;
+  EXPECT_EQ(editor.keyLayout.cursorColumn, 3);
+  EXPECT_EQ(editor.keyLayout.cursorRow, 6);
+  ui.mouse.motionX = 40;
   placeTextCursor(9, 6);  // on the end row the end cell itself
-  EXPECT_EQ(keyLayout.cursorColumn, 9);
+  EXPECT_EQ(editor.keyLayout.cursorColumn, 9);
   EXPECT_EQ(cursorColumn(), 9);
-  EXPECT_EQ(mouse.motionX, 0);
+  EXPECT_EQ(ui.mouse.motionX, 0);
 }
 
 TEST_F(KeyLayoutTest, ASequenceLongerThanTheWindowShowsWhatFitsAndKeepsTheRest) {
   // 16 rows of 74 cells hold 1184 letters; the rest stay in the sequence.
   layOut(letters(1300));
   EXPECT_EQ(keys_.size(), 1300u);
-  EXPECT_TRUE(keyLayout.overflow);
-  EXPECT_EQ(keyLayout.hiddenFrom, 1184);
+  EXPECT_TRUE(editor.keyLayout.overflow);
+  EXPECT_EQ(editor.keyLayout.hiddenFrom, 1184);
   EXPECT_EQ(text(3, 20, 74), std::string(74, 'a'));
   EXPECT_EQ(text(0, 21, 80), std::string(80, '#'));  // the frame row is never written
-  EXPECT_EQ(keyLayout.endRow, 20);
+  EXPECT_EQ(editor.keyLayout.endRow, 20);
   EXPECT_EQ(cursorRow(), 20);
   EXPECT_LE(cursorColumn(), 76);
   EXPECT_FALSE(keysFitWindow(keys_.data(), 1300));
@@ -195,11 +197,11 @@ TEST_F(KeyLayoutTest, NamesThatDoNotFitOnTheLastRowAreHiddenNotWrappedBelowIt) {
   keys.push_back(kPgUp);
   keys.push_back('q');
   layOut(keys);
-  EXPECT_TRUE(keyLayout.overflow);
-  EXPECT_EQ(keyLayout.hiddenFrom, 74 * 15 + 70);
+  EXPECT_TRUE(editor.keyLayout.overflow);
+  EXPECT_EQ(editor.keyLayout.hiddenFrom, 74 * 15 + 70);
   EXPECT_EQ(text(73, 20, 4), "    ");
   EXPECT_EQ(text(0, 21, 80), std::string(80, '#'));
-  EXPECT_EQ(keyLayout.cursorIndex, static_cast<int>(keys_.size()));
+  EXPECT_EQ(editor.keyLayout.cursorIndex, static_cast<int>(keys_.size()));
   EXPECT_EQ(cursorColumn(), 73);
   EXPECT_EQ(cursorRow(), 20);
 }

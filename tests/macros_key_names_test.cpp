@@ -65,34 +65,6 @@ TEST(KeyNames, EveryCodeHasItsImageOrNone) {
   }
 }
 
-TEST(KeyNames, TheTableHas151EntriesIndexedByCode) {
-  std::map<int, std::string> names = expectedNames();
-  int named = 0;
-  for (int index = 0; index < kKeyNameCount; ++index) {
-    std::string name = keyName(index);
-    if (name.empty()) continue;
-    ++named;
-    EXPECT_GE(name.size(), 2u) << index;
-    EXPECT_LE(name.size(), 6u) << index;
-  }
-  EXPECT_EQ(named, static_cast<int>(names.size()));
-  EXPECT_EQ(keyName(0), std::string());
-  for (auto [code, index] : {std::pair{1, 1},
-                             {31, 31},
-                             {127, 32},
-                             {-15, 33},
-                             {-132, 150},
-                             {0, 0},
-                             {32, 0},
-                             {-14, 0},
-                             {-133, 0},
-                             {128, 0},
-                             {255, 0}})
-    EXPECT_EQ(keyNameIndex(static_cast<KeyCode>(code)), index) << code;
-  for (auto& [code, name] : names)
-    EXPECT_EQ(keyName(keyNameIndex(static_cast<KeyCode>(code))), name);
-}
-
 TEST(KeyNames, CodesWithoutAnImage) {
   for (int code : {0, 128, 200, 255, -1, -14, -26, -29, -39, -43, -51, -58, -69, -70, -74, -76, -78,
                    -133, -200})

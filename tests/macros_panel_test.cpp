@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "editors/editor_state.h"
 #include "macros/macro_list_panel.h"
 #include "macros_scenes.h"
 #include "model/document.h"
@@ -49,9 +50,9 @@ TEST(MacroListPanel, HoverLightsAnEntryAndNothingElse) {
   EXPECT_EQ(ed.attrAt(13, 16), kListItem ^ kInvert);
   EXPECT_EQ(ed.attrAt(22, 16), kListItem ^ kInvert);
   EXPECT_EQ(ed.attrAt(23, 16), kPanel);
-  EXPECT_EQ(menuData.currentMacro, macroAt(3));
-  EXPECT_EQ(macroListPanel.hovered, 3);
-  EXPECT_EQ(macroListPanel.currentMacroReserved, 1);
+  EXPECT_EQ(editor.currentMacro, macroAt(3));
+  EXPECT_EQ(editor.macroListPanel.hovered, 3);
+  EXPECT_EQ(editor.macroListPanel.currentMacroReserved, 1);
   // Gap columns, the rows between entries and empty slots light nothing.
   for (auto [column, row] : {std::pair{12, 16},
                              {1, 18},
@@ -66,7 +67,7 @@ TEST(MacroListPanel, HoverLightsAnEntryAndNothingElse) {
     ed.moveTo(16, 16).moveTo(column, row);
     EXPECT_EQ(ed.statusMessage(), "") << column << "," << row;
     EXPECT_EQ(ed.attrAt(13, 16), kListItem) << column << "," << row;
-    EXPECT_EQ(macroListPanel.hovered, kNoEntry) << column << "," << row;
+    EXPECT_EQ(editor.macroListPanel.hovered, kNoEntry) << column << "," << row;
   }
   // Clicks there open nothing.
   std::vector<std::uint8_t> before = screenBytes();
@@ -151,10 +152,10 @@ TEST(MacroListPanel, ALongTitleShowsTenCharactersAndWholeWhenLit) {
 TEST(MacroListPanel, TheThirteenthMacroScrollsIntoView) {
   Scenario ed;
   addMacros(ed, 8);
-  EXPECT_EQ(macroListPanel.firstVisibleMacro, 0);
+  EXPECT_EQ(editor.macroListPanel.firstVisibleMacro, 0);
   EXPECT_EQ(slotText(ed, 11), padded("M12"));
   addMacro(ed, "M13");
-  EXPECT_EQ(macroListPanel.firstVisibleMacro, 3);
+  EXPECT_EQ(editor.macroListPanel.firstVisibleMacro, 3);
   EXPECT_EQ(slotText(ed, 9), padded("M13"));
   EXPECT_EQ(slotText(ed, 0), padded("Right"));
   EXPECT_EQ(slotText(ed, 10), padded(""));
@@ -169,16 +170,16 @@ TEST(MacroListPanel, ScrollingByWholeSlotColumnsUpToTheBoundary) {
   EXPECT_EQ(ed.alerts()[0], "End of Macro List Boundary");
   EXPECT_EQ(ed.statusMessage(), "Scrolling Macro List to Right");
   ed.clickAt(3, 14);  // four macros: the fourth alone in slot 0
-  EXPECT_EQ(macroListPanel.firstVisibleMacro, 3);
+  EXPECT_EQ(editor.macroListPanel.firstVisibleMacro, 3);
   EXPECT_EQ(slotText(ed, 0), padded("Right"));
   EXPECT_EQ(slotText(ed, 1), padded(""));
   ed.clickAt(3, 14);
   EXPECT_EQ(ed.alerts().size(), 2u);
-  EXPECT_EQ(macroListPanel.firstVisibleMacro, 3);
+  EXPECT_EQ(editor.macroListPanel.firstVisibleMacro, 3);
   ed.clickAt(5, 16);  // now the entry at list position 3
-  EXPECT_EQ(macroListPanel.currentMacroReserved, 1);
+  EXPECT_EQ(editor.macroListPanel.currentMacroReserved, 1);
   ed.rightClick().clickAt(42, 14);
-  EXPECT_EQ(macroListPanel.firstVisibleMacro, 0);
+  EXPECT_EQ(editor.macroListPanel.firstVisibleMacro, 0);
   EXPECT_EQ(slotText(ed, 0), padded("Up"));
 
   addMacros(ed, 8);  // exactly 12
@@ -190,7 +191,7 @@ TEST(MacroListPanel, ScrollingByWholeSlotColumnsUpToTheBoundary) {
   }
   EXPECT_EQ(scrolls, 3);
   EXPECT_EQ(ed.alerts().back(), "End of Macro List Boundary");
-  EXPECT_EQ(macroListPanel.firstVisibleMacro, 9);
+  EXPECT_EQ(editor.macroListPanel.firstVisibleMacro, 9);
   EXPECT_EQ(slotText(ed, 0), padded("M10"));
   EXPECT_EQ(slotText(ed, 2), padded("M12"));
   EXPECT_EQ(slotText(ed, 3), padded(""));
@@ -334,17 +335,48 @@ TEST(MacroListPanel, PickerModeScrollsButNeverOpensThePopUp) {
   Scenario ed;
   addMacro(ed, "Fifth");
   ed.moveTo(5, 16);
-  Macro* current = menuData.currentMacro;
+  Macro* current = editor.currentMacro;
   ed.clickAt(60, 6).clickAt(70, 7);  // Lt_Btn, MACRO
   ed.clickAt(3, 14);
-  EXPECT_EQ(macroListPanel.firstVisibleMacro, 3);
+  EXPECT_EQ(editor.macroListPanel.firstVisibleMacro, 3);
   EXPECT_EQ(slotText(ed, 1), padded("Fifth"));
   ed.clickAt(5, 18);
   EXPECT_EQ(menuData.mouseState.slots[kSlotLeft], macroAt(4));
   EXPECT_EQ(menuData.mouseState.slots[kSlotLeft].kind(), ActionRef::Kind::Macro);
-  EXPECT_EQ(menuData.currentMacro, current) << "the pick leaves the macro last lit";
+  EXPECT_EQ(editor.currentMacro, current) << "the pick leaves the macro last lit";
   EXPECT_EQ(slotText(ed, 1), padded("Fifth")) << "no command box was opened";
   EXPECT_EQ(ed.textAt(8, 17, 10), std::string(10, ' '));
+}
+
+// However far the list was scrolled back, the macro just added is on view.
+TEST(MacroListPanel, ANewMacroIsShownEvenWhenTheListWasScrolledBack) {
+  Scenario ed;
+  for (int i = 1; i <= 12; ++i) macros_test::addMacro(ed, "M" + std::to_string(i));
+  ASSERT_EQ(menuData.macroCount, 16);
+  while (editor.macroListPanel.firstVisibleMacro > 0) ed.clickAt(43, 14);
+  macros_test::addMacro(ed, "New");
+  ASSERT_EQ(menuData.macroCount, 17);
+  int slot = 16 - editor.macroListPanel.firstVisibleMacro;
+  ASSERT_GE(slot, 0);
+  ASSERT_LT(slot, 12);
+  EXPECT_EQ(macros_test::slotText(ed, slot), macros_test::padded("New"));
+  EXPECT_EQ(editor.macroListPanel.firstVisibleMacro % 3, 0);
+}
+
+// A scroll redraws the slots; the slot lit before it must not stay inverted.
+TEST(MacroListPanel, ScrollingTheMacroListLeavesNoSlotInverted) {
+  Scenario ed;
+  for (int i = 1; i <= 3; ++i) macros_test::addMacro(ed, "M" + std::to_string(i));
+  while (editor.macroListPanel.firstVisibleMacro > 0) ed.clickAt(43, 14);
+  ed.moveTo(4, 16).moveTo(3, 14).click();  // from the lit slot straight to the arrow
+  ASSERT_EQ(editor.macroListPanel.firstVisibleMacro, 3);
+  ed.moveTo(4, 18);
+  for (int slot = 0; slot < 12; ++slot) {
+    std::uint8_t expected = macros_test::kListItem;
+    if (slot == 1) expected ^= macros_test::kInvert;
+    EXPECT_EQ(ed.attrAt(macros_test::slotColumn(slot) + 5, macros_test::slotRow(slot)), expected)
+        << "slot " << slot;
+  }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "editors/editor_state.h"
 #include "menus/menu_list_panel.h"
 #include "menus_scenes.h"
 #include "model/document.h"
@@ -20,7 +21,7 @@ struct Dialog {
 
 // Opens the attribute dialog of the menu in `slot` through its pop-up.
 Dialog openDialog(Scenario& ed, int slot) {
-  EditorBox box(slot, menuAt(menuListPanel.firstVisible + slot));
+  EditorBox box(slot, menuAt(editor.menuListPanel.firstVisible + slot));
   int popupX = box.popupX(), popupY = box.top + 2;
   ed.clickAt(box.slotColumn, box.slotRow)
       .clickAt(box.x + 2, box.titleRow())

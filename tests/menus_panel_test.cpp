@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "editors/editor_state.h"
 #include "menus/menu_list_panel.h"
 #include "menus_scenes.h"
 #include "model/document.h"
@@ -11,6 +12,7 @@
 #include "ui/mouse.h"
 #include "ui/screen.h"
 #include "ui/status.h"
+#include "ui/ui_state.h"
 
 namespace {
 
@@ -49,7 +51,7 @@ TEST(MenuListPanel, WithoutMenusSlotsAreInertAndBothScrollsHitTheBoundary) {
   EXPECT_EQ(ed.alerts()[0], "End of Menu List Boundary");
   EXPECT_EQ(ed.alerts()[1], "End of Menu List Boundary");
   EXPECT_EQ(ed.statusMessage(), "Scrolling Menu List to Right") << "the zone's text is back";
-  EXPECT_EQ(menuListPanel.firstVisible, 0);
+  EXPECT_EQ(editor.menuListPanel.firstVisible, 0);
 }
 
 TEST(MenuListPanel, AddingTheFirstMenuFillsSlotZero) {
@@ -135,7 +137,7 @@ TEST(MenuListPanel, LongTitlesShowTenCharactersAndTheWholeTitleWhileHovered) {
   EXPECT_EQ(ed.attrAt(2, 6), kListItem ^ kInvert);
   EXPECT_EQ(ed.attrAt(11, 6), kListItem ^ kInvert);
   EXPECT_EQ(ed.attrAt(12, 6), kPanel);
-  EXPECT_EQ(menuData.currentMenu, menuAt(0));
+  EXPECT_EQ(editor.currentMenu, menuAt(0));
 }
 
 TEST(MenuListPanel, GapColumnsAndRowsBetweenEntriesDoNothing) {
@@ -146,14 +148,14 @@ TEST(MenuListPanel, GapColumnsAndRowsBetweenEntriesDoNothing) {
     Screen before = snapshot();
     ed.clickAt(column, row);
     EXPECT_EQ(ed.statusMessage(), "") << column << "," << row;
-    EXPECT_EQ(menuListPanel.hovered, kNoEntry);
+    EXPECT_EQ(editor.menuListPanel.hovered, kNoEntry);
     EXPECT_TRUE(differences(before, snapshot()).empty()) << column << "," << row;
   }
   // Hovering the slot just right of a gap takes the next slot column.
   ed.moveTo(13, 8);
-  EXPECT_STREQ(menuData.currentMenu->title, "Menu5");
+  EXPECT_STREQ(editor.currentMenu->title, "Menu5");
   ed.moveTo(44, 10);
-  EXPECT_STREQ(menuData.currentMenu->title, "Menu12");
+  EXPECT_STREQ(editor.currentMenu->title, "Menu12");
 }
 
 TEST(MenuListPanel, ScrollsByWholeSlotColumns) {
@@ -168,40 +170,40 @@ TEST(MenuListPanel, ScrollsByWholeSlotColumns) {
     addMenus(ed, c.menus);
     for (int i = 0; i < c.scrolls; ++i) ed.clickAt(3, 4);
     EXPECT_TRUE(ed.alerts().empty()) << c.menus;
-    EXPECT_EQ(menuListPanel.firstVisible, 3 * c.scrolls);
+    EXPECT_EQ(editor.menuListPanel.firstVisible, 3 * c.scrolls);
     EXPECT_EQ(slotText(ed, 0), c.firstShown);
     for (int slot = c.firstBlankSlot; slot < 12; ++slot)
       EXPECT_EQ(slotText(ed, slot), repeat(' ', 10)) << c.menus << " " << slot;
     ed.clickAt(3, 4);
     ASSERT_EQ(ed.alerts().size(), 1u) << c.menus;
     EXPECT_EQ(ed.alerts()[0], "End of Menu List Boundary");
-    EXPECT_EQ(menuListPanel.firstVisible, 3 * c.scrolls);
+    EXPECT_EQ(editor.menuListPanel.firstVisible, 3 * c.scrolls);
   }
 }
 
 TEST(MenuListPanel, TheThirteenthMenuScrollsIntoView) {
   Scenario ed;
   addMenus(ed, 12);
-  EXPECT_EQ(menuListPanel.firstVisible, 0);
+  EXPECT_EQ(editor.menuListPanel.firstVisible, 0);
   addMenu(ed, "Menu13");
-  EXPECT_EQ(menuListPanel.firstVisible, 3);
+  EXPECT_EQ(editor.menuListPanel.firstVisible, 3);
   EXPECT_EQ(slotText(ed, 0), "Menu4     ");
   EXPECT_EQ(slotText(ed, 9), "Menu13    ");
   EXPECT_EQ(slotText(ed, 10), repeat(' ', 10));
   ed.moveTo(40, 6);
-  EXPECT_STREQ(menuData.currentMenu->title, "Menu13");
+  EXPECT_STREQ(editor.currentMenu->title, "Menu13");
   // Right brings earlier menus back, once; then the boundary.
   ed.moveTo(43, 4);
   EXPECT_EQ(ed.statusMessage(), "Scrolling Menu List to Right");
   ed.click();
-  EXPECT_EQ(menuListPanel.firstVisible, 0);
+  EXPECT_EQ(editor.menuListPanel.firstVisible, 0);
   EXPECT_EQ(slotText(ed, 0), "Menu1     ");
   EXPECT_TRUE(ed.alerts().empty());
   ed.click();
   EXPECT_EQ(ed.alerts().size(), 1u);
   // Left: 0, 3, 6, 9, 12 (menu 13 alone in the first slot column).
   for (int i = 0; i < 4; ++i) ed.clickAt(2, 4);
-  EXPECT_EQ(menuListPanel.firstVisible, 12);
+  EXPECT_EQ(editor.menuListPanel.firstVisible, 12);
   EXPECT_EQ(slotText(ed, 0), "Menu13    ");
   EXPECT_EQ(slotText(ed, 1), repeat(' ', 10));
   EXPECT_EQ(ed.alerts().size(), 1u);
@@ -211,18 +213,18 @@ TEST(MenuListPanel, TheThirteenthMenuScrollsIntoView) {
 
 // Picker mode, as the action selector uses it: the panel tracked alone.
 void pickerProgram() {
-  shell.monochrome = static_cast<std::uint8_t>(detectDisplay());
-  mouseRegs = MouseRegisters{0, 0, 0, 0};
+  detectDisplay();
+  ui.mouseRegs = MouseRegisters{0, 0, 0, 0};
   mouseCall();
-  mouseRegs = MouseRegisters{10, 0, 0x77FF, 0x7700};
+  ui.mouseRegs = MouseRegisters{10, 0, 0x77FF, 0x7700};
   mouseCall();
-  selectPalette(shell.monochrome);
+  selectPalette(ui.monochrome);
   buildDefaults();
   for (const char* title : {"One", "Two", "Three", "Four"}) {
     std::strcpy(menuData.pendingMenuTitle, title);
     appendNewMenu();
   }
-  menuData.currentMenu = menuAt(0);  // the menu the editors work on
+  editor.currentMenu = menuAt(0);  // the menu the editors work on
   paintStatusLine();
   paintMenuListPanel();
   mouseShow();
@@ -241,23 +243,58 @@ TEST(MenuListPanel, PickerModeSelectsWithoutOpeningAnEditor) {
   ed.moveTo(14, 6);
   EXPECT_EQ(ed.statusMessage(), "Select Menu Entry ( L_Btn/Yes )");
   EXPECT_EQ(ed.statusDetail(), "Four");
-  EXPECT_EQ(menuListPanel.hovered, 3);
+  EXPECT_EQ(editor.menuListPanel.hovered, 3);
   Screen hovered = snapshot();
   ed.click();
   EXPECT_TRUE(differences(hovered, snapshot()).empty()) << "no editor opened";
-  EXPECT_STREQ(menuAt(menuListPanel.hovered)->title, "Four");
-  EXPECT_STREQ(menuData.currentMenu->title, "One") << "a pick leaves the menu being edited";
+  EXPECT_STREQ(menuAt(editor.menuListPanel.hovered)->title, "Four");
+  EXPECT_STREQ(editor.currentMenu->title, "One") << "a pick leaves the menu being edited";
   for (auto [column, row] : {std::pair{12, 6}, {14, 7}, {25, 6}}) {
     ed.moveTo(column, row);
-    EXPECT_EQ(menuListPanel.hovered, kNoEntry) << column << "," << row;
+    EXPECT_EQ(editor.menuListPanel.hovered, kNoEntry) << column << "," << row;
   }
   ed.clickAt(3, 4);
-  EXPECT_EQ(menuListPanel.firstVisible, 3);
+  EXPECT_EQ(editor.menuListPanel.firstVisible, 3);
   EXPECT_EQ(slotText(ed, 0), "Four      ");
   ed.moveTo(5, 6);
-  EXPECT_EQ(menuListPanel.hovered, 3);
+  EXPECT_EQ(editor.menuListPanel.hovered, 3);
   ed.moveTo(3, 4);
-  EXPECT_EQ(menuListPanel.hovered, kNoEntry);
+  EXPECT_EQ(editor.menuListPanel.hovered, kNoEntry);
+}
+
+// A fast move can take the pointer from a lit slot straight onto a scroll
+// arrow, where the highlight stays; the scroll redraws the slots, and the
+// slot must not be left inverted once the pointer moves on.
+TEST(MenuListPanel, ScrollingWhileASlotIsLitLeavesNoInvertedSlot) {
+  Scenario ed;
+  addMenus(ed, 4);
+  ed.moveTo(5, 6);
+  ASSERT_EQ(ed.attrAt(2, 6), kListItem ^ kInvert);
+  ed.clickAt(3, 4);  // Menu4 comes into slot 0
+  ASSERT_EQ(ed.textAt(2, 6, 5), "Menu4");
+  EXPECT_EQ(ed.attrAt(2, 6), kListItem) << "the slot now shows another menu: not lit";
+  EXPECT_EQ(ed.statusDetail(), "") << "nor named in the status line";
+  ed.moveTo(kRestColumn, kRestRow);
+  for (int column = 2; column < 12; ++column) EXPECT_EQ(ed.attrAt(column, 6), kListItem);
+
+  // The same during a menu pick for the left button: the pick starts on slot 0.
+  ed.clickAt(43, 4).clickAt(70, 6).clickAt(70, 8);
+  ASSERT_EQ(ed.statusDetail(), "Menu1");
+  ed.clickAt(3, 4).rightClick();
+  ed.moveTo(kRestColumn, kRestRow);
+  for (int column = 2; column < 12; ++column) EXPECT_EQ(ed.attrAt(column, 6), kListItem);
+}
+
+TEST(MenuListPanel, AMenuAddedWhileTheListIsScrolledBackComesIntoView) {
+  Scenario ed;
+  addMenus(ed, 16);
+  ed.clickAt(43, 4).clickAt(43, 4);  // back to the first slot column
+  ASSERT_EQ(ed.textAt(2, 6, 5), "Menu1");
+  addMenu(ed, "Last");
+  bool shown = false;
+  for (int row : {6, 8, 10})
+    for (int column : {2, 13, 24, 35}) shown = shown || ed.textAt(column, row, 4) == "Last";
+  EXPECT_TRUE(shown);
 }
 
 }  // namespace

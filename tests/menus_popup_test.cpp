@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "actions/action_panel.h"
+#include "editors/editor_state.h"
 #include "menus/menu_list_panel.h"
 #include "menus_scenes.h"
 #include "model/document.h"
@@ -18,7 +19,7 @@ constexpr int kRename = 1, kErase = 2, kAttributes = 3;  // item rows below the 
 
 // Opens the editor of the menu in `slot` and its pop-up from the title line.
 EditorBox openPopup(Scenario& ed, int slot) {
-  EditorBox box(slot, menuAt(menuListPanel.firstVisible + slot));
+  EditorBox box(slot, menuAt(editor.menuListPanel.firstVisible + slot));
   ed.clickAt(box.slotColumn, box.slotRow).clickAt(box.x + 2, box.titleRow());
   return box;
 }
@@ -114,7 +115,7 @@ TEST(MenuPopup, EraseAsksFirstAndTheEditorClosesAfterIt) {
   ed.click().click();
   EXPECT_EQ(menuData.menuCount, 2);
   EXPECT_EQ(menuAt(0), second);
-  EXPECT_EQ(menuData.currentMenu, second) << "now under the pointer";
+  EXPECT_EQ(editor.currentMenu, second) << "now under the pointer";
   EXPECT_EQ(slotText(ed, 0), "Menu2     ");
   EXPECT_EQ(slotText(ed, 1), "Menu3     ");
   EXPECT_EQ(slotText(ed, 2), repeat(' ', 10));

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "editors/editor_state.h"
 #include "files/compiled_file.h"
 #include "files/file_menu.h"
 #include "files_broken_compiled.h"
@@ -267,7 +268,7 @@ void withEditorSave(const Bytes& text, const std::function<void(const fs::path&)
   ed.writeFile("MENUS.KMT", text);
   ed.clickAt(57, 1).clickAt(61, 3);  // File, Load
   ed.moveTo(66, 5).click().click();  // the one file, confirmed
-  ASSERT_STREQ(fileMenu.shownFileName, "C:MENUS.KMT");
+  ASSERT_STREQ(editor.fileMenu.shownFileName, "C:MENUS.KMT");
   fs::remove(ed.drive() / "MENUS.KMT");
   ed.clickAt(57, 1).clickAt(61, 4).key(keys::Enter).click();  // File, Save as C:MENUS.KMT
   ASSERT_TRUE(ed.fileExists("MENUS.KMU"));

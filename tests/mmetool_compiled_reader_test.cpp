@@ -18,7 +18,6 @@
 #include "files_known_files.h"
 #include "model/document.h"
 #include "support/compiled_bytes.h"
-#include "ui/screen.h"
 
 namespace {
 
@@ -119,7 +118,6 @@ TEST(CompiledReader, WorkedExampleFile) {
 
 // Loads a text file with the editor's reader and compiles it with its writer.
 Bytes compiledFromText(const Bytes& text) {
-  if (!screen.video) detectDisplay();
   resetDocument();
   EXPECT_EQ(parseTextFile(text.data(), text.size()), 0);
   return compiledBytesOfDocument();

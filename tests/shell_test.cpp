@@ -8,6 +8,7 @@
 #include "files_known_files.h"
 #include "model/document.h"
 #include "support/scenario.h"
+#include "ui/ui_state.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ TEST(StartUp, PaintsTheTitleBar) {
 
 TEST(StartUp, MonochromeDisplayUsesTheMonochromePalette) {
   Scenario ed(ScenarioOptions{.monochrome = true});
-  EXPECT_EQ(shell.monochrome, 1);
+  EXPECT_TRUE(ui.monochrome);
   EXPECT_EQ(ed.attrAt(10, 1), 0x07);
   EXPECT_EQ(ed.attrAt(0, 24), 0x78);
 }

@@ -15,28 +15,16 @@
 
 #include "files_known_files.h"
 #include "support/scenario.h"
+#include "support/shell_command.h"
 #include "vt_screen.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string shellQuote(const std::string& text) {
-  std::string quoted = "'";
-  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
-
 // Runs a shell command and returns what it printed.
 std::string run(const std::string& command) {
-  std::string output;
-  FILE* pipe = popen((command + " 2>/dev/null").c_str(), "r");
-  if (!pipe) return output;
-  char buffer[4096];
-  std::size_t count;
-  while ((count = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, count);
-  pclose(pipe);
-  return output;
+  return runShellCommand(command).out;
 }
 
 bool haveTmux() {
@@ -115,10 +103,10 @@ class TmuxEditor {
   // Runs `script` in the window's shell; "$MME" starts the editor in the
   // scratch directory and leaves its process id where `editorPid` reads it.
   void start(const std::string& binary, const std::string& script) {
-    std::string mme = "(cd " + shellQuote(directory_.string()) + " && sh -c 'echo $$ > " +
-                      pidFile().string() + " && exec \"$0\"' " + shellQuote(binary) + ")";
-    std::string command = "MME=" + shellQuote(mme) + "; " + script;
-    tmux("-f /dev/null new-session -d -x 80 -y 25 -s mme " + shellQuote(command));
+    std::string mme = "(cd " + shellWord(directory_.string()) + " && sh -c 'echo $$ > " +
+                      pidFile().string() + " && exec \"$0\"' " + shellWord(binary) + ")";
+    std::string command = "MME=" + shellWord(mme) + "; " + script;
+    tmux("-f /dev/null new-session -d -x 80 -y 25 -s mme " + shellWord(command));
   }
 
   std::string editorPid() {
@@ -177,12 +165,12 @@ class TmuxEditor {
     if (!file) return;
     std::fwrite(text.data(), 1, text.size(), file);
     std::fclose(file);
-    tmux("load-buffer " + shellQuote(buffer.string()));
+    tmux("load-buffer " + shellWord(buffer.string()));
     tmux("paste-buffer -p -t mme");
     fs::remove(buffer);
   }
   void sendKey(const std::string& name) { tmux("send-keys -t mme " + name); }
-  void sendText(const std::string& text) { tmux("send-keys -t mme -l " + shellQuote(text)); }
+  void sendText(const std::string& text) { tmux("send-keys -t mme -l " + shellWord(text)); }
 
   void moveTo(int column, int row) { sendBytes(sgrMove(column, row)); }
   void click(int column, int row, int button = 0) {
@@ -208,7 +196,7 @@ class TmuxEditor {
   }
 
   std::string paneState(const std::string& format) {
-    std::string value = tmux("display -p -t mme " + shellQuote(format));
+    std::string value = tmux("display -p -t mme " + shellWord(format));
     while (!value.empty() && value.back() == '\n') value.pop_back();
     return value;
   }
@@ -218,13 +206,13 @@ class TmuxEditor {
   // From now on every bell of the window is counted.
   void countBells() {
     tmux("set-hook -g alert-bell " +
-         shellQuote("run-shell " + shellQuote("echo >> " + shellQuote(bellFile().string()))));
+         shellWord("run-shell " + shellWord("echo >> " + shellWord(bellFile().string()))));
   }
   // The bells counted once `expected` have come (or a moment passed), and the
   // screen has settled, so that late ones are counted too.
   int bells(int expected) {
     auto count = [this] {
-      std::string lines = run("cat " + shellQuote(bellFile().string()));
+      std::string lines = run("cat " + shellWord(bellFile().string()));
       return static_cast<int>(std::count(lines.begin(), lines.end(), '\n'));
     };
     for (int i = 0; i < 50 && count() < expected; ++i)
@@ -279,7 +267,7 @@ TEST_F(TerminalInTmux, MainScreenAnswersTheMouse) {
 void expectTerminalGivenBack(TmuxEditor& editor) {
   EXPECT_EQ(editor.paneState("#{alternate_on} #{mouse_any_flag} #{mouse_sgr_flag} #{cursor_flag}"),
             "0 0 0 1");
-  std::string modes = run("stty -a < " + shellQuote(editor.paneState("#{pane_tty}")));
+  std::string modes = run("stty -a < " + shellWord(editor.paneState("#{pane_tty}")));
   EXPECT_NE(modes.find(" icanon"), std::string::npos) << modes;
   EXPECT_NE(modes.find(" echo"), std::string::npos) << modes;
   editor.paste("pasted");
@@ -589,10 +577,10 @@ class CommandLineInTmux : public ::testing::Test {
 
   // Runs each argument list in turn, each followed by "ARGUMENTS ended STATUS".
   void start(const std::vector<std::string>& runs) {
-    std::string script = "cd " + shellQuote(editor_.directory().string());
+    std::string script = "cd " + shellWord(editor_.directory().string());
     for (const std::string& arguments : runs)
       script +=
-          "; " + shellQuote(binary_) + " " + arguments + "; echo \"" + arguments + " ended $?\"";
+          "; " + shellWord(binary_) + " " + arguments + "; echo \"" + arguments + " ended $?\"";
     editor_.start(binary_, script + "; read line");
   }
 

@@ -12,6 +12,7 @@
 #include "ui/mouse.h"
 #include "ui/screen.h"
 #include "ui/status.h"
+#include "ui/ui_state.h"
 
 namespace {
 
@@ -71,7 +72,7 @@ TEST(Pointer, ClickLastsOnePollAndHoldingStaysDown) {
     prepare();
     while (recording) {
       pollMouse();
-      seen.push_back(mouse.leftButton);
+      seen.push_back(ui.mouse.leftButton);
     }
   });
   seen.clear();
@@ -93,7 +94,7 @@ TEST(Pointer, AKeyWaitingIsReturnedBeforeTheClick) {
     prepare();
     while (results.size() < 3) {
       results.push_back(waitKeyOrClick(KeyWaitEnd::Click));
-      after.push_back(mouse.leftButton);
+      after.push_back(ui.mouse.leftButton);
     }
     for (;;) pollMouse();
   });
@@ -111,10 +112,10 @@ TEST(Pointer, MotionModeEndsAfterEightMickeys) {
   bool done = false;
   Scenario ed([&] {
     prepare();
-    mouse.motionX = mouse.motionY = 0;
+    ui.mouse.motionX = ui.mouse.motionY = 0;
     result = waitKeyOrClick(KeyWaitEnd::Motion);
-    column = mouse.pointerColumn;
-    row = mouse.pointerRow;
+    column = ui.mouse.pointerColumn;
+    row = ui.mouse.pointerRow;
     done = true;
     for (;;) pollMouse();
   });
@@ -375,7 +376,7 @@ TEST(NumberField, FlushesKeysTypedBeforeItOpened) {
   bool done = false;
   Scenario ed([&] {
     prepare();
-    while (mouse.leftButton != ButtonState::Click) pollMouse();
+    while (ui.mouse.leftButton != ButtonState::Click) pollMouse();
     FieldSave save;
     numberField(30, 10, "VIDEO", result, 255, 0, save);
     done = true;

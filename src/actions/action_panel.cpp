@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "actions/action_selector.h"
+#include "editors/editor_state.h"
 #include "ui/fields.h"
 #include "ui/input.h"
 #include "ui/mouse.h"
@@ -10,8 +11,7 @@
 #include "ui/screen.h"
 #include "ui/screen_geometry.h"
 #include "ui/status.h"
-
-ActionPanelState actionPanel;
+#include "ui/ui_state.h"
 
 namespace {
 
@@ -87,34 +87,34 @@ void showSensitivity(int column, std::int16_t value) {
   char text[8] = " NULL";
   if (value != 0) std::snprintf(text, sizeof text, "%5d", value);
   text[kSensitivityWidth] = '\0';
-  putText(column, kSensitivityRow, text, 1, palette.attrListItem);
+  putText(column, kSensitivityRow, text, 1, ui.palette.attrListItem);
 }
 
 void paintFrame(ActionForm form) {
-  putText(kLeft, kTop, kTopBorder, 1, palette.attrPanel);
+  putText(kLeft, kTop, kTopBorder, 1, ui.palette.attrPanel);
   if (form == ActionForm::Option)
-    putText(kPanelTitleColumn, kTop, kOptionTitle, 1, palette.attrPanel);
+    putText(kPanelTitleColumn, kTop, kOptionTitle, 1, ui.palette.attrPanel);
   for (int row = kTop + 1; row < kBottom; ++row) {
-    putText(kLeft, row, kSideBorder, 1, palette.attrPanel);
-    putText(kLeft + 1, row, " ", kInnerWidth, palette.attrPanel);
-    putText(kRight, row, kSideBorder, 1, palette.attrPanel);
+    putText(kLeft, row, kSideBorder, 1, ui.palette.attrPanel);
+    putText(kLeft + 1, row, " ", kInnerWidth, ui.palette.attrPanel);
+    putText(kRight, row, kSideBorder, 1, ui.palette.attrPanel);
   }
-  putText(kLeft, kBottom, kBottomLeft, 1, palette.attrPanel);
-  putText(kLeft + 1, kBottom, kHorizontal, kInnerWidth, palette.attrPanel);
-  putText(kRight, kBottom, kBottomRight, 1, palette.attrPanel);
+  putText(kLeft, kBottom, kBottomLeft, 1, ui.palette.attrPanel);
+  putText(kLeft + 1, kBottom, kHorizontal, kInnerWidth, ui.palette.attrPanel);
+  putText(kRight, kBottom, kBottomRight, 1, ui.palette.attrPanel);
   for (const SlotRow& slot : kSlotRows) {
-    putText(kColonColumn, slot.row, ":", 1, palette.attrPanel);
-    putText(kLabelColumn, slot.row, actionSlotLabel(slot.slot), 1, palette.attrPanel);
+    putText(kColonColumn, slot.row, ":", 1, ui.palette.attrPanel);
+    putText(kLabelColumn, slot.row, actionSlotLabel(slot.slot), 1, ui.palette.attrPanel);
   }
-  putText(kColonColumn, kSensitivityRow, ":", 1, palette.attrPanel);
-  putText(kLabelColumn, kSensitivityRow, kSensitivityLabel, 1, palette.attrPanel);
+  putText(kColonColumn, kSensitivityRow, ":", 1, ui.palette.attrPanel);
+  putText(kLabelColumn, kSensitivityRow, kSensitivityLabel, 1, ui.palette.attrPanel);
 }
 
 // Returns true when the user confirmed the reset.
 bool runResetDialog() {
   PopupFrame frame({kResetBoxColumn, kResetBoxRow, kResetSaveWidth, kResetSaveHeight},
                    {kPanelTitleColumn, kTop, kPanelTitleLength});
-  frame.draw(kResetBox, palette.attrCommandBox);
+  frame.draw(kResetBox, ui.palette.attrCommandBox);
   confinePointer(kResetItemColumn - 1, kResetBoxRow + 1, kResetItemColumn + kResetItemLength,
                  kResetBoxRow + 1, kResetItemColumn - 1, kResetBoxRow + 1);
   highlight(kResetItemColumn, kResetBoxRow + 1, kResetItemLength, "Are You Sure ? (L_Btn/Yes)",
@@ -132,13 +132,13 @@ bool trackResetRow(ActionForm form, int column) {
     return false;
   }
   highlight(kPanelTitleColumn, kTop, kPanelTitleLength, "Reset as Initial Action", nullptr);
-  return mouse.leftButton == ButtonState::Click && runResetDialog();
+  return ui.mouse.leftButton == ButtonState::Click && runResetDialog();
 }
 
 bool trackSlotRow(MouseState& state, ActionForm form, const SlotRow& slot) {
   highlight(kActionSlotColumn, slot.row, kActionSlotWidth, slot.message,
             state.slots[slot.slot].title());
-  if (mouse.leftButton != ButtonState::Click) return false;
+  if (ui.mouse.leftButton != ButtonState::Click) return false;
   ActionChoice choice = chooseAction(kActionSlotColumn, slot.row, slot.refKind, form);
   if (!choice.chosen) return false;
   state.slots[slot.slot] = choice.target;
@@ -149,7 +149,7 @@ bool trackSensitivityRow(MouseState& state, ActionForm form, int column) {
   for (const SensitivityField& field : kSensitivities) {
     if (column < field.firstColumn || column > field.lastColumn) continue;
     highlight(field.valueColumn, kSensitivityRow, kSensitivityWidth, field.message, nullptr);
-    if (mouse.leftButton != ButtonState::Click) return false;
+    if (ui.mouse.leftButton != ButtonState::Click) return false;
     FieldSave saved;
     std::int16_t value = -1;
     std::int16_t minimum = form == ActionForm::Global ? 1 : 0;
@@ -184,7 +184,7 @@ void showActionSlots(MouseState state, ActionForm form) {
 }
 
 void trackActionPanel(MouseState& state, ActionForm form) {
-  int column = mouse.pointerColumn, row = mouse.pointerRow;
+  int column = ui.mouse.pointerColumn, row = ui.mouse.pointerRow;
   bool changed = false;
   if (row == kTop) {
     changed = trackResetRow(form, column);
@@ -219,12 +219,12 @@ void noteTargetChange(const ActionRef& target, TargetChange what) {
   if (what == TargetChange::Erased) clearReferencesTo(target);
   if (!shown) return;
   showActionSlots(menuData.mouseState, ActionForm::Global);
-  actionPanel.globalSlotsStale = true;
+  editor.actionPanel.globalSlotsStale = true;
 }
 
 void refreshStaleGlobalSlots() {
-  if (!actionPanel.globalSlotsStale) return;
-  actionPanel.globalSlotsStale = false;
+  if (!editor.actionPanel.globalSlotsStale) return;
+  editor.actionPanel.globalSlotsStale = false;
   clearHighlight();
   showActionSlots(menuData.mouseState, ActionForm::Global);
 }

@@ -12,8 +12,6 @@ struct ActionPanelState {
   bool globalSlotsStale = false;
 };
 
-extern ActionPanelState actionPanel;
-
 void paintActionPanel(MouseState state, ActionForm form);
 void showActionSlots(MouseState state, ActionForm form);
 void trackActionPanel(MouseState& state, ActionForm form);

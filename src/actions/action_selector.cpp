@@ -4,6 +4,7 @@
 #include <optional>
 #include <span>
 
+#include "editors/editor_state.h"
 #include "macros/macro_list_panel.h"
 #include "menus/menu_list_panel.h"
 #include "ui/input.h"
@@ -13,6 +14,7 @@
 #include "ui/screen.h"
 #include "ui/screen_geometry.h"
 #include "ui/status.h"
+#include "ui/ui_state.h"
 
 namespace {
 
@@ -52,14 +54,14 @@ struct Pick {
 const Pick kMenuPick = {.topRow = kMenuListTopRow,
                         .paint = paintMenuListPanel,
                         .track = trackMenuListPanel,
-                        .hovered = &menuListPanel.hovered,
-                        .firstVisible = &menuListPanel.firstVisible,
+                        .hovered = &editor.menuListPanel.hovered,
+                        .firstVisible = &editor.menuListPanel.firstVisible,
                         .picked = [](int position) -> ActionRef { return menuAt(position); }};
 const Pick kMacroPick = {.topRow = kMacroListTopRow,
                          .paint = paintMacroListPanel,
                          .track = trackMacroListPanel,
-                         .hovered = &macroListPanel.hovered,
-                         .firstVisible = &macroListPanel.firstVisibleMacro,
+                         .hovered = &editor.macroListPanel.hovered,
+                         .firstVisible = &editor.macroListPanel.firstVisibleMacro,
                          .picked = [](int position) -> ActionRef { return macroAt(position); }};
 
 int offeredChoices(ActionRefKind refKind, ActionForm form, const ChoiceItem* offered[]) {
@@ -95,9 +97,9 @@ ActionChoice runPick(const Pick& pick, ActionForm form) {
   ActionChoice result{false, ActionRef{}};
   for (;;) {
     pollMouse();
-    if (mouse.rightButton == ButtonState::Click) break;
+    if (ui.mouse.rightButton == ButtonState::Click) break;
     pick.track(true);
-    if (mouse.leftButton == ButtonState::Click && *pick.hovered != kNoEntry) {
+    if (ui.mouse.leftButton == ButtonState::Click && *pick.hovered != kNoEntry) {
       result = ActionChoice{true, pick.picked(*pick.hovered)};
       break;
     }
@@ -115,12 +117,12 @@ ActionChoice runChoiceBox(int boxColumn, int boxRow, const ChoiceItem* const off
                           ActionForm form) {
   for (;;) {
     pollMouse();
-    if (mouse.rightButton == ButtonState::Click) return ActionChoice{false, ActionRef{}};
-    int index = mouse.pointerRow - (boxRow + 1);
+    if (ui.mouse.rightButton == ButtonState::Click) return ActionChoice{false, ActionRef{}};
+    int index = ui.mouse.pointerRow - (boxRow + 1);
     if (index < 0 || index >= count) continue;  // the pointer is confined to the choices
     const ChoiceItem& item = *offered[index];
-    highlight(boxColumn + kItemOffset, mouse.pointerRow, kItemLength, item.message, nullptr);
-    if (mouse.leftButton != ButtonState::Click) continue;
+    highlight(boxColumn + kItemOffset, ui.mouse.pointerRow, kItemLength, item.message, nullptr);
+    if (ui.mouse.leftButton != ButtonState::Click) continue;
     switch (item.choice) {
       case Choice::Empty:
         return ActionChoice{true, ActionRef{}};
@@ -137,7 +139,7 @@ ActionChoice runChoiceBox(int boxColumn, int boxRow, const ChoiceItem* const off
 }  // namespace
 
 ActionChoice chooseAction(int anchorColumn, int anchorRow, ActionRefKind refKind, ActionForm form) {
-  if (mouse.leftButton != ButtonState::Click) return ActionChoice{false, ActionRef{}};
+  if (ui.mouse.leftButton != ButtonState::Click) return ActionChoice{false, ActionRef{}};
   const ChoiceItem* offered[4];
   int count = offeredChoices(refKind, form, offered);
   bool follow = refKind == ActionRefKind::FollowAction;
@@ -158,7 +160,7 @@ ActionChoice chooseAction(int anchorColumn, int anchorRow, ActionRefKind refKind
     lines[0] = kBoxTop;
     for (int i = 0; i < count; ++i) lines[1 + i] = offered[i]->line;
     lines[1 + count] = kBoxBottom;
-    frame.draw(std::span(lines, static_cast<std::size_t>(count) + 2), palette.attrCommandBox);
+    frame.draw(std::span(lines, static_cast<std::size_t>(count) + 2), ui.palette.attrCommandBox);
     confinePointer(boxColumn + 1, boxRow + 1, boxColumn + 11, boxRow + count, boxColumn + 1,
                    boxRow + 1);
 

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "editors/editor_state.h"
 #include "files/compiled_file.h"
 #include "files/file_selector.h"
 #include "files/status_keeping.h"
@@ -13,14 +14,12 @@
 #include "menus/menu_list_panel.h"
 #include "model/document.h"
 #include "platform/platform.h"
-#include "shell/shell.h"
 #include "ui/input.h"
 #include "ui/mouse.h"
 #include "ui/popup_frame.h"
 #include "ui/screen_geometry.h"
 #include "ui/status.h"
-
-FileMenuState fileMenu;
+#include "ui/ui_state.h"
 
 namespace {
 
@@ -118,52 +117,56 @@ int takeBaseName(const char* name, char* base) {
 
 // The drive typed before the colon, or else the current one, becomes the system's.
 int selectSaveDrive(int drive) {
-  if (drive < 0) drive = shell.currentDrive;
+  if (drive < 0) drive = editor.currentDrive;
   if (selectDrive(drive) != 0) {
     fail("Change Disk Error");
     return -1;
   }
-  shell.currentDrive = static_cast<std::uint8_t>(drive);
+  editor.currentDrive = static_cast<std::uint8_t>(drive);
   return 0;
 }
 
-// The default document in place of the edited one: both lists shown from
-// their start, and no file name for the next save to offer.
+// The default document in place of the edited one: nothing selected in it,
+// both lists shown from their start, and no file name for the next save to
+// offer.
 void resetEditedDocument() {
-  fileMenu.shownFileName[0] = '\0';
+  editor.fileMenu.shownFileName[0] = '\0';
   resetDocument();
-  menuListPanel.firstVisible = 0;
-  macroListPanel.firstVisibleMacro = 0;
+  editor.currentMenu = nullptr;
+  editor.currentOption = nullptr;
+  editor.currentMacro = nullptr;
+  editor.menuListPanel.firstVisible = 0;
+  editor.macroListPanel.firstVisibleMacro = 0;
 }
 
 void discardSave() {
-  discardPendingFile(fileMenu.pendingCompiled);
-  discardPendingFile(fileMenu.pendingText);
+  discardPendingFile(editor.fileMenu.pendingCompiled);
+  discardPendingFile(editor.fileMenu.pendingText);
 }
 
 int writeBothFiles() {
   if (askSaveName() == -1) return -1;
-  CompiledWrite written = writeCompiledFile(fileMenu.pendingCompiled.file);
-  fileMenu.pendingCompiled.file = nullptr;  // closed by the writer
+  CompiledWrite written = writeCompiledFile(editor.fileMenu.pendingCompiled.file);
+  editor.fileMenu.pendingCompiled.file = nullptr;  // closed by the writer
   // The part's message and alert come once, however many pieces it refused.
   if (written == CompiledWrite::PartTooLarge) fail(kPartTooLargeMessage);
   if (written != CompiledWrite::Written || saveTextFile() == -1) return -1;
   // The text file first: it is the copy the editor loads again, so a save cut
   // short between the two keeps the latest work, and the next save brings the
   // compiled file up to date.
-  return commitPendingFiles({&fileMenu.pendingText, &fileMenu.pendingCompiled});
+  return commitPendingFiles({&editor.fileMenu.pendingText, &editor.fileMenu.pendingCompiled});
 }
 
 void setShownFileName(const char* name) {
-  std::snprintf(fileMenu.shownFileName, sizeof fileMenu.shownFileName, "%c:%.12s",
-                'A' + shell.currentDrive, name);
+  std::snprintf(editor.fileMenu.shownFileName, sizeof editor.fileMenu.shownFileName, "%c:%.12s",
+                'A' + editor.currentDrive, name);
   drawShownFileName();
 }
 
 // A question answered with a right click is over; the text of the row under
 // the pointer replaces it.  The box stays open.
 bool declined() {
-  int row = mouse.pointerRow;
+  int row = ui.mouse.pointerRow;
   highlight(kCommandColumn, row, kCommandWidth, commandText(row), nullptr);
   return false;
 }
@@ -175,14 +178,14 @@ bool runLoad() {
     LitLabel load({kCommandColumn, kLoad, kCommandWidth});
     loadDocument();
   }
-  if (shell.documentReplaced) {
+  if (editor.documentReplaced) {
     mouseShow();
     return true;
   }
   confineToBox();
   // The last poll was in the selector; the pointer is on the Load row now.
-  mouse.pointerColumn = kBoxColumn + 1;
-  mouse.pointerRow = kLoad;
+  ui.mouse.pointerColumn = kBoxColumn + 1;
+  ui.mouse.pointerRow = kLoad;
   return false;
 }
 
@@ -201,13 +204,13 @@ bool runCommand(int row) {
       ringBell();
       if (!waitForAnswer()) return declined();
       resetEditedDocument();
-      shell.documentReplaced = true;
+      editor.documentReplaced = true;
       mouseShow();
       return true;
     default:
       showStatus("Are You Sure ? ( L_Btn/Yes )", StatusArea::Message);
       if (!waitForAnswer()) return declined();
-      shell.running = 0;
+      editor.running = false;
       return true;
   }
 }
@@ -216,30 +219,30 @@ bool runCommand(int row) {
 
 void drawShownFileName() {
   char shown[kFileNameWidth + 1];
-  std::snprintf(shown, sizeof shown, "%-15s", fileMenu.shownFileName);
-  putText(kFileNameColumn, kFileNameRow, shown, 1, palette.attrFileName);
+  std::snprintf(shown, sizeof shown, "%-15s", editor.fileMenu.shownFileName);
+  putText(kFileNameColumn, kFileNameRow, shown, 1, ui.palette.attrFileName);
 }
 
 void openFileMenu() {
   mouseHide();
   invertRun(kFileWord.column, kFileWord.row, kFileWord.length);
   saveArea(kFileMenuArea.column, kFileMenuArea.row, kFileMenuArea.width, kFileMenuArea.height,
-           shell.fileMenuSaveArea);
+           editor.fileMenu.saveArea);
   int row = kBoxRow;
-  for (const char* line : kBoxLines) putText(kBoxColumn, row++, line, 1, palette.attrCommandBox);
+  for (const char* line : kBoxLines) putText(kBoxColumn, row++, line, 1, ui.palette.attrCommandBox);
   confineToBox();
   // After a command a row's texts are only written again once the pointer
   // comes to another row, so that the command's last message stays readable.
   int shownRow = -1;
   for (;;) {
     pollMouse();
-    if (mouse.rightButton == ButtonState::Click) {
+    if (ui.mouse.rightButton == ButtonState::Click) {
       mouseShow();
       return;
     }
-    int command = mouse.pointerRow;
+    int command = ui.mouse.pointerRow;
     if (command < kLoad || command > kQuit) continue;
-    bool click = mouse.leftButton == ButtonState::Click;
+    bool click = ui.mouse.leftButton == ButtonState::Click;
     if (command != shownRow || click) {
       highlight(kCommandColumn, command, kCommandWidth, commandText(command), nullptr);
       shownRow = command;
@@ -247,7 +250,7 @@ void openFileMenu() {
     if (!click) continue;
     if (runCommand(command)) return;
     // The pointer is hidden: its row is lit again, under the command's last message.
-    shownRow = mouse.pointerRow;
+    shownRow = ui.mouse.pointerRow;
     highlightKeepingStatus(kCommandColumn, shownRow, kCommandWidth);
   }
 }
@@ -263,31 +266,32 @@ int saveDocument() {
     fail(kSaveFailed);
     return -1;
   }
-  if (fileMenu.shownFileName[0] == '\0') setShownFileName(fileMenu.saveName);
+  if (editor.fileMenu.shownFileName[0] == '\0') setShownFileName(editor.fileMenu.saveName);
   return 0;
 }
 
 int askSaveName() {
   showStatus("Keyin Menu Data File Name (~.KMT)", StatusArea::Message);
-  std::snprintf(fileMenu.saveName, sizeof fileMenu.saveName, "%s", fileMenu.shownFileName);
-  textField(kNameFieldColumn, kNameFieldRow, "File", fileMenu.saveName, FieldStart::Kept,
-            fileMenu.nameFieldSave);
-  if (fileMenu.saveName[0] == '\0') return -1;
-  for (char* c = fileMenu.saveName; *c; ++c)
+  std::snprintf(editor.fileMenu.saveName, sizeof editor.fileMenu.saveName, "%s",
+                editor.fileMenu.shownFileName);
+  textField(kNameFieldColumn, kNameFieldRow, "File", editor.fileMenu.saveName, FieldStart::Kept,
+            editor.fileMenu.nameFieldSave);
+  if (editor.fileMenu.saveName[0] == '\0') return -1;
+  for (char* c = editor.fileMenu.saveName; *c; ++c)
     *c = static_cast<char>(std::toupper(static_cast<unsigned char>(*c)));
   // A typed drive becomes current even when the name after it is refused.
-  const char* name = fileMenu.saveName;
+  const char* name = editor.fileMenu.saveName;
   int drive = -1;
   char base[kMaxBaseName + 1];
   if (takeTypedDrive(name, drive) == -1 || selectSaveDrive(drive) == -1 ||
       takeBaseName(name, base) == -1)
     return -1;
-  std::snprintf(fileMenu.saveName, sizeof fileMenu.saveName, "%s.KMT", base);
-  showStatus(fileMenu.saveName, StatusArea::Detail);
-  std::snprintf(fileMenu.saveName, sizeof fileMenu.saveName, "%s.KMU", base);
+  std::snprintf(editor.fileMenu.saveName, sizeof editor.fileMenu.saveName, "%s.KMT", base);
+  showStatus(editor.fileMenu.saveName, StatusArea::Detail);
+  std::snprintf(editor.fileMenu.saveName, sizeof editor.fileMenu.saveName, "%s.KMU", base);
   showStatus("Are You Sure ? ( L_Btn/YES )", StatusArea::Message);
   if (!waitForAnswer()) return -1;
-  if (openPendingFile(fileMenu.saveName, fileMenu.pendingCompiled) == -1) {
+  if (openPendingFile(editor.fileMenu.saveName, editor.fileMenu.pendingCompiled) == -1) {
     fail("File Open Error (~.KMU)");
     return -1;
   }
@@ -297,10 +301,10 @@ int askSaveName() {
 
 int saveTextFile() {
   char name[kTitleSize];
-  textFileName(fileMenu.saveName, name, sizeof name);
-  std::snprintf(fileMenu.saveName, sizeof fileMenu.saveName, "%s", name);
-  PendingFile& pending = fileMenu.pendingText;
-  if (openPendingFile(fileMenu.saveName, pending) != 0) {
+  textFileName(editor.fileMenu.saveName, name, sizeof name);
+  std::snprintf(editor.fileMenu.saveName, sizeof editor.fileMenu.saveName, "%s", name);
+  PendingFile& pending = editor.fileMenu.pendingText;
+  if (openPendingFile(editor.fileMenu.saveName, pending) != 0) {
     fail(kTextOpenError);
     return -1;
   }
@@ -334,9 +338,9 @@ int loadDocument() {
     freeFileList();
     return -1;
   }
-  loadMenuFile(fileSelector.chosenFile->name);
+  loadMenuFile(editor.fileSelector.chosenFile.c_str());
   freeFileList();
-  shell.documentReplaced = true;
+  editor.documentReplaced = true;
   return 0;
 }
 
@@ -344,8 +348,8 @@ void loadMenuFile(const char* name) {
   // The reset empties the shown name, which a caller may have passed.
   const std::string chosen = name;
   resetEditedDocument();
-  fileMenu.loadFailed = loadTextFile(chosen.c_str()) == -1;
-  if (fileMenu.loadFailed) {
+  editor.fileMenu.loadFailed = loadTextFile(chosen.c_str()) == -1;
+  if (editor.fileMenu.loadFailed) {
     resetEditedDocument();
   } else {
     setShownFileName(chosen.c_str());

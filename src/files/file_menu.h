@@ -5,6 +5,7 @@
 #include "files/pending_file.h"
 #include "ui/fields.h"
 #include "ui/screen.h"
+#include "ui/screen_geometry.h"
 
 struct FileMenuState {
   char shownFileName[15];  // "C:NAME.KMT" as the title bar shows it
@@ -14,12 +15,11 @@ struct FileMenuState {
   PendingFile pendingCompiled;
   PendingFile pendingText;
   FieldSave nameFieldSave;
+  Cell saveArea[kFileMenuArea.width * kFileMenuArea.height];  // the cells under the box
   // The last load could not read its file and left the default document; its
   // message is on the status line.
   bool loadFailed;
 };
-
-extern FileMenuState fileMenu;
 
 void openFileMenu();
 

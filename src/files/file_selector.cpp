@@ -6,14 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "editors/editor_state.h"
 #include "files/status_keeping.h"
-#include "shell/shell.h"
 #include "ui/input.h"
 #include "ui/mouse.h"
 #include "ui/popup_frame.h"
 #include "ui/status.h"
-
-FileSelectorState fileSelector;
+#include "ui/ui_state.h"
 
 namespace {
 
@@ -36,22 +35,13 @@ constexpr char kDriveBoxTop[] = "\xD6\xC4\xC4\xC4\xC4\xB7";
 constexpr char kDriveBoxBottom[] = "\xD3\xC4\xC4\xC4\xC4\xBD";
 constexpr int kDriveCount = 6;  // A: to F:
 
-void newBlankEntryAfter(FileEntry* last) {
-  FileEntry* blank = new FileEntry{};
-  blank->prev = last;
-  if (last)
-    last->next = blank;
-  else
-    fileSelector.fileList = blank;
-}
-
 void closeSelector() {
   restoreArea(kSelectorColumn, kSelectorRow, kSelectorSaveWidth, kSelectorSaveHeight,
-              fileSelector.selectorSaveArea);
+              editor.fileSelector.selectorSaveArea);
 }
 
 void drawTopRow() {
-  putText(kSelectorColumn, kSelectorRow, kSelectorTop, 1, palette.attrCommandBox);
+  putText(kSelectorColumn, kSelectorRow, kSelectorTop, 1, ui.palette.attrCommandBox);
 }
 
 void noMoreFile() {
@@ -62,19 +52,19 @@ void noMoreFile() {
 // A poll on a file row; returns true when the user chose the file.
 bool trackFileRow() {
   mouseHide();
-  int row = mouse.pointerRow;
-  FileEntry* entry = fileSelector.firstShownFile;
-  for (int i = kFirstFileRow; i < row && entry && entry->next; ++i) entry = entry->next;
-  if (!entry || !entry->next) {
+  int row = ui.mouse.pointerRow;
+  auto index = static_cast<std::size_t>(editor.fileSelector.firstShown + row - kFirstFileRow);
+  if (index >= editor.fileSelector.files.size()) {
     mouseShow();
     return false;
   }
-  highlight(kNameColumn, row, kNameWidth, "L_Btn - Select Menu File", entry->name);
-  if (mouse.leftButton == ButtonState::Click) {
+  const std::string& name = editor.fileSelector.files[index];
+  highlight(kNameColumn, row, kNameWidth, "L_Btn - Select Menu File", name.c_str());
+  if (ui.mouse.leftButton == ButtonState::Click) {
     showStatus("L_Btn/Loading, R_Btn/Abort", StatusArea::Message);
     ringBell();
     if (waitForAnswer()) {
-      fileSelector.chosenFile = entry;
+      editor.fileSelector.chosenFile = name;
       clearHighlight();
       return true;
     }
@@ -86,10 +76,10 @@ bool trackFileRow() {
 }
 
 void scrollTowardsTheEnd() {
-  if (fileSelector.fileCount <= kShownFiles) return;
-  if (fileSelector.fileCount - fileSelector.firstShownIndex > kShownFiles) {
-    fileSelector.firstShownFile = fileSelector.firstShownFile->next;
-    ++fileSelector.firstShownIndex;
+  int count = static_cast<int>(editor.fileSelector.files.size());
+  if (count <= kShownFiles) return;
+  if (count - editor.fileSelector.firstShown > kShownFiles) {
+    ++editor.fileSelector.firstShown;
     showFileList(1);
   } else {
     noMoreFile();
@@ -97,10 +87,8 @@ void scrollTowardsTheEnd() {
 }
 
 void scrollTowardsTheStart() {
-  FileEntry* first = fileSelector.firstShownFile;
-  if (first && first->prev) {
-    fileSelector.firstShownFile = first->prev;
-    --fileSelector.firstShownIndex;
+  if (editor.fileSelector.firstShown > 0) {
+    --editor.fileSelector.firstShown;
     showFileList(1);
   } else {
     noMoreFile();
@@ -109,14 +97,14 @@ void scrollTowardsTheStart() {
 
 // The drive zone was clicked; false when the selector has to close.
 bool changeDrive() {
-  std::uint8_t remembered = shell.currentDrive;
+  std::uint8_t remembered = editor.currentDrive;
   // A file row may still be lit where the drive box is to be drawn.
   clearHighlight();
-  if (chooseDrive() == -1) shell.currentDrive = remembered;
+  if (chooseDrive() == -1) editor.currentDrive = remembered;
   clearHighlight();
-  mouse.pointerColumn = kSelectorColumn + 1;
-  mouse.pointerRow = kSelectorRow;
-  if (shell.currentDrive == remembered) {
+  ui.mouse.pointerColumn = kSelectorColumn + 1;
+  ui.mouse.pointerRow = kSelectorRow;
+  if (editor.currentDrive == remembered) {
     showFileList(0);
     mouseShow();
     return true;
@@ -125,13 +113,13 @@ bool changeDrive() {
   if (scanMenuFiles() == -1) {
     // The scan may have left the system on the new drive: later relative names must
     // go to the drive the editor shows.
-    shell.currentDrive = remembered;
+    editor.currentDrive = remembered;
     selectDrive(remembered);
     return false;
   }
   drawTopRow();
-  mouse.pointerColumn = kSelectorColumn + 1;
-  mouse.pointerRow = kSelectorRow;
+  ui.mouse.pointerColumn = kSelectorColumn + 1;
+  ui.mouse.pointerRow = kSelectorRow;
   showFileList(1);
   mouseShow();
   return true;
@@ -140,8 +128,8 @@ bool changeDrive() {
 // A poll on the top row; false when the selector has to close.
 bool trackTopRow() {
   mouseShow();
-  int column = mouse.pointerColumn;
-  bool click = mouse.leftButton == ButtonState::Click;
+  int column = ui.mouse.pointerColumn;
+  bool click = ui.mouse.leftButton == ButtonState::Click;
   if (column == kUpArrowColumn) {
     showStatus("Scrolling File List", StatusArea::Message);
     if (click) scrollTowardsTheEnd();
@@ -169,11 +157,11 @@ int zoneOf(int column, int row) {
 void drawFileRow(int row, const char* name) {
   char line[kNameWidth + 5];
   std::snprintf(line, sizeof line, "%c %12s %c", kSelectorSide, name, kSelectorSide);
-  putText(kSelectorColumn, row, line, 1, palette.attrCommandBox);
+  putText(kSelectorColumn, row, line, 1, ui.palette.attrCommandBox);
 }
 
 void drawDriveBox() {
-  std::uint16_t attribute = palette.attrDialog;
+  std::uint16_t attribute = ui.palette.attrDialog;
   putText(kDriveBoxColumn, kDriveBoxRow, kDriveBoxTop, 1, attribute);
   for (int drive = 0; drive < kDriveCount; ++drive) {
     char line[8];
@@ -202,23 +190,16 @@ int findNext(platform::FindData& transferArea) {
 }
 
 void freeFileList() {
-  for (FileEntry* entry = fileSelector.fileList; entry;) {
-    FileEntry* next = entry->next;
-    delete entry;
-    entry = next;
-  }
-  fileSelector.fileList = fileSelector.firstShownFile = fileSelector.chosenFile = nullptr;
-  fileSelector.fileCount = 0;
-  fileSelector.firstShownIndex = 0;
+  editor.fileSelector.files.clear();
+  editor.fileSelector.firstShown = 0;
+  editor.fileSelector.chosenFile.clear();
 }
 
 int scanMenuFiles() {
   freeFileList();
-  newBlankEntryAfter(nullptr);
-  fileSelector.firstShownFile = fileSelector.fileList;
-  if (selectDrive(shell.currentDrive) != 0) {
+  if (selectDrive(editor.currentDrive) != 0) {
     char message[16];
-    std::snprintf(message, sizeof message, "Disk %c: Error", 'A' + shell.currentDrive);
+    std::snprintf(message, sizeof message, "Disk %c: Error", 'A' + editor.currentDrive);
     showStatus(message, StatusArea::Message);
     alert();
     return -1;
@@ -234,59 +215,52 @@ int scanMenuFiles() {
     names.emplace_back(transferArea.name);
   } while (findNext(transferArea) == 0 && names.size() < 0x7FFF);
   std::sort(names.begin(), names.end());
-  FileEntry* blank = fileSelector.fileList;
-  for (const std::string& name : names) {
-    std::snprintf(blank->name, sizeof blank->name, "%s", name.c_str());
-    newBlankEntryAfter(blank);
-    blank = blank->next;
-  }
-  fileSelector.fileCount = static_cast<std::int16_t>(names.size());
-  fileSelector.firstShownFile = fileSelector.fileList;
+  editor.fileSelector.files = std::move(names);
   return 0;
 }
 
 void showFileList(std::uint8_t redraw) {
   // Confining drops the highlight, which may lie on a row redrawn below: it
   // has to go before the row is drawn anew, not after.
-  int rows = std::min<int>(fileSelector.fileCount, kShownFiles);
+  int rows = std::min(static_cast<int>(editor.fileSelector.files.size()), kShownFiles);
   confineKeepingStatus(kSelectorColumn + 1, kSelectorRow, kSelectorRightColumn - 1,
-                       kSelectorRow + rows, mouse.pointerColumn, mouse.pointerRow);
+                       kSelectorRow + rows, ui.mouse.pointerColumn, ui.mouse.pointerRow);
   if (redraw == 1) {
-    char letter[2] = {static_cast<char>('A' + shell.currentDrive), '\0'};
-    putText(kDriveLetterColumn, kSelectorRow, letter, 1, palette.attrCommandBox);
+    char letter[2] = {static_cast<char>('A' + editor.currentDrive), '\0'};
+    putText(kDriveLetterColumn, kSelectorRow, letter, 1, ui.palette.attrCommandBox);
     int row = kFirstFileRow;
-    for (FileEntry* entry = fileSelector.firstShownFile;
-         entry && entry->next && row < kFirstFileRow + kShownFiles; entry = entry->next)
-      drawFileRow(row++, entry->name);
-    putText(kSelectorColumn, row, kSelectorBottom, 1, palette.attrCommandBox);
+    for (auto index = static_cast<std::size_t>(editor.fileSelector.firstShown);
+         index < editor.fileSelector.files.size() && row < kFirstFileRow + kShownFiles; ++index)
+      drawFileRow(row++, editor.fileSelector.files[index].c_str());
+    putText(kSelectorColumn, row, kSelectorBottom, 1, ui.palette.attrCommandBox);
   }
 }
 
 int selectMenuFile() {
   scanMenuFiles();
   saveArea(kSelectorColumn, kSelectorRow, kSelectorSaveWidth, kSelectorSaveHeight,
-           fileSelector.selectorSaveArea);
+           editor.fileSelector.selectorSaveArea);
   drawTopRow();
-  mouse.pointerColumn = kSelectorColumn + 1;
-  mouse.pointerRow = kSelectorRow;
+  ui.mouse.pointerColumn = kSelectorColumn + 1;
+  ui.mouse.pointerRow = kSelectorRow;
   showFileList(1);
   // The pointer starts on the top row, whose poll shows it; the loop below
   // skips that poll, and a file row leaves the pointer as it finds it.
   mouseShow();
   // A zone's texts are written when the pointer enters it or clicks there, so
   // that the message of a click stays readable until the pointer moves on.
-  int shownZone = zoneOf(mouse.pointerColumn, mouse.pointerRow);
+  int shownZone = zoneOf(ui.mouse.pointerColumn, ui.mouse.pointerRow);
   for (;;) {
     pollMouse();
-    if (mouse.rightButton == ButtonState::Click) {
+    if (ui.mouse.rightButton == ButtonState::Click) {
       clearHighlight();
       closeSelector();
       return -1;
     }
-    int zone = zoneOf(mouse.pointerColumn, mouse.pointerRow);
-    if (zone == shownZone && mouse.leftButton != ButtonState::Click) continue;
+    int zone = zoneOf(ui.mouse.pointerColumn, ui.mouse.pointerRow);
+    if (zone == shownZone && ui.mouse.leftButton != ButtonState::Click) continue;
     shownZone = zone;
-    if (mouse.pointerRow > kSelectorRow) {
+    if (ui.mouse.pointerRow > kSelectorRow) {
       if (trackFileRow()) {
         closeSelector();
         return 0;
@@ -309,15 +283,16 @@ int chooseDrive() {
                    kDriveBoxRow + kDriveCount, kDriveBoxColumn + 1, kDriveBoxRow + 1);
     for (;;) {
       pollMouse();
-      if (mouse.leftButton == ButtonState::Click || mouse.rightButton == ButtonState::Click) break;
-      int drive = mouse.pointerRow - (kDriveBoxRow + 1);
+      if (ui.mouse.leftButton == ButtonState::Click || ui.mouse.rightButton == ButtonState::Click)
+        break;
+      int drive = ui.mouse.pointerRow - (kDriveBoxRow + 1);
       if (drive < 0 || drive >= kDriveCount) continue;
-      shell.currentDrive = static_cast<std::uint8_t>(drive);
+      editor.currentDrive = static_cast<std::uint8_t>(drive);
       char message[12];
       std::snprintf(message, sizeof message, "Device %c:", 'A' + drive);
-      highlight(kDriveBoxColumn + 2, mouse.pointerRow, 2, message, nullptr);
+      highlight(kDriveBoxColumn + 2, ui.mouse.pointerRow, 2, message, nullptr);
     }
-    cancelled = mouse.rightButton == ButtonState::Click;
+    cancelled = ui.mouse.rightButton == ButtonState::Click;
   }
   return cancelled ? -1 : 0;
 }

@@ -4,15 +4,11 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "platform/platform.h"
 #include "ui/screen.h"
-
-struct FileEntry {
-  char name[13];  // NAME.EXT and a NUL
-  FileEntry* next;
-  FileEntry* prev;
-};
 
 constexpr int kSelectorColumn = 62, kSelectorRow = 4;
 constexpr int kSelectorSaveWidth = 17, kSelectorSaveHeight = 12;
@@ -21,20 +17,16 @@ constexpr int kDriveBoxSaveWidth = 7, kDriveBoxSaveHeight = 8;
 constexpr int kShownFiles = 10;
 
 struct FileSelectorState {
-  FileEntry* fileList;  // sorted; ends with one blank entry
-  std::int16_t fileCount;
-  FileEntry* firstShownFile;
-  std::int16_t firstShownIndex;
-  FileEntry* chosenFile;
+  std::vector<std::string> files;  // the menu files of the drive, sorted
+  int firstShown = 0;              // the file on the first row
+  std::string chosenFile;          // what the user chose to load
   Cell selectorSaveArea[kSelectorSaveWidth * kSelectorSaveHeight];
 };
-
-extern FileSelectorState fileSelector;
 
 // Returns 0 with `chosenFile` set, or -1 when the user left without a choice
 // (or a drive change found no files).
 int selectMenuFile();
-// Rebuilds `fileList` for the current drive; -1 on failure.
+// Rebuilds `files` for the current drive; -1 on failure.
 int scanMenuFiles();
 // With redraw 1 draws the drive letter and the visible files; always confines
 // the pointer to the window.

@@ -110,14 +110,16 @@ void appendOption(std::string& out, const MenuOption& option) {
   if (option.follow.isRecord()) {
     appendRecordReference(out, option.follow);
   } else {
-    out += " U";
+    out += ' ';
+    out += kUnsetMarker;
   }
   out += kLineBreak;
   if (option.hasMouseState == 1) {
     appendFormat(out, " R %d %d ", option.mouseState.xSensitivity, option.mouseState.ySensitivity);
     appendSlots(out, option.mouseState);
   } else {
-    out += " U";
+    out += ' ';
+    out += kUnsetMarker;
   }
 }
 
@@ -370,10 +372,15 @@ bool scanMacro(Scanner& in, Macro& macro) {
          scanKeys(in, keyCount, macro.keys);
 }
 
+// Where an option's follow action or own state stands, the reader takes the
+// reference or the state, or the unset marker, or a caret for it.
+constexpr char kFollowMarkers[] = {kReferenceMarker, kCaretMarker, kUnsetMarker, '\0'};
+constexpr char kOwnStateMarkers[] = {kMouseStateMarker, kCaretMarker, kUnsetMarker, '\0'};
+
 bool scanFollowAction(Scanner& in, MenuOption& option) {
   constexpr const char* kFollowAction = "the follow action";
   char marker = 0;
-  if (!skipPast(in, "X^U", marker)) return endsBefore(in, kFollowAction);
+  if (!skipPast(in, kFollowMarkers, marker)) return endsBefore(in, kFollowAction);
   if (marker != kReferenceMarker) return true;
   char kind = 0;
   long number = 0;
@@ -384,7 +391,7 @@ bool scanFollowAction(Scanner& in, MenuOption& option) {
 
 bool scanOwnMouseState(Scanner& in, MenuOption& option) {
   char marker = 0;
-  if (!skipPast(in, "R^U", marker)) return endsBefore(in, "the mouse state");
+  if (!skipPast(in, kOwnStateMarkers, marker)) return endsBefore(in, "the mouse state");
   if (marker != kMouseStateMarker) {
     option.hasMouseState = 255;
     return true;
@@ -430,9 +437,6 @@ bool scanMenu(Scanner& in, PopupMenu& menu) {
 // to fill in; no slot refers to the records they replace.
 void startLists(int macros, int menus) {
   for (ActionRef& slot : menuData.mouseState.slots) slot = ActionRef{};
-  menuData.currentMenu = nullptr;
-  menuData.currentOption = nullptr;
-  menuData.currentMacro = nullptr;
   menuData.macros.clear();
   menuData.macroCount = 0;
   menuData.menus.clear();

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cstring>
 
+#include "editors/editor_state.h"
 #include "model/key_names.h"
 #include "ui/input.h"
 #include "ui/screen.h"
-
-KeyLayout keyLayout;
+#include "ui/ui_state.h"
 
 namespace {
 
@@ -22,13 +22,13 @@ struct Pen {
 void blankFrom(int column, int row) {
   if (column <= kLayoutLastColumn)
     putText(column, row, " ", static_cast<std::uint8_t>(kLayoutRightBorder - column),
-            palette.attrTitle);
+            ui.palette.attrTitle);
 }
 
 void enterRow(Pen& pen, int row, int firstKey) {
   pen = {kLayoutFirstColumn, row};
-  keyLayout.rowStart[row] = static_cast<std::int16_t>(firstKey);
-  keyLayout.rowEnd[row] = kLayoutRightBorder;
+  editor.keyLayout.rowStart[row] = static_cast<std::int16_t>(firstKey);
+  editor.keyLayout.rowEnd[row] = kLayoutRightBorder;
 }
 
 // Moves the pen on to the next row when an image of `length` cells does not
@@ -36,7 +36,8 @@ void enterRow(Pen& pen, int row, int firstKey) {
 bool makeRoom(Pen& pen, int length, int index, bool draw) {
   if (pen.column + length <= kLayoutRightBorder) return true;
   if (draw) blankFrom(pen.column, pen.row);
-  keyLayout.rowEnd[pen.row] = static_cast<std::int16_t>(std::min(pen.column, kLayoutRightBorder));
+  editor.keyLayout.rowEnd[pen.row] =
+      static_cast<std::int16_t>(std::min(pen.column, kLayoutRightBorder));
   if (pen.row >= kLayoutLastRow) return false;
   enterRow(pen, pen.row + 1, index);
   return true;
@@ -52,18 +53,20 @@ void refuseKey(KeySequence& keys, int index, KeyCode& restore) {
   }
   keys.erase(keys.begin() + index);
   int keyCount = static_cast<int>(keys.size());
-  if (keyLayout.cursorIndex > keyCount) keyLayout.cursorIndex = static_cast<std::int16_t>(keyCount);
+  if (editor.keyLayout.cursorIndex > keyCount)
+    editor.keyLayout.cursorIndex = static_cast<std::int16_t>(keyCount);
 }
 
 Pen startFullPass(int& first) {
-  std::fill(std::begin(keyLayout.rowStart), std::end(keyLayout.rowStart), 0);
-  std::fill(std::begin(keyLayout.rowEnd), std::end(keyLayout.rowEnd), kLayoutRightBorder);
+  std::fill(std::begin(editor.keyLayout.rowStart), std::end(editor.keyLayout.rowStart), 0);
+  std::fill(std::begin(editor.keyLayout.rowEnd), std::end(editor.keyLayout.rowEnd),
+            kLayoutRightBorder);
   first = 0;
   return {kLayoutFirstColumn, kLayoutFirstRow};
 }
 
 Pen startFromCursorRow(int& first, bool draw) {
-  KeyLayout& l = keyLayout;
+  KeyLayout& l = editor.keyLayout;
   int row = l.keyColumn < kRowStartReach && l.keyRow > kLayoutFirstRow ? l.keyRow - 1 : l.keyRow;
   row = std::clamp(row, kLayoutFirstRow, kLayoutLastRow);
   first = l.rowStart[row];
@@ -76,7 +79,7 @@ Pen startFromCursorRow(int& first, bool draw) {
 // The key just stored is at (keyColumn, keyRow); a shorter image than before
 // may now fit on the row above when it starts its row.
 Pen startAfterStore(int& first) {
-  KeyLayout& l = keyLayout;
+  KeyLayout& l = editor.keyLayout;
   first = std::max(l.cursorIndex - 1, 0);
   Pen pen{l.keyColumn, l.keyRow};
   if (first == 0) {
@@ -105,7 +108,7 @@ Pen startPass(LayoutStart start, int& first, bool draw) {
 // After the last image laid out: the end position, the tables beyond it and
 // the blank rest of the window.
 void finishDrawPass(Pen pen, bool fits, int shownCount, int keyCount) {
-  KeyLayout& l = keyLayout;
+  KeyLayout& l = editor.keyLayout;
   // A last image that ends at column 76 leaves the end at column 77 of its
   // row; the text cursor is shown on the next row, which the last row lacks.
   if (pen.column >= kLayoutRightBorder && pen.row == kLayoutLastRow) fits = false;
@@ -129,15 +132,17 @@ void finishDrawPass(Pen pen, bool fits, int shownCount, int keyCount) {
 }  // namespace
 
 void resetKeyLayout() {
-  keyLayout = KeyLayout{};
-  std::fill(std::begin(keyLayout.rowEnd), std::end(keyLayout.rowEnd), kLayoutRightBorder);
-  keyLayout.rowEnd[kLayoutFirstRow] = kLayoutFirstColumn + 1;
-  keyLayout.endColumn = keyLayout.keyColumn = keyLayout.cursorColumn = kLayoutFirstColumn;
-  keyLayout.endRow = keyLayout.keyRow = keyLayout.cursorRow = kLayoutFirstRow;
+  editor.keyLayout = KeyLayout{};
+  std::fill(std::begin(editor.keyLayout.rowEnd), std::end(editor.keyLayout.rowEnd),
+            kLayoutRightBorder);
+  editor.keyLayout.rowEnd[kLayoutFirstRow] = kLayoutFirstColumn + 1;
+  editor.keyLayout.endColumn = editor.keyLayout.keyColumn = editor.keyLayout.cursorColumn =
+      kLayoutFirstColumn;
+  editor.keyLayout.endRow = editor.keyLayout.keyRow = editor.keyLayout.cursorRow = kLayoutFirstRow;
 }
 
 TextCursorCell textCursorCell(int column, int row) {
-  const KeyLayout& l = keyLayout;
+  const KeyLayout& l = editor.keyLayout;
   row = std::clamp(row, 0, kLayoutLastRow);
   if ((column >= l.rowEnd[row] && row != l.endRow) || column >= kLayoutRightBorder) {
     column = kLayoutFirstColumn;
@@ -148,16 +153,16 @@ TextCursorCell textCursorCell(int column, int row) {
 }
 
 void placeTextCursor(int column, int row) {
-  KeyLayout& l = keyLayout;
+  KeyLayout& l = editor.keyLayout;
   TextCursorCell cell = textCursorCell(column, row);
   l.cursorColumn = l.keyColumn = static_cast<std::int16_t>(cell.column);
   l.cursorRow = l.keyRow = static_cast<std::int16_t>(cell.row);
   setCursor(cell.column, cell.row);
-  mouse.motionX = mouse.motionY = 0;
+  ui.mouse.motionX = ui.mouse.motionY = 0;
 }
 
 void layoutKeys(KeySequence& keys, LayoutStart start, KeyCode restore, LayoutPass pass) {
-  KeyLayout& l = keyLayout;
+  KeyLayout& l = editor.keyLayout;
   bool draw = pass == LayoutPass::Draw;
   if (!draw) {
     l.cursorIndex = -1;
@@ -185,7 +190,7 @@ void layoutKeys(KeySequence& keys, LayoutStart start, KeyCode restore, LayoutPas
     if (draw) {
       if (index == l.cursorIndex) placeTextCursor(imageColumn, pen.row);
       putText(imageColumn, pen.row, image, 1,
-              length == 1 ? palette.attrKeyChar : palette.attrKeyName);
+              length == 1 ? ui.palette.attrKeyChar : ui.palette.attrKeyName);
     } else if ((pen.row == l.cursorRow && l.cursorColumn < pen.column) || pen.row > l.cursorRow) {
       l.cursorIndex = static_cast<std::int16_t>(index);
       l.keyColumn = static_cast<std::int16_t>(imageColumn);

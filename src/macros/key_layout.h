@@ -30,8 +30,6 @@ struct KeyLayout {
   std::int16_t hiddenFrom;
 };
 
-extern KeyLayout keyLayout;
-
 enum class LayoutStart { Full, CursorRow, AfterStore };
 enum class LayoutPass { Draw, Locate };
 

@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <vector>
 
+#include "editors/editor_state.h"
 #include "macros/key_layout.h"
 #include "model/key_names.h"
 #include "ui/input.h"
 #include "ui/mouse.h"
 #include "ui/screen.h"
 #include "ui/status.h"
+#include "ui/ui_state.h"
 
 namespace {
 
@@ -39,17 +41,18 @@ constexpr int kLengthLimitColumn = 71;
 enum class Mode { Replace, Insert };
 
 void drawWindow() {
-  putText(kWindowColumn, kWindowRow, kWindowTop, 1, palette.attrMacroWindow);
+  putText(kWindowColumn, kWindowRow, kWindowTop, 1, ui.palette.attrMacroWindow);
   int lastColumn = kWindowColumn + kWindowWidth - 1;
   for (int row = kLayoutFirstRow; row <= kLayoutLastRow; ++row) {
-    putText(kWindowColumn, row, kWindowSide, 1, palette.attrMacroWindow);
-    putText(kLayoutFirstColumn, row, kWindowBlank, kWindowWidth - 2, palette.attrMacroWindow);
-    putText(lastColumn, row, kWindowSide, 1, palette.attrMacroWindow);
+    putText(kWindowColumn, row, kWindowSide, 1, ui.palette.attrMacroWindow);
+    putText(kLayoutFirstColumn, row, kWindowBlank, kWindowWidth - 2, ui.palette.attrMacroWindow);
+    putText(lastColumn, row, kWindowSide, 1, ui.palette.attrMacroWindow);
   }
   int bottom = kWindowRow + kWindowHeight - 1;
-  putText(kWindowColumn, bottom, kWindowBottomLeft, 1, palette.attrMacroWindow);
-  putText(kLayoutFirstColumn, bottom, kWindowBottomLine, kWindowWidth - 2, palette.attrMacroWindow);
-  putText(lastColumn, bottom, kWindowBottomRight, 1, palette.attrMacroWindow);
+  putText(kWindowColumn, bottom, kWindowBottomLeft, 1, ui.palette.attrMacroWindow);
+  putText(kLayoutFirstColumn, bottom, kWindowBottomLine, kWindowWidth - 2,
+          ui.palette.attrMacroWindow);
+  putText(lastColumn, bottom, kWindowBottomRight, 1, ui.palette.attrMacroWindow);
 }
 
 bool isOneCell(KeyCode key) {
@@ -57,7 +60,8 @@ bool isOneCell(KeyCode key) {
 }
 
 bool cursorMoved() {
-  return keyLayout.cursorColumn != keyLayout.keyColumn || keyLayout.cursorRow != keyLayout.keyRow;
+  return editor.keyLayout.cursorColumn != editor.keyLayout.keyColumn ||
+         editor.keyLayout.cursorRow != editor.keyLayout.keyRow;
 }
 
 void locateCursorKey(KeySequence& keys) {
@@ -67,7 +71,7 @@ void locateCursorKey(KeySequence& keys) {
 // The sequence as it would be after storing `key` at the cursor.
 KeySequence afterStore(const KeySequence& sequence, KeyCode key, Mode mode) {
   KeySequence keys = sequence;
-  auto at = keys.begin() + keyLayout.cursorIndex;
+  auto at = keys.begin() + editor.keyLayout.cursorIndex;
   if (mode == Mode::Insert) {
     keys.insert(at, key);
   } else if (at == keys.end()) {
@@ -82,7 +86,7 @@ KeySequence afterStore(const KeySequence& sequence, KeyCode key, Mode mode) {
 // may be added, and no change may push a sequence that fits out of it (an
 // insertion can re-wrap rows further than its own width).
 bool tooLong(const KeySequence& keys, KeyCode key, Mode mode) {
-  const KeyLayout& l = keyLayout;
+  const KeyLayout& l = editor.keyLayout;
   bool appending = l.cursorIndex == static_cast<int>(keys.size());
   if (l.endRow >= kLayoutLastRow && l.endColumn >= kLengthLimitColumn) {
     if (mode == Mode::Insert || appending) return true;
@@ -100,7 +104,7 @@ void typeKey(KeySequence& keys, KeyCode key, Mode mode) {
     showStatus(kHelp, StatusArea::Message);
     return;
   }
-  KeyLayout& l = keyLayout;
+  KeyLayout& l = editor.keyLayout;
   auto at = static_cast<std::size_t>(l.cursorIndex);
   bool insert = mode == Mode::Insert;
   KeyCode restore = !insert && at < keys.size() ? keys[at] : 0;
@@ -114,7 +118,7 @@ void typeKey(KeySequence& keys, KeyCode key, Mode mode) {
 
 void deleteKey(KeySequence& keys) {
   locateCursorKey(keys);
-  KeyLayout& l = keyLayout;
+  KeyLayout& l = editor.keyLayout;
   if (l.cursorIndex < 0 || l.cursorIndex >= static_cast<int>(keys.size())) return;
   keys.erase(keys.begin() + l.cursorIndex);
   layoutKeys(keys, LayoutStart::CursorRow, 0, LayoutPass::Draw);
@@ -122,7 +126,7 @@ void deleteKey(KeySequence& keys) {
 
 // Moves the text cursor by whole cells within the laid-out sequence.
 void moveTextCursor(int dx, int dy) {
-  KeyLayout& l = keyLayout;
+  KeyLayout& l = editor.keyLayout;
   int column = l.cursorColumn + dx;
   int row;
   if (column > l.endColumn) {
@@ -140,7 +144,7 @@ void moveTextCursor(int dx, int dy) {
   if (column >= l.rowEnd[row]) column = l.rowEnd[row] - 1;
   // An end at column 77 is shown where the layout shows it, off the frame.
   TextCursorCell cell = textCursorCell(column, row);
-  mouse.motionX = mouse.motionY = 0;
+  ui.mouse.motionX = ui.mouse.motionY = 0;
   l.cursorColumn = static_cast<std::int16_t>(cell.column);
   l.cursorRow = static_cast<std::int16_t>(cell.row);
   setCursor(cell.column, cell.row);
@@ -152,7 +156,7 @@ void switchMode(Mode& mode) {
 }
 
 void openWindow(Cell* saved, KeySequence& keys) {
-  mouseRegs.ax = 11;  // reading the motion counters clears them
+  ui.mouseRegs.ax = 11;  // reading the motion counters clears them
   mouseCall();
   // Keys pressed on the main screen wait unread; they are not meant for this sequence.
   flushKeyboard();
@@ -164,8 +168,8 @@ void openWindow(Cell* saved, KeySequence& keys) {
   showCursor();
   setCursor(kLayoutFirstColumn, kLayoutFirstRow);
   resetKeyLayout();
-  keyLayout.cursorIndex = static_cast<std::int16_t>(keys.size());
-  mouse.motionX = mouse.motionY = 0;
+  editor.keyLayout.cursorIndex = static_cast<std::int16_t>(keys.size());
+  ui.mouse.motionX = ui.mouse.motionY = 0;
   if (!keys.empty()) layoutKeys(keys, LayoutStart::Full, 0, LayoutPass::Draw);
 }
 
@@ -175,7 +179,7 @@ void closeWindow(const Cell* saved) {
   // The releases of the closing gesture must not act as clicks underneath.
   do {
     pollMouse();
-  } while (mouse.leftButton != ButtonState::Up || mouse.rightButton != ButtonState::Up);
+  } while (ui.mouse.leftButton != ButtonState::Up || ui.mouse.rightButton != ButtonState::Up);
 }
 
 }  // namespace
@@ -186,21 +190,21 @@ void editKeySequence(KeySequence& keys) {
   Mode mode = Mode::Replace;
   for (;;) {
     KeyCode key = waitKeyOrClick(KeyWaitEnd::Motion);
-    bool leftDown = mouse.leftButton == ButtonState::Down;
-    bool rightDown = mouse.rightButton == ButtonState::Down;
+    bool leftDown = ui.mouse.leftButton == ButtonState::Down;
+    bool rightDown = ui.mouse.rightButton == ButtonState::Down;
     if (leftDown && rightDown) break;
     if (leftDown || rightDown) continue;  // a key typed meanwhile is dropped too
     if (key != 0) {
       // A click was acted on when its poll ended the wait; a key returned
       // before the next poll must not see it again.
       locateCursorKey(keys);
-      if (keyLayout.cursorIndex >= 0) typeKey(keys, key, mode);
-    } else if (mouse.leftButton == ButtonState::Click) {
+      if (editor.keyLayout.cursorIndex >= 0) typeKey(keys, key, mode);
+    } else if (ui.mouse.leftButton == ButtonState::Click) {
       switchMode(mode);
-    } else if (mouse.rightButton == ButtonState::Click) {
+    } else if (ui.mouse.rightButton == ButtonState::Click) {
       deleteKey(keys);
-    } else if (mouse.pointerColumn != 0 || mouse.pointerRow != 0) {
-      moveTextCursor(mouse.pointerColumn, mouse.pointerRow);
+    } else if (ui.mouse.pointerColumn != 0 || ui.mouse.pointerRow != 0) {
+      moveTextCursor(ui.mouse.pointerColumn, ui.mouse.pointerRow);
     }
   }
   closeWindow(saved.data());

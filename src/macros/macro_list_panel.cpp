@@ -2,15 +2,14 @@
 
 #include <algorithm>
 
+#include "editors/editor_state.h"
 #include "macros/macro_popup.h"
 #include "model/document.h"
-#include "shell/shell.h"
 #include "ui/input.h"
 #include "ui/list_panel.h"
 #include "ui/screen_geometry.h"
 #include "ui/status.h"
-
-MacroListPanel macroListPanel;
+#include "ui/ui_state.h"
 
 namespace {
 
@@ -21,9 +20,9 @@ constexpr int kAddPopupColumn = 24, kAddPopupRow = 15;
 constexpr int kLastCommandPopupRow = 17;
 
 void rememberClick() {
-  shell.returnColumn = mouse.pointerColumn;
-  shell.returnRow = mouse.pointerRow;
-  shell.changeFlag = 0;
+  editor.returnColumn = ui.mouse.pointerColumn;
+  editor.returnRow = ui.mouse.pointerRow;
+  editor.changeFlag = false;
 }
 
 void openAddPopup() {
@@ -38,8 +37,8 @@ void openCommandPopup(int slotColumn, int row) {
 }
 
 void selectMacro(int position) {
-  menuData.currentMacro = macroAt(position);
-  macroListPanel.currentMacroReserved = position < kReservedMacros ? 1 : 0;
+  editor.currentMacro = macroAt(position);
+  editor.macroListPanel.currentMacroReserved = position < kReservedMacros ? 1 : 0;
 }
 
 const ListPanelDescription kMacroList = {
@@ -51,8 +50,8 @@ const ListPanelDescription kMacroList = {
     .addMessage = "Add a New Macro Entry",
     .editMessage = "Macro List ( Press L_Btn for Editing )",
     .pickMessage = "Select Macro Entry ( L_Btn/Yes )",
-    .firstVisible = &macroListPanel.firstVisibleMacro,
-    .hovered = &macroListPanel.hovered,
+    .firstVisible = &editor.macroListPanel.firstVisibleMacro,
+    .hovered = &editor.macroListPanel.hovered,
     .count = []() -> int { return menuData.macroCount; },
     .titleAt = [](int position) -> const char* { return macroAt(position)->title; },
     .select = selectMacro,

@@ -11,8 +11,6 @@ struct MacroListPanel {
   std::uint8_t currentMacroReserved = 0;  // currentMacro is one of the first four
 };
 
-extern MacroListPanel macroListPanel;
-
 // Frame, entries and the status line.
 void paintMacroListPanel();
 void refreshMacroList();

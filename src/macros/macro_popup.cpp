@@ -3,10 +3,10 @@
 #include <cstring>
 
 #include "actions/action_panel.h"
+#include "editors/editor_state.h"
 #include "macros/key_sequence_editor.h"
 #include "macros/macro_list_panel.h"
 #include "model/document.h"
-#include "shell/shell.h"
 #include "ui/fields.h"
 #include "ui/input.h"
 #include "ui/list_panel.h"
@@ -14,6 +14,7 @@
 #include "ui/screen.h"
 #include "ui/screen_geometry.h"
 #include "ui/status.h"
+#include "ui/ui_state.h"
 
 namespace {
 
@@ -74,24 +75,24 @@ bool addMacro(Popup& p) {
     return false;
   }
   // Scrolled back or not, the list moves on until the new macro is on view.
-  while (macroListPanel.firstVisibleMacro + 12 < menuData.macroCount)
-    macroListPanel.firstVisibleMacro += 3;
-  shell.changeFlag = 1;
+  while (editor.macroListPanel.firstVisibleMacro + 12 < menuData.macroCount)
+    editor.macroListPanel.firstVisibleMacro += 3;
+  editor.changeFlag = true;
   return true;
 }
 
 bool renameMacro(Popup& p) {
   if (!readTitle(p, p.y + 3)) return false;
-  Macro* macro = menuData.currentMacro;
+  Macro* macro = editor.currentMacro;
   std::memcpy(macro->title, menuData.pendingMacroTitle, kTitleSize);
   std::memset(menuData.pendingMacroTitle, 0, kTitleSize);
   noteTargetChange(macro, TargetChange::Retitled);
-  shell.changeFlag = 1;
+  editor.changeFlag = true;
   return true;
 }
 
 bool eraseMacro() {
-  if (macroListPanel.currentMacroReserved) {
+  if (editor.macroListPanel.currentMacroReserved) {
     showStatus("This Macro is Reserved, Cannot Erase", StatusArea::Message);
     alert();
     return false;
@@ -99,17 +100,17 @@ bool eraseMacro() {
   showStatus("Are You Sure ? (L_Btn/YES)", StatusArea::Message);
   ringBell();
   if (!waitForAnswer()) return false;
-  Macro* macro = menuData.currentMacro;
+  Macro* macro = editor.currentMacro;
   std::unique_ptr<Macro> erased = unlinkMacro(macro);
   noteTargetChange(macro, TargetChange::Erased);
   erased.reset();
-  menuData.currentMacro = nullptr;
-  shell.changeFlag = 1;
+  editor.currentMacro = nullptr;
+  editor.changeFlag = true;
   return true;
 }
 
 void modifyMacro(const Popup& p) {
-  Macro* macro = menuData.currentMacro;
+  Macro* macro = editor.currentMacro;
   editKeySequence(macro->keys);
   confineToItems(p);
 }
@@ -137,7 +138,7 @@ void hoverItem(const Popup& p, int row) {
     return;
   }
   if (index < 0 || index > kErase) return;
-  const Macro* macro = menuData.currentMacro;
+  const Macro* macro = editor.currentMacro;
   highlight(p.x + 2, row, kCommandItems[index].length, kCommandItems[index].message,
             macro ? macro->title : nullptr);
 }
@@ -145,10 +146,10 @@ void hoverItem(const Popup& p, int row) {
 void runPopup(Popup& p) {
   for (;;) {
     pollMouse();
-    if (mouse.rightButton == ButtonState::Click) return;
-    int row = mouse.pointerRow;
+    if (ui.mouse.rightButton == ButtonState::Click) return;
+    int row = ui.mouse.pointerRow;
     hoverItem(p, row);
-    if (mouse.leftButton == ButtonState::Click && runItem(p, row)) return;
+    if (ui.mouse.leftButton == ButtonState::Click && runItem(p, row)) return;
   }
 }
 
@@ -156,7 +157,7 @@ void runPopup(Popup& p) {
 // (on the row of the click) for the command form.
 CellRun openerLabel(const Popup& p) {
   if (p.form == MacroPopupForm::Add) return listPanelTitle(kMacroListTopRow);
-  return {p.x - kCommandPopupColumnInSlot, shell.returnRow, kListSlotWidth};
+  return {p.x - kCommandPopupColumnInSlot, editor.returnRow, kListSlotWidth};
 }
 
 }  // namespace
@@ -166,15 +167,15 @@ void openMacroPopup(int x, int y, MacroPopupForm form) {
   {
     PopupFrame frame({x, y, kSaveWidth, kSaveHeight}, openerLabel(p));
     if (form == MacroPopupForm::Add) {
-      frame.draw(kAddBox, palette.attrCommandBox);
+      frame.draw(kAddBox, ui.palette.attrCommandBox);
     } else {
-      frame.draw(kCommandBox, palette.attrCommandBox);
+      frame.draw(kCommandBox, ui.palette.attrCommandBox);
     }
     confineToItems(p);
     runPopup(p);
-    confinePointer(0, 0, 79, 24, shell.returnColumn, shell.returnRow);
+    confinePointer(0, 0, 79, 24, editor.returnColumn, editor.returnRow);
   }
-  if (shell.changeFlag) refreshMacroList();
+  if (editor.changeFlag) refreshMacroList();
 }
 
 bool isMacroTitleTaken() {

@@ -4,13 +4,14 @@
 #include <cstdio>
 #include <cstring>
 
+#include "editors/editor_state.h"
 #include "model/document.h"
-#include "shell/shell.h"
 #include "ui/fields.h"
 #include "ui/input.h"
 #include "ui/popup_frame.h"
 #include "ui/screen.h"
 #include "ui/status.h"
+#include "ui/ui_state.h"
 
 namespace {
 
@@ -41,12 +42,6 @@ constexpr AttributeRow kRows[] = {
 };
 constexpr int kVideoRow = 2;
 
-struct AttributeDialogState {
-  FieldSave fieldSave;
-};
-
-AttributeDialogState dialog;
-
 void formatValue(char (&text)[8], int value) {
   std::snprintf(text, sizeof text, "%4d", value);
 }
@@ -58,9 +53,10 @@ bool editRow(int x, int y, int index) {
   // Further left when the dialog stands far right, so the field's box stays on the screen.
   if (column > kLastFieldColumn) column = kLastFieldColumn;
   std::int16_t result = -1;
-  numberField(column, y + index + 2, row.label, result, row.maximum, row.minimum, dialog.fieldSave);
+  FieldSave saved;
+  numberField(column, y + index + 2, row.label, result, row.maximum, row.minimum, saved);
   if (result == -1) return false;
-  menuData.currentMenu->*row.value = result;
+  editor.currentMenu->*row.value = result;
   if (index != kVideoRow) clampMenuLocation();
   return true;
 }
@@ -69,13 +65,13 @@ bool editRow(int x, int y, int index) {
 
 void showMenuAttributes(int x, int y) {
   clearHighlight();
-  const PopupMenu* menu = menuData.currentMenu;
+  const PopupMenu* menu = editor.currentMenu;
   for (int index = 0; index < 3; ++index) {
     char text[8];
     int value = menu->*kRows[index].value;
     formatValue(text, value);
     std::uint16_t attribute =
-        index == kVideoRow ? static_cast<std::uint16_t>(value & 0xFF) : palette.attrDialog;
+        index == kVideoRow ? static_cast<std::uint16_t>(value & 0xFF) : ui.palette.attrDialog;
     putText(x + kValueOffset, y + 1 + index, text, 1, attribute);
   }
 }
@@ -84,33 +80,33 @@ void editMenuAttributes(int x, int y) {
   if (x > kRightmostColumn) x = kRightmostColumn;
   // The menu pop-up keeps its Attr. item lit meanwhile.
   PopupFrame frame({x, y, kDialogWidth, kDialogRows}, CellRun{}, PointerWhileOpen::AlreadyHidden);
-  frame.draw(kDialogBox, palette.attrDialog);
+  frame.draw(kDialogBox, ui.palette.attrDialog);
   showMenuAttributes(x, y);
   confinePointer(x + 1, y + 1, x + 13, y + 3, x + 1, y + 1);
   for (;;) {
     pollMouse();
-    if (mouse.rightButton == ButtonState::Click) break;
-    int index = mouse.pointerRow - y - 1;
+    if (ui.mouse.rightButton == ButtonState::Click) break;
+    int index = ui.mouse.pointerRow - y - 1;
     if (index < 0 || index > 2) continue;
     char value[8];
-    formatValue(value, menuData.currentMenu->*kRows[index].value);
+    formatValue(value, editor.currentMenu->*kRows[index].value);
     highlight(x + kValueOffset, y + 1 + index, kValueWidth, kRows[index].status, value);
-    if (mouse.leftButton != ButtonState::Click) continue;
+    if (ui.mouse.leftButton != ButtonState::Click) continue;
     if (editRow(x, y, index)) {
       showMenuAttributes(x, y);
-      shell.changeFlag = 1;
+      editor.changeFlag = true;
     }
   }
 }
 
 void clampMenuLocation() {
-  PopupMenu* menu = menuData.currentMenu;
+  PopupMenu* menu = editor.currentMenu;
   if (menu->xLoc + menu->width + 5 > 79) menu->xLoc = static_cast<std::int16_t>(74 - menu->width);
   if (menu->yLoc + menu->optionCount + 1 > 24)
     menu->yLoc = static_cast<std::int16_t>(21 - menu->optionCount);
 }
 
 void recomputeMenuBox() {
-  measureMenuWidth(menuData.currentMenu);
+  measureMenuWidth(editor.currentMenu);
   clampMenuLocation();
 }

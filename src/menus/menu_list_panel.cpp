@@ -1,30 +1,29 @@
 #include "menus/menu_list_panel.h"
 
+#include "editors/editor_state.h"
 #include "menus/menu_popup.h"
 #include "menus/option_list_editor.h"
 #include "model/document.h"
-#include "shell/shell.h"
 #include "ui/input.h"
 #include "ui/list_panel.h"
 #include "ui/screen_geometry.h"
 #include "ui/status.h"
-
-MenuListPanel menuListPanel;
+#include "ui/ui_state.h"
 
 namespace {
 
 constexpr int kAddPopupColumn = 20, kAddPopupRow = 5;
 
 void rememberClick() {
-  shell.returnColumn = mouse.pointerColumn;
-  shell.returnRow = mouse.pointerRow;
-  shell.changeFlag = 0;
+  editor.returnColumn = ui.mouse.pointerColumn;
+  editor.returnRow = ui.mouse.pointerRow;
+  editor.changeFlag = false;
 }
 
 void openAddPopup() {
   rememberClick();
   openMenuPopup(kAddPopupColumn, kAddPopupRow, MenuPopupForm::Add);
-  if (shell.changeFlag) refreshMenuList();
+  if (editor.changeFlag) refreshMenuList();
 }
 
 void openOptionEditor(int slotColumn, int row) {
@@ -42,11 +41,11 @@ const ListPanelDescription kMenuList = {
     .addMessage = "Add a New Menu Entry",
     .editMessage = "Menu List ( Press L_Btn for Editing )",
     .pickMessage = "Select Menu Entry ( L_Btn/Yes )",
-    .firstVisible = &menuListPanel.firstVisible,
-    .hovered = &menuListPanel.hovered,
+    .firstVisible = &editor.menuListPanel.firstVisible,
+    .hovered = &editor.menuListPanel.hovered,
     .count = []() -> int { return menuData.menuCount; },
     .titleAt = [](int position) -> const char* { return menuAt(position)->title; },
-    .select = [](int position) { menuData.currentMenu = menuAt(position); },
+    .select = [](int position) { editor.currentMenu = menuAt(position); },
     .openAdd = openAddPopup,
     .openEntry = openOptionEditor,
 };

@@ -10,8 +10,6 @@ struct MenuListPanel {
   std::int16_t hovered = kNoEntry;  // list position of the menu lit in this poll
 };
 
-extern MenuListPanel menuListPanel;
-
 void paintMenuListPanel();
 void refreshMenuList();
 // One poll of the pointer over the panel; in picker mode the result is

@@ -4,10 +4,10 @@
 #include <memory>
 
 #include "actions/action_panel.h"
+#include "editors/editor_state.h"
 #include "menus/menu_attributes.h"
 #include "menus/menu_list_panel.h"
 #include "model/document.h"
-#include "shell/shell.h"
 #include "ui/fields.h"
 #include "ui/input.h"
 #include "ui/list_panel.h"
@@ -15,6 +15,7 @@
 #include "ui/screen.h"
 #include "ui/screen_geometry.h"
 #include "ui/status.h"
+#include "ui/ui_state.h"
 
 namespace {
 
@@ -65,7 +66,7 @@ Item itemOnRow(const Popup& p, int row) {
 void highlightItem(const Popup& p, Item item, int row) {
   bool add = item == Item::AddNewMenu;
   highlight(p.x + 2, row, add ? kItemHighlightAdd : kItemHighlightCommand,
-            kItemStatus[static_cast<int>(item)], add ? nullptr : menuData.currentMenu->title);
+            kItemStatus[static_cast<int>(item)], add ? nullptr : editor.currentMenu->title);
 }
 
 // Titles are typed into the document's pending menu title.
@@ -90,17 +91,18 @@ void addNewMenu(Popup& p) {
     return;
   }
   // Scrolled back or not, the list moves on until the new menu is on view.
-  while (menuListPanel.firstVisible + 12 < menuData.menuCount) menuListPanel.firstVisible += 3;
-  shell.changeFlag = 1;
+  while (editor.menuListPanel.firstVisible + 12 < menuData.menuCount)
+    editor.menuListPanel.firstVisible += 3;
+  editor.changeFlag = true;
 }
 
 void renameMenu(Popup& p) {
   askTitle(p);
   if (typedTitle()[0] == '\0') return;
-  PopupMenu* menu = menuData.currentMenu;
+  PopupMenu* menu = editor.currentMenu;
   std::memcpy(menu->title, typedTitle(), kTitleSize);
   std::memset(typedTitle(), 0, kTitleSize);
-  shell.changeFlag = 1;
+  editor.changeFlag = true;
   noteTargetChange(menu, TargetChange::Retitled);
 }
 
@@ -110,11 +112,11 @@ std::unique_ptr<PopupMenu> eraseMenu() {
   showStatus("Are You Sure ? (L_Btn/Yes)", StatusArea::Message);
   ringBell();
   if (!waitForAnswer()) return nullptr;
-  PopupMenu* menu = menuData.currentMenu;
+  PopupMenu* menu = editor.currentMenu;
   menu->title[0] = '\0';
   std::unique_ptr<PopupMenu> erased = unlinkMenu(menu);
   noteTargetChange(menu, TargetChange::Erased);
-  shell.changeFlag = 1;
+  editor.changeFlag = true;
   return erased;
 }
 
@@ -122,14 +124,14 @@ std::unique_ptr<PopupMenu> eraseMenu() {
 void editAttributes(const Popup& p) {
   LitLabel item({p.x + 2, p.y + 3, kItemHighlightCommand});
   editMenuAttributes(p.x + 6, p.y + 4);
-  shell.changeFlag = 1;
+  editor.changeFlag = true;
 }
 
 // The opener's label: the panel title for the add form, the title line of
 // the option list editor for the command form.
 CellRun openerLabel(const Popup& p) {
   if (p.form == MenuPopupForm::Add) return listPanelTitle(kMenuListTopRow);
-  int width = menuData.currentMenu->width;
+  int width = editor.currentMenu->width;
   return {p.x - width, p.y - 1, width};
 }
 
@@ -139,11 +141,11 @@ std::unique_ptr<PopupMenu> runPopup(Popup& p) {
   std::unique_ptr<PopupMenu> erased;
   for (;;) {
     pollMouse();
-    if (clicked(mouse.rightButton)) return erased;
-    int row = mouse.pointerRow;
+    if (clicked(ui.mouse.rightButton)) return erased;
+    int row = ui.mouse.pointerRow;
     Item item = itemOnRow(p, row);
     highlightItem(p, item, row);
-    if (clicked(mouse.leftButton)) {
+    if (clicked(ui.mouse.leftButton)) {
       switch (item) {
         case Item::AddNewMenu:
           addNewMenu(p);
@@ -159,7 +161,7 @@ std::unique_ptr<PopupMenu> runPopup(Popup& p) {
           break;
       }
     }
-    if (shell.changeFlag) return erased;
+    if (editor.changeFlag) return erased;
   }
 }
 
@@ -174,21 +176,21 @@ bool openMenuPopup(int x, int y, MenuPopupForm form) {
         {x, y, add ? kAddBoxWidth : kCommandBoxWidth, add ? kAddBoxRows : kCommandBoxRows},
         openerLabel(p));
     if (add) {
-      frame.draw(kAddBox, palette.attrCommandBox);
+      frame.draw(kAddBox, ui.palette.attrCommandBox);
     } else {
-      frame.draw(kCommandBox, palette.attrCommandBox);
+      frame.draw(kCommandBox, ui.palette.attrCommandBox);
     }
     confinePointer(x + 1, y + 1, x + 8, add ? y + 1 : y + 3, x + 1, y + 1);
-    shell.changeFlag = 0;
+    editor.changeFlag = false;
     erased = runPopup(p);
     // The command form leaves the pointer to the option list editor, which
     // confines it again.
-    if (add) confinePointer(0, 0, 79, 24, shell.returnColumn, shell.returnRow);
+    if (add) confinePointer(0, 0, 79, 24, editor.returnColumn, editor.returnRow);
   }
   if (!erased) return false;
   erased.reset();
-  menuData.currentMenu = nullptr;
-  menuData.currentOption = nullptr;
+  editor.currentMenu = nullptr;
+  editor.currentOption = nullptr;
   return true;
 }
 

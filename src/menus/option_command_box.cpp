@@ -3,14 +3,15 @@
 #include <algorithm>
 #include <cstring>
 
+#include "editors/editor_state.h"
 #include "menus/option_data_box.h"
 #include "model/document.h"
-#include "shell/shell.h"
 #include "ui/fields.h"
 #include "ui/input.h"
 #include "ui/popup_frame.h"
 #include "ui/screen.h"
 #include "ui/status.h"
+#include "ui/ui_state.h"
 
 namespace {
 
@@ -38,38 +39,34 @@ constexpr const char* kItemStatus[] = {
     "Modify Option Data", "Redefine Option Title",         "Erase this Option Entry",
 };
 
-struct OptionCommandBoxState {
-  FieldSave fieldSave;
-  char title[kTitleSize];  // the typed title
-};
-
-OptionCommandBoxState box;
-
 bool clicked(ButtonState state) {
   return state == ButtonState::Click;
 }
 
-const char* askTitle(int column, int row, const char* label) {
-  std::memset(box.title, 0, sizeof box.title);
-  textField(column, row, label, box.title, FieldStart::Empty, box.fieldSave);
-  isOptionTitleTaken(box.title);
-  return box.title;
+using TypedTitle = char[kTitleSize];
+
+// Leaves the typed title in `title`, empty when it was cancelled or refused.
+void askTitle(int column, int row, const char* label, TypedTitle& title) {
+  FieldSave saved;
+  textField(column, row, label, title, FieldStart::Empty, saved);
+  isOptionTitleTaken(title);
 }
 
 void renameOption(int x, int y) {
-  const char* title = askTitle(x + 6, y + 5, "Option");
+  TypedTitle title = {};
+  askTitle(x + 6, y + 5, "Option", title);
   if (title[0] == '\0') return;
-  std::memcpy(menuData.currentOption->title, title, kTitleSize);
-  shell.changeFlag = 1;
+  std::memcpy(editor.currentOption->title, title, kTitleSize);
+  editor.changeFlag = true;
 }
 
 void eraseOption() {
   showStatus("Are You Sure ? (L_Btn/Yes)", StatusArea::Message);
   ringBell();
   if (!waitForAnswer()) return;
-  eraseOption(menuData.currentMenu, menuData.currentOption);
-  menuData.currentOption = nullptr;
-  shell.changeFlag = 1;
+  eraseOption(editor.currentMenu, editor.currentOption);
+  editor.currentOption = nullptr;
+  editor.changeFlag = true;
 }
 
 // The first cells of Modify stay lit while the data box is open, unless the
@@ -106,7 +103,7 @@ bool runItem(Item item, int x, int y) {
       eraseOption();
       break;
   }
-  return shell.changeFlag != 0;
+  return editor.changeFlag;
 }
 
 }  // namespace
@@ -114,49 +111,50 @@ bool runItem(Item item, int x, int y) {
 void editOptionCommands(int x, int y, OptionBoxForm form) {
   bool full = form == OptionBoxForm::Full;
   // The clicked line of the option list editor, where the box was to open.
-  int lineWidth = menuData.currentMenu->width;
+  int lineWidth = editor.currentMenu->width;
   CellRun line{x - lineWidth, y - 1, lineWidth};
   int rows = full ? kFullRows : kFirstOptionRows;
   if (!full && y + 4 > 24) y = 20;
   if (full && y + 7 > 23) y = 16;
   PopupFrame frame({x, y, kBoxWidth, rows}, line, PointerWhileOpen::AlreadyHidden);
   if (full) {
-    frame.draw(kFullBox, palette.attrCommandBox);
+    frame.draw(kFullBox, ui.palette.attrCommandBox);
   } else {
-    frame.draw(kFirstOptionBox, palette.attrCommandBox);
+    frame.draw(kFirstOptionBox, ui.palette.attrCommandBox);
   }
   confinePointer(x + 1, y + 1, x + 8, full ? y + 5 : y + 1, x + 5, y + 1);
   for (;;) {
     pollMouse();
-    if (clicked(mouse.rightButton)) break;
-    Item item = itemOnRow(form, mouse.pointerRow - y - 1);
+    if (clicked(ui.mouse.rightButton)) break;
+    Item item = itemOnRow(form, ui.mouse.pointerRow - y - 1);
     int row = y + 1 + (full ? static_cast<int>(item) - 1 : 0);
-    const MenuOption* option = menuData.currentOption;
+    const MenuOption* option = editor.currentOption;
     highlight(x + 2, row, kItemHighlight, kItemStatus[static_cast<int>(item)],
               option ? option->title : nullptr);
-    if (clicked(mouse.leftButton) && runItem(item, x, y)) break;
+    if (clicked(ui.mouse.leftButton) && runItem(item, x, y)) break;
   }
 }
 
 void addOption(int x, int y, OptionPlace place) {
-  PopupMenu* menu = menuData.currentMenu;
+  PopupMenu* menu = editor.currentMenu;
   if (menu->optionCount > kMaxOptions - 1) {
     showStatus("Option Entry > 19, Too Many !", StatusArea::Message);
     alert();
     clearHighlight();
     return;
   }
-  const char* title = askTitle(x + 6, y, "OPTION");
+  TypedTitle title = {};
+  askTitle(x + 6, y, "OPTION", title);
   if (title[0] == '\0') return;
-  MenuOption* option = insertOption(menu, menuData.currentOption, place == OptionPlace::Before);
+  MenuOption* option = insertOption(menu, editor.currentOption, place == OptionPlace::Before);
   if (!option) return;
   std::memcpy(option->title, title, kTitleSize);
-  shell.changeFlag = 1;
+  editor.changeFlag = true;
 }
 
 bool isOptionTitleTaken(char* title) {
   if (title[0] == '\0') return false;
-  const RecordList<MenuOption>& options = menuData.currentMenu->options;
+  const RecordList<MenuOption>& options = editor.currentMenu->options;
   if (std::none_of(options.begin(), options.end(),
                    [title](const auto& option) { return std::strcmp(option->title, title) == 0; }))
     return false;

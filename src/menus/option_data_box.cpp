@@ -4,6 +4,7 @@
 
 #include "actions/action_panel.h"
 #include "actions/action_selector.h"
+#include "editors/editor_state.h"
 #include "macros/key_sequence_editor.h"
 #include "model/document.h"
 #include "ui/input.h"
@@ -12,6 +13,7 @@
 #include "ui/screen.h"
 #include "ui/screen_geometry.h"
 #include "ui/status.h"
+#include "ui/ui_state.h"
 
 namespace {
 
@@ -100,7 +102,7 @@ void editMouseState(const DataBox& box) {
     mouseShow();
     for (;;) {
       pollMouse();
-      if (mouse.rightButton == ButtonState::Click) break;
+      if (ui.mouse.rightButton == ButtonState::Click) break;
       trackActionPanel(state, ActionForm::Option);
     }
     mouseHide();
@@ -113,25 +115,25 @@ void editMouseState(const DataBox& box) {
 void editOptionData(int x, int y) {
   if (y > kLastRow) y = kLastRow;
   if (x > kLastColumn) x = kLastColumn;
-  DataBox box{x, y, menuData.currentOption};
+  DataBox box{x, y, editor.currentOption};
   if (!box.option) return;
 
   // The option command box keeps its Modify item lit meanwhile.
   PopupFrame frame({x, y, kSaveWidth, kBoxHeight}, CellRun{}, PointerWhileOpen::AlreadyHidden);
   const char* const lines[] = {kBoxTop, kRows[0].line, kRows[1].line, kRows[2].line, kBoxBottom};
-  frame.draw(lines, palette.attrDialog);
+  frame.draw(lines, ui.palette.attrDialog);
   showFollowAction(box);
   showKeyCount(box);
   confineToItems(box);
 
   for (;;) {
     pollMouse();
-    if (mouse.rightButton == ButtonState::Click) break;
-    int index = mouse.pointerRow - (y + 1);
+    if (ui.mouse.rightButton == ButtonState::Click) break;
+    int index = ui.mouse.pointerRow - (y + 1);
     if (index < 0 || index > 2) continue;  // the pointer is confined to the three rows
-    highlight(x + 2, mouse.pointerRow, kRows[index].litLength, kRows[index].message,
+    highlight(x + 2, ui.mouse.pointerRow, kRows[index].litLength, kRows[index].message,
               box.option->title);
-    if (mouse.leftButton != ButtonState::Click) continue;
+    if (ui.mouse.leftButton != ButtonState::Click) continue;
     if (index == kKeysRow) editKeys(box);
     if (index == kFollowRow) editFollowAction(box);
     if (index == kMouseStateRow) editMouseState(box);

@@ -1,17 +1,16 @@
 #include "menus/option_list_editor.h"
 
+#include "editors/editor_state.h"
 #include "menus/menu_attributes.h"
 #include "menus/menu_list_panel.h"
 #include "menus/menu_popup.h"
 #include "menus/option_command_box.h"
 #include "model/menu_box_line.h"
-#include "shell/shell.h"
 #include "ui/input.h"
 #include "ui/list_panel.h"
 #include "ui/mouse.h"
 #include "ui/status.h"
-
-OptionListEditor optionListEditor;
+#include "ui/ui_state.h"
 
 namespace {
 
@@ -19,13 +18,13 @@ constexpr int kLastRow = 24;
 constexpr char kEditorStatus[] = "Modify Menu Entry";
 
 void drawLine(int x, int row, const char* text, BoxLineKind kind, std::uint16_t attribute) {
-  putText(x, row, formatBoxLine(menuData.currentMenu->width, text, kind).text, 1, attribute);
+  putText(x, row, formatBoxLine(editor.currentMenu->width, text, kind).text, 1, attribute);
 }
 
 // The option on line `position` of the box; null for the blank line of a menu
 // without options.
 MenuOption* optionAt(int position) {
-  const RecordList<MenuOption>& options = menuData.currentMenu->options;
+  const RecordList<MenuOption>& options = editor.currentMenu->options;
   if (position < 0 || position >= static_cast<int>(options.size())) return nullptr;
   return options[static_cast<std::size_t>(position)].get();
 }
@@ -33,12 +32,12 @@ MenuOption* optionAt(int position) {
 // The panel slot that opened the editor, (x - 5, y - 1): inverted while the
 // editor is open; inverting again shows it normally.
 void invertSlot(int x, int y) {
-  invertRun(x - kEditorColumnInSlot, y - 1, optionListEditor.slotHighlight);
+  invertRun(x - kEditorColumnInSlot, y - 1, editor.optionListEditor.slotHighlight);
 }
 
 void confine(int x, int restingRow) {
-  const PopupMenu* menu = menuData.currentMenu;
-  int top = optionListEditor.top;
+  const PopupMenu* menu = editor.currentMenu;
+  int top = editor.optionListEditor.top;
   int lastRow = top + (menu->optionCount > 0 ? menu->optionCount + 2 : 3);
   confinePointer(x + 1, top + 1, x + menu->width + 3, lastRow, x + 1, restingRow);
 }
@@ -46,9 +45,9 @@ void confine(int x, int restingRow) {
 // Shows the changed menu: its slot with the possibly new title and the box
 // with its new size and place.
 void redraw(int x, int y) {
-  OptionListEditor& editor = optionListEditor;
-  restoreArea(x, editor.top, editor.savedWidth, editor.savedHeight, editor.saved);
-  showName(x - kEditorColumnInSlot, y - 1, menuData.currentMenu, kListSlotWidth, NameMode::List);
+  OptionListEditor& box = editor.optionListEditor;
+  restoreArea(x, box.top, box.savedWidth, box.savedHeight, box.saved);
+  showName(x - kEditorColumnInSlot, y - 1, editor.currentMenu, kListSlotWidth, NameMode::List);
   drawMenuBox(x, y);
   invertSlot(x, y);
 }
@@ -57,17 +56,17 @@ void redraw(int x, int y) {
 
 void drawMenuBox(int x, int y) {
   recomputeMenuBox();
-  const PopupMenu* menu = menuData.currentMenu;
-  OptionListEditor& editor = optionListEditor;
+  const PopupMenu* menu = editor.currentMenu;
+  OptionListEditor& box = editor.optionListEditor;
   int n = menu->optionCount;
   bool movedUp = y + n + 4 > kLastRow;
-  editor.top = static_cast<std::int16_t>(movedUp ? 20 - n : y);
-  editor.slotHighlight = static_cast<std::int16_t>(movedUp ? kEditorColumnInSlot : kListSlotWidth);
-  editor.savedWidth = static_cast<std::int16_t>(menu->width + 4);
-  editor.savedHeight = static_cast<std::int16_t>(n + 5);
-  saveArea(x, editor.top, editor.savedWidth, editor.savedHeight, editor.saved);
+  box.top = static_cast<std::int16_t>(movedUp ? 20 - n : y);
+  box.slotHighlight = static_cast<std::int16_t>(movedUp ? kEditorColumnInSlot : kListSlotWidth);
+  box.savedWidth = static_cast<std::int16_t>(menu->width + 4);
+  box.savedHeight = static_cast<std::int16_t>(n + 5);
+  saveArea(x, box.top, box.savedWidth, box.savedHeight, box.saved);
   auto attribute = static_cast<std::uint16_t>(menu->video & 0xFF);
-  int row = editor.top;
+  int row = box.top;
   drawLine(x, row++, nullptr, BoxLineKind::TopBorder, attribute);
   drawLine(x, row++, menu->title, BoxLineKind::Text, attribute);
   drawLine(x, row++, nullptr, BoxLineKind::Separator, attribute);
@@ -81,17 +80,17 @@ void editMenuOptions(int x, int y) {
   mouseHide();
   drawMenuBox(x, y);
   invertSlot(x, y);
-  int restingRow = optionListEditor.top + 1;
+  int restingRow = editor.optionListEditor.top + 1;
   bool confineAgain = true;
   for (;;) {
     if (confineAgain) confine(x, restingRow);
     confineAgain = false;
     pollMouse();
-    if (mouse.rightButton == ButtonState::Click) break;
-    shell.changeFlag = 0;
-    PopupMenu* menu = menuData.currentMenu;
-    int width = menu->width, top = optionListEditor.top, row = mouse.pointerRow;
-    bool click = mouse.leftButton == ButtonState::Click;
+    if (ui.mouse.rightButton == ButtonState::Click) break;
+    editor.changeFlag = false;
+    PopupMenu* menu = editor.currentMenu;
+    int width = menu->width, top = editor.optionListEditor.top, row = ui.mouse.pointerRow;
+    bool click = ui.mouse.leftButton == ButtonState::Click;
     bool titleClicked = false;
     if (row <= top + 2) {
       highlight(x + 2, top + 1, width, kEditorStatus, menu->title);
@@ -103,21 +102,21 @@ void editMenuOptions(int x, int y) {
       highlight(x + 2, row, width, kEditorStatus, menu->title);
       if (click) {
         restingRow = row;
-        menuData.currentOption = optionAt(row - top - 3);
+        editor.currentOption = optionAt(row - top - 3);
         editOptionCommands(
             x + width + 2, row + 1,
             menu->optionCount == 0 ? OptionBoxForm::FirstOption : OptionBoxForm::Full);
         confineAgain = true;
       }
     }
-    if (shell.changeFlag) redraw(x, y);
-    if (titleClicked) restingRow = optionListEditor.top + 1;
+    if (editor.changeFlag) redraw(x, y);
+    if (titleClicked) restingRow = editor.optionListEditor.top + 1;
   }
   clearHighlight();
   invertSlot(x, y);
-  OptionListEditor& editor = optionListEditor;
-  restoreArea(x, editor.top, editor.savedWidth, editor.savedHeight, editor.saved);
-  confinePointer(0, 0, 79, 24, shell.returnColumn, shell.returnRow);
-  if (shell.changeFlag) refreshMenuList();
+  OptionListEditor& box = editor.optionListEditor;
+  restoreArea(x, box.top, box.savedWidth, box.savedHeight, box.saved);
+  confinePointer(0, 0, 79, 24, editor.returnColumn, editor.returnRow);
+  if (editor.changeFlag) refreshMenuList();
   mouseShow();
 }

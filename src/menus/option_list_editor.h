@@ -21,12 +21,10 @@ struct OptionListEditor {
   Cell saved[kMaxBoxLine * kMaxMenuBoxRows];  // the screen under the box
 };
 
-extern OptionListEditor optionListEditor;
-
 // The editor for `currentMenu`, anchored at (x, y): the box's left column is
 // x, its top y unless it must move up to fit.
 void editMenuOptions(int x, int y);
 // Brings the menu's width up to date, places the box, saves the screen under
-// it (into `optionListEditor.saved`, which the editor restores on closing)
+// it (into `editor.optionListEditor.saved`, which the editor restores on closing)
 // and draws it.
 void drawMenuBox(int x, int y);

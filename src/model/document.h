@@ -142,9 +142,6 @@ struct MenuData {
   RecordList<Macro> macros;
   std::int16_t macroCount = 0;  // the size of `macros`
   MouseState mouseState;
-  PopupMenu* currentMenu = nullptr;
-  MenuOption* currentOption = nullptr;
-  Macro* currentMacro = nullptr;
   // The title being typed for a new or renamed menu or macro; appendNewMenu
   // and appendNewMacro commit it.
   char pendingMenuTitle[kTitleSize] = {};

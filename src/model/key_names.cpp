@@ -7,6 +7,7 @@ namespace {
 constexpr int kFirstExtended = -15, kLastExtended = -132;
 constexpr int kCtrlBackspace = 127, kCtrlBackspaceIndex = 32;
 constexpr int kFirstPrintable = 32, kLastPrintable = 126;
+constexpr int kKeyNameCount = 151;
 
 // By index; a tilde stands for Alt, a caret for Ctrl and CP437 0x18 (an up
 // arrow) for Shift.  The extended keys are listed by scan code, -15 first.
@@ -185,8 +186,8 @@ struct CharacterImages {
 };
 constexpr CharacterImages kCharacterImages;
 
-}  // namespace
-
+// The index of a code in the name table: 1..31 themselves, 127 at 32, the
+// extended codes -15..-132 at 33..150; every other code at 0 (no name).
 int keyNameIndex(KeyCode code) {
   if (code >= 1 && code <= 31) return code;
   if (code == kCtrlBackspace) return kCtrlBackspaceIndex;
@@ -194,9 +195,7 @@ int keyNameIndex(KeyCode code) {
   return 0;
 }
 
-const char* keyName(int index) {
-  return index >= 0 && index < kKeyNameCount ? kKeyNames[index] : "";
-}
+}  // namespace
 
 const char* keyImage(KeyCode code) {
   if (code >= kFirstPrintable && code <= kLastPrintable)

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "actions/action_panel.h"
+#include "editors/editor_state.h"
 #include "files/file_menu.h"
 #include "files/text_file.h"
 #include "macros/macro_list_panel.h"
@@ -16,6 +17,7 @@
 #include "ui/mouse.h"
 #include "ui/screen_geometry.h"
 #include "ui/status.h"
+#include "ui/ui_state.h"
 
 ShellState shell;
 
@@ -42,9 +44,9 @@ constexpr char kTitleBottom[] =
 void paintTitleBar() {
   char middle[96];
   std::snprintf(middle, sizeof middle, kTitleMiddleFormat, kMakerName);
-  putText(0, 0, kTitleTop, 1, palette.attrTitle);
-  putText(0, 1, middle, 1, palette.attrTitle);
-  putText(0, 2, kTitleBottom, 1, palette.attrTitle);
+  putText(0, 0, kTitleTop, 1, ui.palette.attrTitle);
+  putText(0, 1, middle, 1, ui.palette.attrTitle);
+  putText(0, 2, kTitleBottom, 1, ui.palette.attrTitle);
 }
 
 void paintPanels() {
@@ -67,7 +69,7 @@ void copyStatusMessage(char* out) {
 // is shown again over the repainted status line.
 void paintLoadedDocument(const char* message) {
   paintPanels();
-  if (fileMenu.loadFailed) showStatus(message, StatusArea::Message);
+  if (editor.fileMenu.loadFailed) showStatus(message, StatusArea::Message);
 }
 
 // The file named on the command line, taken as the file selector would list
@@ -85,31 +87,31 @@ void loadStartFile(const char* name) {
   char message[sizeof shell.fileBoxMessage];
   copyStatusMessage(message);
   paintLoadedDocument(message);
-  shell.startMessageHeld = fileMenu.loadFailed;
+  shell.startMessageHeld = editor.fileMenu.loadFailed;
 }
 
 bool startUp(const char* startFile) {
-  shell.monochrome = static_cast<std::uint8_t>(detectDisplay());
-  mouseRegs.ax = 0;
+  detectDisplay();
+  ui.mouseRegs.ax = 0;
   mouseCall();
-  if (mouseRegs.ax != 0xFFFF) {
+  if (ui.mouseRegs.ax != 0xFFFF) {
     showCursor();
     char message[64];
     std::snprintf(message, sizeof message, "\n\n\aCannot find %souse \n\a", "Km");
     if (platform::Backend* backend = platform::backend()) backend->writeStandardOutput(message);
     return false;
   }
-  mouseRegs = MouseRegisters{10, 0, 0x77FF, 0x7700};
+  ui.mouseRegs = MouseRegisters{10, 0, 0x77FF, 0x7700};
   mouseCall();
   platform::keyboardBios();
-  selectPalette(shell.monochrome);
+  selectPalette(ui.monochrome);
   buildDefaults();
   paintTitleBar();
   paintPanels();
-  shell.startDrive = shell.currentDrive = static_cast<std::uint8_t>(platform::dosGetDrive());
+  shell.startDrive = editor.currentDrive = static_cast<std::uint8_t>(platform::dosGetDrive());
   if (startFile) loadStartFile(startFile);
   mouseShow();
-  shell.running = 1;
+  editor.running = true;
   return true;
 }
 
@@ -117,22 +119,22 @@ void runFileBox() {
   const char* message =
       shell.fileBoxMessage[0] ? shell.fileBoxMessage : "Disk I/O or End of Menu Editing";
   highlight(kFileWord.column, kFileWord.row, kFileWord.length, message, nullptr);
-  if (mouse.leftButton != ButtonState::Click) return;
+  if (ui.mouse.leftButton != ButtonState::Click) return;
   shell.fileBoxMessage[0] = '\0';
-  shell.returnColumn = mouse.pointerColumn;
-  shell.returnRow = mouse.pointerRow;
-  shell.documentReplaced = false;
-  fileMenu.loadFailed = false;
+  editor.returnColumn = ui.mouse.pointerColumn;
+  editor.returnRow = ui.mouse.pointerRow;
+  editor.documentReplaced = false;
+  editor.fileMenu.loadFailed = false;
   openFileMenu();
   char left[sizeof shell.fileBoxMessage];
   copyStatusMessage(left);
-  confinePointer(0, 0, 79, 24, shell.returnColumn, shell.returnRow);
+  confinePointer(0, 0, 79, 24, editor.returnColumn, editor.returnRow);
   invertRun(kFileWord.column, kFileWord.row, kFileWord.length);
   restoreArea(kFileMenuArea.column, kFileMenuArea.row, kFileMenuArea.width, kFileMenuArea.height,
-              shell.fileMenuSaveArea);
-  if (shell.documentReplaced) {
+              editor.fileMenu.saveArea);
+  if (editor.documentReplaced) {
     paintLoadedDocument(left);
-    if (fileMenu.loadFailed) std::memcpy(shell.fileBoxMessage, left, sizeof left);
+    if (editor.fileMenu.loadFailed) std::memcpy(shell.fileBoxMessage, left, sizeof left);
   }
 }
 
@@ -141,12 +143,12 @@ void runFileBox() {
 bool holdingStartMessage() {
   if (!shell.startMessageHeld) return false;
   if (shell.heldColumn < 0) {
-    shell.heldColumn = mouse.pointerColumn;
-    shell.heldRow = mouse.pointerRow;
+    shell.heldColumn = ui.mouse.pointerColumn;
+    shell.heldRow = ui.mouse.pointerRow;
   }
   shell.startMessageHeld =
-      mouse.pointerColumn == shell.heldColumn && mouse.pointerRow == shell.heldRow &&
-      mouse.leftButton == ButtonState::Up && mouse.rightButton == ButtonState::Up;
+      ui.mouse.pointerColumn == shell.heldColumn && ui.mouse.pointerRow == shell.heldRow &&
+      ui.mouse.leftButton == ButtonState::Up && ui.mouse.rightButton == ButtonState::Up;
   return shell.startMessageHeld;
 }
 
@@ -168,7 +170,7 @@ void mainLoopPass() {
   refreshStaleGlobalSlots();
   pollMouse();
   if (holdingStartMessage()) return;
-  int column = mouse.pointerColumn, row = mouse.pointerRow;
+  int column = ui.mouse.pointerColumn, row = ui.mouse.pointerRow;
   if (overListPanel(kMenuListTopRow, column, row)) {
     trackMenuListPanel(false);
   } else if (overActionPanel(column, row)) {
@@ -196,22 +198,14 @@ void exitEditor() {
 
 void resetEditorState() {
   menuData = MenuData{};
+  ui = UiState{};
+  editor = EditorState{};
   shell = ShellState{};
-  palette = Palette{};
-  screen = ScreenState{};
-  mouse = PointerState{};
-  keyboard = KeyboardState{};
-  mouseRegs = MouseRegisters{};
-  highlightRun = HighlightState{};
-  actionPanel = ActionPanelState{};
-  menuListPanel = MenuListPanel{};
-  macroListPanel = MacroListPanel{};
-  fileMenu = FileMenuState{};
 }
 
 int runEditor(const char* startFile) {
   if (!startUp(startFile)) return 1;
-  while (shell.running != 0) mainLoopPass();
+  while (editor.running) mainLoopPass();
   exitEditor();
   return 0;
 }

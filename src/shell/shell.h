@@ -3,20 +3,10 @@
 
 #include <cstdint>
 
-#include "ui/screen.h"
-#include "ui/screen_geometry.h"
-
+// The shell's own state; each layer below keeps its own (menuData, ui,
+// editor), and resetEditorState starts them all afresh.
 struct ShellState {
-  std::uint8_t monochrome = 0;
-  std::uint8_t startDrive = 0;
-  std::uint8_t currentDrive = 0;
-  std::int16_t running = 0;
-  // A Load or an Abort during this visit of the File box replaced the
-  // document; the main screen is repainted when the box closes.
-  bool documentReplaced = false;
-  std::int16_t returnColumn = 0, returnRow = 0;
-  std::uint8_t changeFlag = 0;  // set by a dialog that altered the document
-  Cell fileMenuSaveArea[kFileMenuArea.width * kFileMenuArea.height] = {};
+  std::uint8_t startDrive = 0;  // the drive given back at the exit
   // Why a load gave the default document, kept while the pointer stays in
   // the File box so that the user can read it.
   char fileBoxMessage[43] = {};
@@ -35,5 +25,5 @@ extern ShellState shell;
 // no mouse driver answers.
 int runEditor(const char* startFile = nullptr);
 
-// Every owner's global state back to its start value (a new run).
+// The state of every layer back to its start value (a new run).
 void resetEditorState();

@@ -6,6 +6,7 @@
 #include "model/document.h"
 #include "ui/input.h"
 #include "ui/status.h"
+#include "ui/ui_state.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ void fieldBox(int column, int row, const char* label) {
   putText(column, row + 1, kBoxMiddle, 1, kFrameAttribute);
   putText(column, row + 2, kBoxBottom, 1, kFrameAttribute);
   int length = static_cast<int>(std::strlen(label));
-  putText(column + (kFieldWidth - length) / 2, row + 1, label, 1, palette.attrFieldLabel);
+  putText(column + (kFieldWidth - length) / 2, row + 1, label, 1, ui.palette.attrFieldLabel);
 }
 
 void fieldEcho(int column, int row, const char* text) {
@@ -75,7 +76,7 @@ void textField(int column, int row, const char* label, char* buffer, FieldStart 
     buffer[length] = '\0';
     fieldEcho(column, row, buffer);
   }
-  if (mouse.rightButton == ButtonState::Click) buffer[0] = '\0';
+  if (ui.mouse.rightButton == ButtonState::Click) buffer[0] = '\0';
   clearHighlight();
   restoreArea(column, row, kFieldWidth, kFieldHeight, save);
 }
@@ -107,7 +108,7 @@ void numberField(int column, int row, const char* label, std::int16_t& result, s
         errorPending = true;
         continue;
       }
-      bool cancelled = key == 0 && mouse.rightButton == ButtonState::Click;
+      bool cancelled = key == 0 && ui.mouse.rightButton == ButtonState::Click;
       result = static_cast<std::int16_t>(cancelled || length == 0 ? -1 : value);
       break;
     }

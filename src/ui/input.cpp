@@ -3,9 +3,7 @@
 #include "platform/platform.h"
 #include "ui/mouse.h"
 #include "ui/status.h"
-
-PointerState mouse;
-KeyboardState keyboard;
+#include "ui/ui_state.h"
 
 namespace {
 
@@ -19,14 +17,14 @@ void stepButton(ButtonState& state, bool down) {
 }
 
 bool clicked() {
-  return mouse.leftButton == ButtonState::Click || mouse.rightButton == ButtonState::Click;
+  return ui.mouse.leftButton == ButtonState::Click || ui.mouse.rightButton == ButtonState::Click;
 }
 
 // Whether a refusal must be answered: always, unless another key of the same
 // burst was answered before, so that a long paste cannot ring and pause for
 // every key.  All that one key causes is answered, as when it is typed alone.
 bool answerDue(RefusalAnswer& answered) {
-  RefusalAnswer now{platform::keyBurst(), keyboard.keysRead};
+  RefusalAnswer now{platform::keyBurst(), ui.keyboard.keysRead};
   if (now.burst != 0 && now.burst == answered.burst && now.key != answered.key) return false;
   answered = now;
   return true;
@@ -35,21 +33,22 @@ bool answerDue(RefusalAnswer& answered) {
 }  // namespace
 
 void pollMouse() {
-  mouseRegs.ax = 3;
+  ui.mouseRegs.ax = 3;
   mouseCall();
-  mouse.pointerColumn = static_cast<std::int16_t>(static_cast<std::int16_t>(mouseRegs.cx) / 8);
-  mouse.pointerRow = static_cast<std::int16_t>(static_cast<std::int16_t>(mouseRegs.dx) / 8);
-  stepButton(mouse.leftButton, mouseRegs.bx & 1);
-  stepButton(mouse.rightButton, mouseRegs.bx & 2);
+  ui.mouse.pointerColumn =
+      static_cast<std::int16_t>(static_cast<std::int16_t>(ui.mouseRegs.cx) / 8);
+  ui.mouse.pointerRow = static_cast<std::int16_t>(static_cast<std::int16_t>(ui.mouseRegs.dx) / 8);
+  stepButton(ui.mouse.leftButton, ui.mouseRegs.bx & 1);
+  stepButton(ui.mouse.rightButton, ui.mouseRegs.bx & 2);
 }
 
 void confinePointer(int firstColumn, int firstRow, int lastColumn, int lastRow, int column,
                     int row) {
   clearHighlight();
   auto set = [](std::uint16_t function, int low, int high) {
-    mouseRegs.ax = function;
-    mouseRegs.cx = static_cast<std::uint16_t>(low);
-    mouseRegs.dx = static_cast<std::uint16_t>(high);
+    ui.mouseRegs.ax = function;
+    ui.mouseRegs.cx = static_cast<std::uint16_t>(low);
+    ui.mouseRegs.dx = static_cast<std::uint16_t>(high);
     mouseCall();
   };
   set(8, firstRow * 8, lastRow * 8 + 7);
@@ -60,7 +59,7 @@ void confinePointer(int firstColumn, int firstRow, int lastColumn, int lastRow, 
 KeyCode readKey() {
   int byte = platform::dosDirectInput();
   if (byte < 0) return 0;
-  ++keyboard.keysRead;
+  ++ui.keyboard.keysRead;
   if (byte == 0) {
     int scan = platform::dosDirectInput();
     return static_cast<KeyCode>(scan < 0 ? 0 : -scan);
@@ -78,16 +77,17 @@ KeyCode waitKeyOrClick(KeyWaitEnd end) {
     if (KeyCode key = readKey()) return key;
     pollMouse();
     if (end == KeyWaitEnd::Motion) {
-      if (mouse.leftButton != ButtonState::Up || mouse.rightButton != ButtonState::Up) return 0;
-      mouseRegs.ax = 11;
+      if (ui.mouse.leftButton != ButtonState::Up || ui.mouse.rightButton != ButtonState::Up)
+        return 0;
+      ui.mouseRegs.ax = 11;
       mouseCall();
-      mouse.motionX =
-          static_cast<std::int16_t>(mouse.motionX + static_cast<std::int16_t>(mouseRegs.cx));
-      mouse.motionY =
-          static_cast<std::int16_t>(mouse.motionY + static_cast<std::int16_t>(mouseRegs.dx));
-      mouse.pointerColumn = static_cast<std::int16_t>(mouse.motionX / 8);
-      mouse.pointerRow = static_cast<std::int16_t>(mouse.motionY / 8);
-      if (mouse.pointerColumn != 0 || mouse.pointerRow != 0) return 0;
+      ui.mouse.motionX =
+          static_cast<std::int16_t>(ui.mouse.motionX + static_cast<std::int16_t>(ui.mouseRegs.cx));
+      ui.mouse.motionY =
+          static_cast<std::int16_t>(ui.mouse.motionY + static_cast<std::int16_t>(ui.mouseRegs.dx));
+      ui.mouse.pointerColumn = static_cast<std::int16_t>(ui.mouse.motionX / 8);
+      ui.mouse.pointerRow = static_cast<std::int16_t>(ui.mouse.motionY / 8);
+      if (ui.mouse.pointerColumn != 0 || ui.mouse.pointerRow != 0) return 0;
     } else if (clicked()) {
       return 0;
     }
@@ -97,17 +97,17 @@ KeyCode waitKeyOrClick(KeyWaitEnd end) {
 bool waitForAnswer() {
   for (;;) {
     pollMouse();
-    if (mouse.rightButton == ButtonState::Click) return false;
-    if (mouse.leftButton == ButtonState::Click) return true;
+    if (ui.mouse.rightButton == ButtonState::Click) return false;
+    if (ui.mouse.leftButton == ButtonState::Click) return true;
   }
 }
 
 void ringBell() {
-  if (answerDue(keyboard.bell)) platform::dosDirectOutput(7);
+  if (answerDue(ui.keyboard.bell)) platform::dosDirectOutput(7);
 }
 
 void alert() {
   ringBell();
-  if (!answerDue(keyboard.pause)) return;
+  if (!answerDue(ui.keyboard.pause)) return;
   if (platform::Backend* backend = platform::backend()) backend->pause();
 }

@@ -16,8 +16,6 @@ struct PointerState {
   std::int16_t motionY;
 };
 
-extern PointerState mouse;
-
 // A burst of keys (a paste, keys that arrived in one read) is answered once:
 // the first of its keys refused with the bell has the bell, the first refused
 // with the pause has the pause, and its later keys are refused in silence.
@@ -31,8 +29,6 @@ struct KeyboardState {
   std::uint32_t keysRead;
   RefusalAnswer bell, pause;
 };
-
-extern KeyboardState keyboard;
 
 constexpr KeyCode kKeyEnter = 13;
 constexpr KeyCode kKeyBackspace = 8;

@@ -5,6 +5,7 @@
 #include "ui/screen.h"
 #include "ui/screen_geometry.h"
 #include "ui/status.h"
+#include "ui/ui_state.h"
 
 namespace {
 
@@ -71,8 +72,8 @@ void scrollRight(const ListPanelDescription& panel) {
 
 // A scroll zone leaves the highlight as it is; only status area 1 changes.
 void trackTopBorder(const ListPanelDescription& panel, bool picker) {
-  int column = mouse.pointerColumn;
-  bool click = mouse.leftButton == ButtonState::Click;
+  int column = ui.mouse.pointerColumn;
+  bool click = ui.mouse.leftButton == ButtonState::Click;
   if (within(column, kLeftScroll)) {
     showStatus(panel.scrollLeftMessage, StatusArea::Message);
     if (click) scrollLeft(panel);
@@ -89,7 +90,7 @@ void trackTopBorder(const ListPanelDescription& panel, bool picker) {
 }
 
 void trackEntryRow(const ListPanelDescription& panel, bool picker) {
-  int column = mouse.pointerColumn, row = mouse.pointerRow;
+  int column = ui.mouse.pointerColumn, row = ui.mouse.pointerRow;
   // Slot column k holds columns 11k + 2 to 11k + 11; 11k + 1 is the gap before it.
   int k = (column - 1) / kSlotColumnPitch;
   if (column < kFirstSlotColumn || column == kSlotColumnPitch * k + 1 || k >= kSlotColumns)
@@ -102,7 +103,7 @@ void trackEntryRow(const ListPanelDescription& panel, bool picker) {
   CellRun slot = listPanelSlot(panel.topRow, position - *panel.firstVisible);
   highlight(slot.column, slot.row, slot.length, picker ? panel.pickMessage : panel.editMessage,
             panel.titleAt(position));
-  if (!picker && mouse.leftButton == ButtonState::Click) panel.openEntry(slot.column, slot.row);
+  if (!picker && ui.mouse.leftButton == ButtonState::Click) panel.openEntry(slot.column, slot.row);
 }
 
 }  // namespace
@@ -118,7 +119,7 @@ CellRun listPanelTitle(int topRow) {
 }
 
 void paintListPanel(const ListPanelDescription& panel) {
-  std::uint16_t attribute = palette.attrPanel;
+  std::uint16_t attribute = ui.palette.attrPanel;
   putText(kLeftColumn, panel.topRow, kTopBorder, 1, attribute);
   putText(kTitleColumn, panel.topRow, panel.title, 1, attribute);
   int bottomRow = panel.topRow + kBottomRowOffset;
@@ -147,7 +148,7 @@ void refreshListPanel(const ListPanelDescription& panel) {
 
 void trackListPanel(const ListPanelDescription& panel, bool picker) {
   *panel.hovered = kNoEntry;
-  int row = mouse.pointerRow;
+  int row = ui.mouse.pointerRow;
   if (row == panel.topRow) {
     trackTopBorder(panel, picker);
   } else if (isEntryRow(panel, row)) {

@@ -1,21 +1,20 @@
 #include "ui/mouse.h"
 
 #include "platform/platform.h"
-
-MouseRegisters mouseRegs;
+#include "ui/ui_state.h"
 
 void mouseCall() {
-  platform::Registers regs{mouseRegs.ax, mouseRegs.bx, mouseRegs.cx, mouseRegs.dx};
+  platform::Registers regs{ui.mouseRegs.ax, ui.mouseRegs.bx, ui.mouseRegs.cx, ui.mouseRegs.dx};
   platform::int33(regs);
-  mouseRegs = MouseRegisters{regs.ax, regs.bx, regs.cx, regs.dx};
+  ui.mouseRegs = MouseRegisters{regs.ax, regs.bx, regs.cx, regs.dx};
 }
 
 void mouseShow() {
-  mouseRegs.ax = 1;
+  ui.mouseRegs.ax = 1;
   mouseCall();
 }
 
 void mouseHide() {
-  mouseRegs.ax = 2;
+  ui.mouseRegs.ax = 2;
   mouseCall();
 }

@@ -7,9 +7,6 @@ struct MouseRegisters {
   std::uint16_t ax, bx, cx, dx;
 };
 
-// Shared with the poll, which reads its results from here.
-extern MouseRegisters mouseRegs;
-
 // Passes AX..DX to the driver and stores the four registers back.
 void mouseCall();
 

@@ -1,9 +1,7 @@
 #include "ui/screen.h"
 
 #include "ui/mouse.h"
-
-Palette palette;
-ScreenState screen;
+#include "ui/ui_state.h"
 
 namespace {
 
@@ -20,29 +18,38 @@ int cellIndex(int column, int row) {
 }
 
 Cell& cell(int index) {
-  return screen.video[index % (platform::kColumns * platform::kRows)];
+  return ui.screen.video[index % (platform::kColumns * platform::kRows)];
 }
 
 }  // namespace
 
-int detectDisplay() {
+bool detectDisplay() {
   platform::biosSetMode(3);
   int mode = platform::biosGetMode();
-  int monochrome = mode == 7 ? 1 : 0;
-  screen.video = platform::videoMemory(mode);
+  ui.monochrome = mode == 7;
+  ui.screen.video = platform::videoMemory(mode);
   hideCursor();
-  return monochrome;
+  return ui.monochrome;
 }
 
-void selectPalette(bool monochrome) { palette = monochrome ? kMonochromePalette : kColourPalette; }
+void selectPalette(bool monochrome) {
+  ui.palette = monochrome ? kMonochromePalette : kColourPalette;
+}
 
-void setTextMode() { platform::biosSetMode(3); }
-void hideCursor() { platform::biosSetCursorShape(0x2000); }
-void showCursor() { platform::biosSetCursorShape(0x0607); }
-void setCursor(int column, int row) { platform::biosSetCursorPosition(column, row); }
+void setTextMode() {
+  platform::biosSetMode(3);
+}
+void hideCursor() {
+  platform::biosSetCursorShape(0x2000);
+}
+void showCursor() {
+  platform::biosSetCursorShape(0x0607);
+}
+void setCursor(int column, int row) {
+  platform::biosSetCursorPosition(column, row);
+}
 
-void putText(int column, int row, const char* text, std::uint8_t repeat,
-             std::uint16_t attribute) {
+void putText(int column, int row, const char* text, std::uint8_t repeat, std::uint16_t attribute) {
   if (!text || !*text) return;
   int index = cellIndex(column, row);
   auto attr = static_cast<std::uint8_t>(attribute);
@@ -75,4 +82,6 @@ void restoreArea(int column, int row, int width, int height, const Cell* buffer)
   mouseShow();
 }
 
-Cell cellAt(int column, int row) { return cell(cellIndex(column, row)); }
+Cell cellAt(int column, int row) {
+  return cell(cellIndex(column, row));
+}

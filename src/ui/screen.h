@@ -28,9 +28,6 @@ struct ScreenState {
   Cell* video = nullptr;  // current video memory (mono or colour segment)
 };
 
-extern Palette palette;
-extern ScreenState screen;
-
 constexpr std::uint8_t kInvertMask = 0x77;
 
 // A run of cells on one row, as the highlight lights them; length 0 is none.
@@ -43,7 +40,9 @@ struct ScreenArea {
   int column = 0, row = 0, width = 0, height = 0;
 };
 
-int detectDisplay();  // returns the monochrome flag
+// Sets the text mode and finds the video memory; true (and ui.monochrome)
+// for a monochrome display.
+bool detectDisplay();
 void selectPalette(bool monochrome);
 void setTextMode();
 void hideCursor();

@@ -4,8 +4,7 @@
 
 #include "ui/input.h"
 #include "ui/screen.h"
-
-HighlightState highlightRun;
+#include "ui/ui_state.h"
 
 namespace {
 
@@ -23,13 +22,13 @@ constexpr AreaPlace kDetailPlace = {kStatusDetailColumn, kStatusDetailWidth,
 }  // namespace
 
 void paintStatusLine() {
-  putText(0, kStatusRow, "Status :", 1, palette.attrStatus);
-  putText(8, kStatusRow, " ", 72, palette.attrStatus);
+  putText(0, kStatusRow, "Status :", 1, ui.palette.attrStatus);
+  putText(8, kStatusRow, " ", 72, ui.palette.attrStatus);
 }
 
 void showStatus(const char* text, StatusArea area) {
   const AreaPlace& a = area == StatusArea::Detail ? kDetailPlace : kMessagePlace;
-  std::uint16_t attribute = palette.*a.attribute;
+  std::uint16_t attribute = ui.palette.*a.attribute;
   int length = 0;
   if (text) {
     length = static_cast<int>(std::strlen(text));
@@ -47,16 +46,18 @@ void showStatus(const char* text, StatusArea area) {
 void highlight(int column, int row, int length, const char* message, const char* detail) {
   showStatus(message, StatusArea::Message);
   showStatus(detail, StatusArea::Detail);
-  if (column == highlightRun.column && row == highlightRun.row && length == highlightRun.length)
+  if (column == ui.highlightRun.column && row == ui.highlightRun.row &&
+      length == ui.highlightRun.length)
     return;
-  invertRun(highlightRun.column, highlightRun.row, highlightRun.length);
+  invertRun(ui.highlightRun.column, ui.highlightRun.row, ui.highlightRun.length);
   invertRun(column, row, length);
-  highlightRun = HighlightState{static_cast<std::int16_t>(column), static_cast<std::int16_t>(row),
-                                static_cast<std::int16_t>(length)};
+  ui.highlightRun =
+      HighlightState{static_cast<std::int16_t>(column), static_cast<std::int16_t>(row),
+                     static_cast<std::int16_t>(length)};
 }
 
 void showName(int column, int row, const ActionRef& ref, std::uint8_t width, NameMode mode) {
-  std::uint16_t attribute = palette.attrListItem;
+  std::uint16_t attribute = ui.palette.attrListItem;
   if (ref.isEmpty() && mode != NameMode::List) {
     putText(column, row, "NO DEFINED", 1, attribute);
   } else if (ref.isNoChange() && mode == NameMode::OptionSlot) {
@@ -67,7 +68,7 @@ void showName(int column, int row, const ActionRef& ref, std::uint8_t width, Nam
 }
 
 void showName(int column, int row, const char* text, std::uint8_t width) {
-  std::uint16_t attribute = palette.attrListItem;
+  std::uint16_t attribute = ui.palette.attrListItem;
   if (!text) {
     putText(column, row, " ", width, attribute);
     return;

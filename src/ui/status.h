@@ -9,8 +9,6 @@ struct HighlightState {
   std::int16_t column, row, length;
 };
 
-extern HighlightState highlightRun;
-
 // The status row: "Status :", the message, and at the right the detail (an
 // insert mode, a file name, the range of a number being typed).
 constexpr int kStatusRow = 24;

@@ -2,18 +2,20 @@
 
 #include <cstring>
 
+#include "editors/editor_state.h"
 #include "menus/option_data_box.h"
 #include "model/document.h"
 #include "ui/input.h"
 #include "ui/mouse.h"
 #include "ui/screen.h"
+#include "ui/ui_state.h"
 
 void startToolkit() {
   detectDisplay();
   selectPalette(false);
-  mouseRegs = MouseRegisters{0, 0, 0, 0};
+  ui.mouseRegs = MouseRegisters{0, 0, 0, 0};
   mouseCall();
-  mouseRegs = MouseRegisters{10, 0, 0x77FF, 0x7700};
+  ui.mouseRegs = MouseRegisters{10, 0, 0x77FF, 0x7700};
   mouseCall();
 }
 
@@ -24,15 +26,15 @@ void buildEditWithCopy() {
   PopupMenu* edit = menuAt(0);
   MenuOption* copy = insertOption(edit, nullptr, true);
   std::strcpy(copy->title, "Copy");
-  menuData.currentMenu = edit;
-  menuData.currentOption = copy;
+  editor.currentMenu = edit;
+  editor.currentOption = copy;
 }
 
 void runOptionDataBoxOnClicks(int x, int y) {
   mouseShow();
   for (;;) {
     pollMouse();
-    if (mouse.leftButton != ButtonState::Click) continue;
+    if (ui.mouse.leftButton != ButtonState::Click) continue;
     mouseHide();
     editOptionData(x, y);
     confinePointer(0, 0, 79, 24, 0, 0);

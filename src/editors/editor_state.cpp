@@ -1,0 +1,3 @@
+#include "editors/editor_state.h"
+
+EditorState editor;
