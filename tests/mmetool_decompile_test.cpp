@@ -138,12 +138,12 @@ void buildVariedDocument(std::mt19937& random) {
     std::size_t keep = random() % (kMaxOptions + 1);
     while (menu->options.size() > keep)
       eraseOption(menu.get(), menu->options[random() % menu->options.size()].get());
-    if (random() % 2) std::strncpy(menu->title, oddTitle(random).c_str(), kTitleSize);
+    if (random() % 2) std::strncpy(menu->title, oddTitle(random).c_str(), kMaxTitle);
     menu->xLoc = static_cast<std::int16_t>(random() % 80);
     menu->yLoc = static_cast<std::int16_t>(random() % 25);
     menu->video = static_cast<std::int16_t>(random() % 256);
     for (const auto& option : menu->options) {
-      if (random() % 2) std::strncpy(option->title, oddTitle(random).c_str(), kTitleSize);
+      if (random() % 2) std::strncpy(option->title, oddTitle(random).c_str(), kMaxTitle);
       if (random() % 4 == 0) option->keys.clear();
       if (random() % 4 == 0) option->follow = ActionRef{};
       if (random() % 4 == 0) option->mouseState = unchangedMouseState();
