@@ -190,7 +190,7 @@ TEST_F(MmetoolTest, KnownFilesDumpEveryBlockAndCheckSound) {
 }
 
 struct SavedFile {
-  std::string name;  // with its drive: "C:MENUS.KMU"
+  std::string name;  // where it comes from: "file_menu_save C:TEST.KMU"
   Bytes bytes;
 };
 
