@@ -38,7 +38,7 @@ void openCommandPopup(int slotColumn, int row) {
 
 void selectMacro(int position) {
   editor.currentMacro = macroAt(position);
-  editor.macroListPanel.currentMacroReserved = position < kReservedMacros ? 1 : 0;
+  editor.macroListPanel.currentMacroReserved = position < kReservedMacros;
 }
 
 const ListPanelDescription kMacroList = {
