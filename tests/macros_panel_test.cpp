@@ -52,7 +52,7 @@ TEST(MacroListPanel, HoverLightsAnEntryAndNothingElse) {
   EXPECT_EQ(ed.attrAt(23, 16), kPanel);
   EXPECT_EQ(editor.currentMacro, macroAt(3));
   EXPECT_EQ(editor.macroListPanel.hovered, 3);
-  EXPECT_EQ(editor.macroListPanel.currentMacroReserved, 1);
+  EXPECT_TRUE(editor.macroListPanel.currentMacroReserved);
   // Gap columns, the rows between entries and empty slots light nothing.
   for (auto [column, row] : {std::pair{12, 16},
                              {1, 18},
@@ -177,7 +177,7 @@ TEST(MacroListPanel, ScrollingByWholeSlotColumnsUpToTheBoundary) {
   EXPECT_EQ(ed.alerts().size(), 2u);
   EXPECT_EQ(editor.macroListPanel.firstVisibleMacro, 3);
   ed.clickAt(5, 16);  // now the entry at list position 3
-  EXPECT_EQ(editor.macroListPanel.currentMacroReserved, 1);
+  EXPECT_TRUE(editor.macroListPanel.currentMacroReserved);
   ed.rightClick().clickAt(42, 14);
   EXPECT_EQ(editor.macroListPanel.firstVisibleMacro, 0);
   EXPECT_EQ(slotText(ed, 0), padded("Up"));

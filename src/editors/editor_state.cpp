@@ -1,3 +1,11 @@
 #include "editors/editor_state.h"
 
+#include "ui/ui_state.h"
+
 EditorState editor;
+
+void rememberOpeningClick() {
+  editor.returnColumn = ui.mouse.pointerColumn;
+  editor.returnRow = ui.mouse.pointerRow;
+  editor.changeFlag = false;
+}

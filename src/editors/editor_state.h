@@ -40,3 +40,7 @@ struct EditorState {
 };
 
 extern EditorState editor;
+
+// A click opens a pop-up that may change the document: the pointer's cell is
+// kept to go back to when it closes, and the change flag starts clear.
+void rememberOpeningClick();

@@ -80,7 +80,7 @@ void scrollTowardsTheEnd() {
   if (count <= kShownFiles) return;
   if (count - editor.fileSelector.firstShown > kShownFiles) {
     ++editor.fileSelector.firstShown;
-    showFileList(1);
+    showFileList(FileListDraw::Redraw);
   } else {
     noMoreFile();
   }
@@ -89,7 +89,7 @@ void scrollTowardsTheEnd() {
 void scrollTowardsTheStart() {
   if (editor.fileSelector.firstShown > 0) {
     --editor.fileSelector.firstShown;
-    showFileList(1);
+    showFileList(FileListDraw::Redraw);
   } else {
     noMoreFile();
   }
@@ -105,7 +105,7 @@ bool changeDrive() {
   ui.mouse.pointerColumn = kSelectorColumn + 1;
   ui.mouse.pointerRow = kSelectorRow;
   if (editor.currentDrive == remembered) {
-    showFileList(0);
+    showFileList(FileListDraw::ConfineOnly);
     mouseShow();
     return true;
   }
@@ -120,7 +120,7 @@ bool changeDrive() {
   drawTopRow();
   ui.mouse.pointerColumn = kSelectorColumn + 1;
   ui.mouse.pointerRow = kSelectorRow;
-  showFileList(1);
+  showFileList(FileListDraw::Redraw);
   mouseShow();
   return true;
 }
@@ -219,13 +219,13 @@ int scanMenuFiles() {
   return 0;
 }
 
-void showFileList(std::uint8_t redraw) {
+void showFileList(FileListDraw draw) {
   // Confining drops the highlight, which may lie on a row redrawn below: it
   // has to go before the row is drawn anew, not after.
   int rows = std::min(static_cast<int>(editor.fileSelector.files.size()), kShownFiles);
   confineKeepingStatus(kSelectorColumn + 1, kSelectorRow, kSelectorRightColumn - 1,
                        kSelectorRow + rows, ui.mouse.pointerColumn, ui.mouse.pointerRow);
-  if (redraw == 1) {
+  if (draw == FileListDraw::Redraw) {
     char letter[2] = {static_cast<char>('A' + editor.currentDrive), '\0'};
     putText(kDriveLetterColumn, kSelectorRow, letter, 1, ui.palette.attrCommandBox);
     int row = kFirstFileRow;
@@ -243,7 +243,7 @@ int selectMenuFile() {
   drawTopRow();
   ui.mouse.pointerColumn = kSelectorColumn + 1;
   ui.mouse.pointerRow = kSelectorRow;
-  showFileList(1);
+  showFileList(FileListDraw::Redraw);
   // The pointer starts on the top row, whose poll shows it; the loop below
   // skips that poll, and a file row leaves the pointer as it finds it.
   mouseShow();

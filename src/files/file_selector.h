@@ -28,9 +28,10 @@ struct FileSelectorState {
 int selectMenuFile();
 // Rebuilds `files` for the current drive; -1 on failure.
 int scanMenuFiles();
-// With redraw 1 draws the drive letter and the visible files; always confines
-// the pointer to the window.
-void showFileList(std::uint8_t redraw);
+// Confines the pointer to the window; Redraw also draws the drive letter and
+// the visible files.
+enum class FileListDraw { ConfineOnly, Redraw };
+void showFileList(FileListDraw draw);
 // 0 when left with a left click, -1 with a right click; the current drive is
 // then the one last pointed at.
 int chooseDrive();

@@ -9,7 +9,6 @@
 #include "ui/list_panel.h"
 #include "ui/screen_geometry.h"
 #include "ui/status.h"
-#include "ui/ui_state.h"
 
 namespace {
 
@@ -19,26 +18,20 @@ constexpr int kAddPopupColumn = 24, kAddPopupRow = 15;
 // that its five rows stay above the panel's bottom border.
 constexpr int kLastCommandPopupRow = 17;
 
-void rememberClick() {
-  editor.returnColumn = ui.mouse.pointerColumn;
-  editor.returnRow = ui.mouse.pointerRow;
-  editor.changeFlag = false;
-}
-
 void openAddPopup() {
-  rememberClick();
+  rememberOpeningClick();
   openMacroPopup(kAddPopupColumn, kAddPopupRow, MacroPopupForm::Add);
 }
 
 void openCommandPopup(int slotColumn, int row) {
-  rememberClick();
+  rememberOpeningClick();
   openMacroPopup(slotColumn + kCommandPopupColumnInSlot, std::min(row + 1, kLastCommandPopupRow),
                  MacroPopupForm::Command);
 }
 
 void selectMacro(int position) {
   editor.currentMacro = macroAt(position);
-  editor.macroListPanel.currentMacroReserved = position < kReservedMacros ? 1 : 0;
+  editor.macroListPanel.currentMacroReserved = position < kReservedMacros;
 }
 
 const ListPanelDescription kMacroList = {

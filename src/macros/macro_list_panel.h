@@ -6,9 +6,9 @@
 #include "ui/list_panel.h"
 
 struct MacroListPanel {
-  std::int16_t firstVisibleMacro = 0;     // list position shown in slot 0; a multiple of 3
-  std::int16_t hovered = kNoEntry;        // list position of the macro lit in this poll
-  std::uint8_t currentMacroReserved = 0;  // currentMacro is one of the first four
+  std::int16_t firstVisibleMacro = 0;  // list position shown in slot 0; a multiple of 3
+  std::int16_t hovered = kNoEntry;     // list position of the macro lit in this poll
+  bool currentMacroReserved = false;   // currentMacro is one of the first four
 };
 
 // Frame, entries and the status line.

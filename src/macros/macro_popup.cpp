@@ -180,13 +180,8 @@ void openMacroPopup(int x, int y, MacroPopupForm form) {
 
 bool isMacroTitleTaken() {
   char* title = menuData.pendingMacroTitle;
-  if (title[0] == '\0') return false;
-  for (const auto& macro : menuData.macros) {
-    if (std::strcmp(macro->title, title) == 0) {
-      showError("Macro Title Duplicated");
-      std::memset(title, 0, kTitleSize);
-      return true;
-    }
-  }
-  return false;
+  if (title[0] == '\0' || !holdsTitle(menuData.macros, title)) return false;
+  showError("Macro Title Duplicated");
+  std::memset(title, 0, kTitleSize);
+  return true;
 }

@@ -8,26 +8,19 @@
 #include "ui/list_panel.h"
 #include "ui/screen_geometry.h"
 #include "ui/status.h"
-#include "ui/ui_state.h"
 
 namespace {
 
 constexpr int kAddPopupColumn = 20, kAddPopupRow = 5;
 
-void rememberClick() {
-  editor.returnColumn = ui.mouse.pointerColumn;
-  editor.returnRow = ui.mouse.pointerRow;
-  editor.changeFlag = false;
-}
-
 void openAddPopup() {
-  rememberClick();
+  rememberOpeningClick();
   openMenuPopup(kAddPopupColumn, kAddPopupRow, MenuPopupForm::Add);
   if (editor.changeFlag) refreshMenuList();
 }
 
 void openOptionEditor(int slotColumn, int row) {
-  rememberClick();
+  rememberOpeningClick();
   clearHighlight();
   editMenuOptions(slotColumn + kEditorColumnInSlot, row + 1);
 }

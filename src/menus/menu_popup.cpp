@@ -196,13 +196,8 @@ bool openMenuPopup(int x, int y, MenuPopupForm form) {
 
 bool isMenuTitleTaken() {
   char* title = typedTitle();
-  if (title[0] == '\0') return false;
-  for (const auto& menu : menuData.menus) {
-    if (std::strcmp(menu->title, title) == 0) {
-      showError("Menu Title Duplicated");
-      std::memset(title, 0, kTitleSize);
-      return true;
-    }
-  }
-  return false;
+  if (title[0] == '\0' || !holdsTitle(menuData.menus, title)) return false;
+  showError("Menu Title Duplicated");
+  std::memset(title, 0, kTitleSize);
+  return true;
 }

@@ -1,6 +1,5 @@
 #include "menus/option_command_box.h"
 
-#include <algorithm>
 #include <cstring>
 
 #include "editors/editor_state.h"
@@ -153,11 +152,7 @@ void addOption(int x, int y, OptionPlace place) {
 }
 
 bool isOptionTitleTaken(char* title) {
-  if (title[0] == '\0') return false;
-  const RecordList<MenuOption>& options = editor.currentMenu->options;
-  if (std::none_of(options.begin(), options.end(),
-                   [title](const auto& option) { return std::strcmp(option->title, title) == 0; }))
-    return false;
+  if (title[0] == '\0' || !holdsTitle(editor.currentMenu->options, title)) return false;
   showStatus("Title Duplicated, Do You Want? (L_B/Yes)", StatusArea::Message);
   alert();
   bool keep = waitForAnswer();

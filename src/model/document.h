@@ -13,6 +13,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <variant>
 #include <vector>
@@ -23,6 +24,14 @@ using KeySequence = std::vector<KeyCode>;
 // Records owned by a list, in list order.
 template <typename Record>
 using RecordList = std::vector<std::unique_ptr<Record>>;
+
+// Whether a record of `list` has the title `title`.
+template <typename Record>
+bool holdsTitle(const RecordList<Record>& list, const char* title) {
+  for (const auto& record : list)
+    if (std::strcmp(record->title, title) == 0) return true;
+  return false;
+}
 
 struct PopupMenu;
 struct Macro;
