@@ -97,19 +97,16 @@ void BM_ParseTextFile(benchmark::State& state) {
 void BM_SaveInMemory(benchmark::State& state) {
   buildForRange(state);
   DocumentSize size = measureDocument();
-  char* buffer = nullptr;
-  std::size_t length = 0;
+  std::vector<std::uint8_t> compiled;
   for (auto _ : state) {
     Clock::time_point start = Clock::now();
     prepareCompiledSave();
-    std::FILE* compiled = open_memstream(&buffer, &length);
-    CompiledWrite result = writeCompiledFile(compiled);
+    CompiledWrite result = writeCompiledImage(compiled);
     std::string text = formatTextFile();
     benchmark::DoNotOptimize(text.data());
     state.SetIterationTime(secondsSince(start));
-    std::free(buffer);
-    buffer = nullptr;
-    if (result != CompiledWrite::Written || static_cast<long>(length) != size.compiledBytes) {
+    if (result != CompiledWrite::Written ||
+        static_cast<long>(compiled.size()) != size.compiledBytes) {
       state.SkipWithError("the compiled file was not written whole");
       break;
     }

@@ -49,11 +49,8 @@ inline std::vector<std::uint8_t> compiledThroughTextFile() {
   if (parseTextFile(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()) != 0)
     return {};
   numberAndMeasure();
-  char* buffer = nullptr;
-  std::size_t length = 0;
-  CompiledWrite written = writeCompiledFile(open_memstream(&buffer, &length));
-  std::vector<std::uint8_t> bytes(buffer, buffer + length);
-  std::free(buffer);
+  std::vector<std::uint8_t> bytes;
+  CompiledWrite written = writeCompiledImage(bytes);
   return written == CompiledWrite::Written ? bytes : std::vector<std::uint8_t>{};
 }
 

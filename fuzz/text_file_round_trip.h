@@ -16,7 +16,7 @@
 
 struct SavedFiles {
   std::string text;
-  std::string compiled;
+  std::vector<std::uint8_t> compiled;
   CompiledWrite compiledResult = CompiledWrite::Written;
 };
 
@@ -24,11 +24,7 @@ inline SavedFiles saveToMemory() {
   SavedFiles saved;
   numberAndMeasure();
   saved.text = formatTextFile();
-  char* buffer = nullptr;
-  std::size_t size = 0;
-  saved.compiledResult = writeCompiledFile(open_memstream(&buffer, &size));
-  saved.compiled.assign(buffer, size);
-  std::free(buffer);
+  saved.compiledResult = writeCompiledImage(saved.compiled);
   return saved;
 }
 

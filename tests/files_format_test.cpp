@@ -554,7 +554,7 @@ TEST(MenuFiles, CompiledKeyBlocksLeaveOutCodesWithoutAKeyImage) {
 
 TEST(MenuFiles, APartOverTheLimitIsRefusedAndNothingOfItWritten) {
   CompiledWrite result = CompiledWrite::Written;
-  std::size_t written = 0;
+  std::vector<std::uint8_t> written;
   Scenario ed([&] {
     resetDocument();
     PopupMenu* menu = addMenu("Big");
@@ -562,14 +562,12 @@ TEST(MenuFiles, APartOverTheLimitIsRefusedAndNothingOfItWritten) {
     addOption(menu, "One", keys);
     addOption(menu, "Two", {'a', 'b', 'c'});
     numberAndMeasure();
-    char* buffer = nullptr;
-    result = writeCompiledFile(open_memstream(&buffer, &written));
-    std::free(buffer);
+    result = writeCompiledImage(written);
   });
   // 60 bytes of menu block and option head, then 1971 keys of 2 bytes pass 4000:
   // the rest of the part is refused and only the header had been written.
   EXPECT_EQ(result, CompiledWrite::PartTooLarge);
-  EXPECT_EQ(written, static_cast<std::size_t>(kCompiledHeaderSize));
+  EXPECT_EQ(written.size(), static_cast<std::size_t>(kCompiledHeaderSize));
   EXPECT_TRUE(ed.alerts().empty()) << "the writer reports; the file menu shows the message";
 }
 

@@ -328,13 +328,7 @@ void nameMacros(const RecordList<Macro>& defaults) {
 // ---------------------------------------------------------------- saving again
 
 CompiledWrite compileToMemory(std::vector<std::uint8_t>& bytes) {
-  char* buffer = nullptr;
-  std::size_t length = 0;
-  std::FILE* file = open_memstream(&buffer, &length);
-  if (!file) throw std::bad_alloc();
-  CompiledWrite written = writeCompiledFile(file);
-  bytes.assign(buffer, buffer + length);
-  std::free(buffer);
+  CompiledWrite written = writeCompiledImage(bytes);
   // A memory stream fails only for want of memory.
   if (written == CompiledWrite::Failed) throw std::bad_alloc();
   return written;

@@ -1,5 +1,6 @@
 #include "files/compiled_file.h"
 
+#include <cstdlib>
 #include <cstring>
 
 #include "files/pending_file.h"
@@ -226,4 +227,15 @@ CompiledWrite writeCompiledFile(std::FILE* file) {
   written = out.flush() && written;
   written = closeWrittenFile(file) == 0 && written;
   return written ? CompiledWrite::Written : CompiledWrite::Failed;
+}
+
+CompiledWrite writeCompiledImage(std::vector<std::uint8_t>& bytes) {
+  char* buffer = nullptr;
+  std::size_t length = 0;
+  std::FILE* file = open_memstream(&buffer, &length);
+  if (!file) return CompiledWrite::Failed;
+  CompiledWrite written = writeCompiledFile(file);
+  bytes.assign(buffer, buffer + length);
+  std::free(buffer);
+  return written;
 }

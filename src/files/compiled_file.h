@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <vector>
 
 #include "model/document.h"
 
@@ -63,3 +64,6 @@ enum class CompiledWrite {
 // Writes the image laid out by the last layout pass to `file` part by part,
 // and closes it.
 CompiledWrite writeCompiledFile(std::FILE* file);
+// The same into `bytes`, which holds what was written also when a part was
+// too large; Failed when no memory could be had.
+CompiledWrite writeCompiledImage(std::vector<std::uint8_t>& bytes);

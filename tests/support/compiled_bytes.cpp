@@ -9,10 +9,7 @@
 
 std::vector<std::uint8_t> compiledBytesOfDocument() {
   numberAndMeasure();
-  char* buffer = nullptr;
-  std::size_t size = 0;
-  EXPECT_EQ(writeCompiledFile(open_memstream(&buffer, &size)), CompiledWrite::Written);
-  std::vector<std::uint8_t> bytes(buffer, buffer + size);
-  std::free(buffer);
+  std::vector<std::uint8_t> bytes;
+  EXPECT_EQ(writeCompiledImage(bytes), CompiledWrite::Written);
   return bytes;
 }

@@ -87,16 +87,7 @@ int loadTextDocument(const FileBytes& bytes, TextFileProblem& problem) {
 
 int compileToMemory(FileBytes& image, std::string& reason) {
   if (prepareSave(reason) != 0) return -1;
-  char* buffer = nullptr;
-  std::size_t size = 0;
-  std::FILE* file = open_memstream(&buffer, &size);
-  if (!file) {
-    reason = std::strerror(errno);
-    return -1;
-  }
-  CompiledWrite written = writeCompiledFile(file);
-  image.assign(buffer, buffer + size);
-  std::free(buffer);
+  CompiledWrite written = writeCompiledImage(image);
   if (written == CompiledWrite::Written) return 0;
   reason = writeFailure(written);
   return -1;
