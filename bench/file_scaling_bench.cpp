@@ -67,7 +67,7 @@ void BM_ReadTextFile(benchmark::State& state) {
     Clock::time_point start = Clock::now();
     int result = loadTextFile(name.c_str());
     state.SetIterationTime(secondsSince(start));
-    if (result != 0 || menuData.menuCount != size.menus) {
+    if (result != 0 || menuData.menuCount() != size.menus) {
       state.SkipWithError("the text file did not read back");
       break;
     }

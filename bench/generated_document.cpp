@@ -142,9 +142,9 @@ DocumentSize measureDocument() {
   DocumentSize size{};
   size.compiledBytes = numberAndMeasure();
   size.textBytes = formatTextFile().size();
-  size.menus = menuData.menuCount;
-  size.macros = menuData.macroCount;
-  for (const auto& menu : menuData.menus) size.options += menu->optionCount;
+  size.menus = menuData.menuCount();
+  size.macros = menuData.macroCount();
+  for (const auto& menu : menuData.menus) size.options += menu->optionCount();
   return size;
 }
 

@@ -148,7 +148,7 @@ TEST(ActionSelectorPicks, RetitledAndErasedTargetsRedrawTheGlobalSlots) {
   ed.clickAt(5, 6).clickAt(9, 8).clickAt(16, 10).type("Edit More").key(keys::Enter);
   EXPECT_EQ(slotText(ed, kMiddleRow), padded("Edit More"));
   ed.clickAt(9, 8).clickAt(16, 11).click();
-  EXPECT_EQ(menuData.menuCount, 0);
+  EXPECT_EQ(menuData.menuCount(), 0);
   EXPECT_EQ(slotText(ed, kMiddleRow), "NO DEFINED");
   EXPECT_TRUE(menuData.mouseState.slots[kSlotMiddle].isEmpty());
 }

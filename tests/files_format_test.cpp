@@ -96,9 +96,9 @@ TEST(MenuFiles, DefaultDocumentGivesTheKnownFilesAndReadsBack) {
     Bytes text = textBytes();
     EXPECT_EQ(text, asBytes(kDefaultText));
     ASSERT_EQ(parse(text), 0);
-    EXPECT_EQ(menuData.menuCount, 0);
+    EXPECT_EQ(menuData.menuCount(), 0);
     EXPECT_TRUE(menuData.menus.empty());
-    EXPECT_EQ(menuData.macroCount, 4);
+    EXPECT_EQ(menuData.macroCount(), 4);
     EXPECT_EQ(menuData.mouseState.slots[kSlotUp], macroAt(0));
     EXPECT_EQ(textBytes(), text);
     EXPECT_EQ(compiledBytes(), fromDump(kDefaultCompiled));
@@ -117,7 +117,7 @@ TEST(MenuFiles, WorkedExampleGivesTheKnownFilesAndReadsBackToTheSameBytes) {
 
     ASSERT_EQ(parse(text), 0);
     PopupMenu* edit = menuAt(0);
-    ASSERT_EQ(menuData.menuCount, 1);
+    ASSERT_EQ(menuData.menuCount(), 1);
     EXPECT_STREQ(edit->title, "Edit");
     EXPECT_EQ(edit->width, 4);
     EXPECT_EQ(edit->xLoc, 30);
@@ -186,7 +186,7 @@ TEST(MenuFiles, TitlesAndKeysHoldingMarkersReadBackUnchanged) {
     EXPECT_EQ(menuAt(0)->options[1]->keys.size(), 0u);
     EXPECT_EQ(menuAt(0)->width, 9);
     EXPECT_STREQ(menuAt(1)->title, "Empty");
-    EXPECT_EQ(menuAt(1)->optionCount, 0);
+    EXPECT_EQ(menuAt(1)->optionCount(), 0);
     EXPECT_TRUE(menuAt(1)->options.empty());
     EXPECT_EQ(menuAt(1)->width, 5);
   });

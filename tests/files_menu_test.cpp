@@ -448,12 +448,12 @@ TEST(LoadFlow, LoadsTheChosenFileAndSavesItBackUnchanged) {
   EXPECT_EQ(ed.statusMessage(), "L_Btn/Loading, R_Btn/Abort");
   EXPECT_EQ(ed.bells(), bells + 1);
   ed.rightClick();
-  EXPECT_EQ(menuData.menuCount, 0) << "a right click goes back to the list";
+  EXPECT_EQ(menuData.menuCount(), 0) << "a right click goes back to the list";
   EXPECT_EQ(ed.textAt(62, 6, 16), "\xBA    MENUS.KMT \xBA");
   ed.moveTo(66, 6).click().click();
-  EXPECT_EQ(menuData.menuCount, 1);
+  EXPECT_EQ(menuData.menuCount(), 1);
   EXPECT_STREQ(menuAt(0)->title, "Edit");
-  EXPECT_EQ(menuData.macroCount, 5);
+  EXPECT_EQ(menuData.macroCount(), 5);
   EXPECT_TRUE(editor.documentReplaced);
   EXPECT_EQ(titleBarName(ed), "C:MENUS.KMT    ");
   EXPECT_EQ(ed.textAt(59, 3, 9), std::string(9, ' ')) << "the box closed";
@@ -479,11 +479,11 @@ TEST(LoadFlow, AFileThatCannotBeReadGivesTheDefaultDocument) {
   ed.writeFile("GOOD.KMT", fromDump(kWorkedExampleText));
   ed.writeFile("BAD.KMT", " 5 10  1 4  X00 ");
   openSelector(ed).moveTo(66, 6).click().click();  // GOOD
-  ASSERT_EQ(menuData.menuCount, 1);
+  ASSERT_EQ(menuData.menuCount(), 1);
   openSelector(ed).moveTo(66, 5).click().click();  // BAD
   EXPECT_EQ(ed.alerts(), std::vector<std::string>{"Disk I/O Error - File (~.KMT) Error"});
-  EXPECT_EQ(menuData.menuCount, 0);
-  EXPECT_EQ(menuData.macroCount, 4);
+  EXPECT_EQ(menuData.menuCount(), 0);
+  EXPECT_EQ(menuData.macroCount(), 4);
   EXPECT_STREQ(macroAt(0)->title, "Up");
   EXPECT_STREQ(editor.fileMenu.shownFileName, "");
   EXPECT_EQ(titleBarName(ed), "C:GOOD.KMT     ") << "the title bar keeps the last name drawn";
@@ -526,7 +526,7 @@ TEST(LoadFlow, ElevenFilesScrollOneAtATime) {
   EXPECT_EQ(ed.pointerRow(), 14);
   ed.rightClick();
   EXPECT_EQ(ed.textAt(68, 5, 10), under) << "the screen under it is back";
-  EXPECT_EQ(menuData.menuCount, 0);
+  EXPECT_EQ(menuData.menuCount(), 0);
 }
 
 TEST(LoadFlow, TenFilesOrFewerDoNotScroll) {
@@ -622,9 +622,9 @@ TEST(LoadFlow, CaseTwinsAreListedOnceAndOneOfThemIsOpened) {
   EXPECT_EQ(shownFile(ed, 1), "      CD.KMT");
   EXPECT_EQ(ed.textAt(62, 7, 16), "\xD3" + std::string(14, '\xC4') + "\xBD");
   ed.moveTo(66, 5).click().click();
-  EXPECT_EQ(menuData.menuCount, 1) << "AB.KMT, spelt in capitals";
+  EXPECT_EQ(menuData.menuCount(), 1) << "AB.KMT, spelt in capitals";
   openSelector(ed).moveTo(66, 6).click().click();
-  EXPECT_EQ(menuData.menuCount, 1) << "Cd.kmt, the first spelling in byte order";
+  EXPECT_EQ(menuData.menuCount(), 1) << "Cd.kmt, the first spelling in byte order";
   menuData.mouseState.xSensitivity = 7;
   saveAs(ed, "ab");
   EXPECT_NE(ed.fileBytes("AB.KMT"), Bytes(worked.begin(), worked.end())) << "AB.KMT saved";
@@ -656,16 +656,16 @@ TEST(FileMenu, AbortAsksWithTheBellAndResetsTheDocument) {
   Bytes text = fromDump(kWorkedExampleText);
   ed.writeFile("MENUS.KMT", std::string(text.begin(), text.end()));
   openSelector(ed).moveTo(66, 5).click().click();
-  ASSERT_EQ(menuData.menuCount, 1);
+  ASSERT_EQ(menuData.menuCount(), 1);
   int bells = ed.bells();
   command(ed, kAbortRow);
   EXPECT_EQ(ed.statusMessage(), "Are You Sure ? (L_Btn/YES)");
   EXPECT_EQ(ed.bells(), bells + 1);
   ed.rightClick();
-  EXPECT_EQ(menuData.menuCount, 1);
+  EXPECT_EQ(menuData.menuCount(), 1);
   EXPECT_EQ(ed.textAt(59, 5, 9), "\xBA Abort \xBA") << "back in the box";
   ed.clickAt(61, kAbortRow).click();
-  EXPECT_EQ(menuData.menuCount, 0);
+  EXPECT_EQ(menuData.menuCount(), 0);
   EXPECT_TRUE(editor.documentReplaced);
   EXPECT_STREQ(editor.fileMenu.shownFileName, "");
   EXPECT_EQ(titleBarName(ed), "C:MENUS.KMT    ") << "not redrawn by the reset";
@@ -707,7 +707,7 @@ TEST(FileMenu, ADeclinedQuestionLeavesTheStatusLine) {
   ed.rightClick();
   EXPECT_EQ(ed.statusMessage(), "L_Btn - Select Menu File");
   EXPECT_EQ(ed.statusDetail(), "A.KMT");
-  EXPECT_EQ(menuData.menuCount, 0);
+  EXPECT_EQ(menuData.menuCount(), 0);
 }
 
 // The pointer is hidden in the file menu, where the highlight shows where it

@@ -52,10 +52,10 @@ void setGlobalActions(Scenario& ed) {
 TEST(WorkedExample, BuiltThroughTheEditorsSavesTheKnownFiles) {
   Scenario ed;
   addSaveMacro(ed);
-  ASSERT_EQ(menuData.macroCount, 5);
+  ASSERT_EQ(menuData.macroCount(), 5);
   addEditMenu(ed);
-  ASSERT_EQ(menuData.menuCount, 1);
-  ASSERT_EQ(menuAt(0)->optionCount, 2);
+  ASSERT_EQ(menuData.menuCount(), 1);
+  ASSERT_EQ(menuAt(0)->optionCount(), 2);
   defineCopy(ed);
   defineQuit(ed);
   ed.rightClick().moveTo(47, 23);  // the option list editor closes
@@ -66,9 +66,9 @@ TEST(WorkedExample, BuiltThroughTheEditorsSavesTheKnownFiles) {
 
   // Abort, load it back and save it under another name: the same bytes.
   ed.clickAt(61, 5).click();
-  ASSERT_EQ(menuData.menuCount, 0);
+  ASSERT_EQ(menuData.menuCount(), 0);
   ed.clickAt(57, 1).clickAt(61, 3).moveTo(66, 5).click().click();
-  ASSERT_EQ(menuData.menuCount, 1);
+  ASSERT_EQ(menuData.menuCount(), 1);
   ed.clickAt(57, 1).clickAt(61, 4);
   for (int i = 0; i < 15; ++i) ed.key(keys::Backspace);
   ed.type("again").key(keys::Enter).click();

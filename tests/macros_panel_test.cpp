@@ -126,17 +126,17 @@ TEST(MacroListPanel, AddRefusesDuplicatesAndEmptyTitlesAndStaysOpen) {
   ed.clickAt(20, 14).clickAt(26, 16).type("Down").key(keys::Enter);
   ASSERT_EQ(ed.alerts().size(), 1u);
   EXPECT_EQ(ed.alerts()[0], "Macro Title Duplicated");
-  EXPECT_EQ(menuData.macroCount, 4);
+  EXPECT_EQ(menuData.macroCount(), 4);
   EXPECT_EQ(menuData.pendingMacroTitle[0], '\0');
   EXPECT_EQ(ed.textAt(24, 16, 17), "\xBA Add New Macro \xBA") << "still open";
   ed.clickAt(26, 16).key(keys::Enter);          // empty
   ed.clickAt(26, 16).type("abc").rightClick();  // cancelled
-  EXPECT_EQ(menuData.macroCount, 4);
+  EXPECT_EQ(menuData.macroCount(), 4);
   EXPECT_EQ(ed.textAt(24, 16, 17), "\xBA Add New Macro \xBA");
   ed.clickAt(26, 16).type("down").key(keys::Enter);  // case matters
   EXPECT_EQ(macroTitles().back(), "down");
   ed.clickAt(20, 14).rightClick();  // a right click closes without a change
-  EXPECT_EQ(menuData.macroCount, 5);
+  EXPECT_EQ(menuData.macroCount(), 5);
   EXPECT_EQ(ed.textAt(24, 16, 17), std::string(17, ' '));
   EXPECT_EQ(ed.attrAt(17, 14), kPanel ^ kInvert) << "hovered again after closing";
 }
@@ -246,7 +246,7 @@ TEST(MacroListPanel, ReservedMacrosCannotBeErasedButCanBeRenamed) {
     EXPECT_EQ(ed.statusMessage(), "Redefine Macro's Title");
     ed.rightClick();
   }
-  EXPECT_EQ(menuData.macroCount, 4);
+  EXPECT_EQ(menuData.macroCount(), 4);
   command(ed, 2, kRenameRow);
   EXPECT_EQ(ed.textAt(14, 22, 12), "\xC8" + std::string(10, '\xCD') + "\xBC");  // field at (14, 20)
   ed.type("West").key(keys::Enter);
@@ -279,7 +279,7 @@ TEST(MacroListPanel, EraseAsksFirstAndARightClickKeepsTheMacro) {
   EXPECT_EQ(ed.bells(), bells + 1);
   EXPECT_EQ(ed.alerts().size(), 0u) << "a bell without the pause";
   ed.rightClick();
-  EXPECT_EQ(menuData.macroCount, 6);
+  EXPECT_EQ(menuData.macroCount(), 6);
   ed.clickAt(12, kRenameRow).type("Fifty").key(keys::Enter);  // still open; Rename works
   EXPECT_EQ(macroTitles()[4], "Fifty");
   EXPECT_EQ(slotText(ed, 4), padded("Fifty"));
@@ -287,7 +287,7 @@ TEST(MacroListPanel, EraseAsksFirstAndARightClickKeepsTheMacro) {
   command(ed, 4, kEraseRow);
   ed.click();  // confirms
   EXPECT_EQ(macroTitles(), (std::vector<std::string>{"Up", "Down", "Left", "Right", "Sixth"}));
-  EXPECT_EQ(menuData.macroCount, 5);
+  EXPECT_EQ(menuData.macroCount(), 5);
   EXPECT_EQ(slotText(ed, 4), padded("Sixth"));
   EXPECT_EQ(slotText(ed, 5), padded(""));
   EXPECT_STREQ(macroAt(4)->title, "Sixth");
@@ -352,10 +352,10 @@ TEST(MacroListPanel, PickerModeScrollsButNeverOpensThePopUp) {
 TEST(MacroListPanel, ANewMacroIsShownEvenWhenTheListWasScrolledBack) {
   Scenario ed;
   for (int i = 1; i <= 12; ++i) macros_test::addMacro(ed, "M" + std::to_string(i));
-  ASSERT_EQ(menuData.macroCount, 16);
+  ASSERT_EQ(menuData.macroCount(), 16);
   while (editor.macroListPanel.firstVisibleMacro > 0) ed.clickAt(43, 14);
   macros_test::addMacro(ed, "New");
-  ASSERT_EQ(menuData.macroCount, 17);
+  ASSERT_EQ(menuData.macroCount(), 17);
   int slot = 16 - editor.macroListPanel.firstVisibleMacro;
   ASSERT_GE(slot, 0);
   ASSERT_LT(slot, 12);

@@ -35,7 +35,7 @@ struct EditingEdit {
 TEST(OptionCommandBox, TheFirstOptionBecomesTheOnlyOption) {
   EditingEdit e({});
   e.ed.clickAt(8, 10).click().type("Copy").key(keys::Enter);
-  ASSERT_EQ(e.menu()->optionCount, 1);
+  ASSERT_EQ(e.menu()->optionCount(), 1);
   MenuOption* option = e.menu()->options[0].get();
   EXPECT_STREQ(option->title, "Copy");
   EXPECT_EQ(e.menu()->options.size(), 1u);
@@ -87,7 +87,7 @@ TEST(OptionCommandBox, AddsAboveTheFirstAndAfterTheLast) {
   e.command(1, kAddAfter).type("Paste").key(keys::Enter);
   e.command(1, kAddAfter).type("Delete").key(keys::Enter);
   EXPECT_EQ(optionTitles(e.menu()), (Titles{"Cut", "Copy", "Delete", "Paste"}));
-  EXPECT_EQ(e.menu()->optionCount, 4);
+  EXPECT_EQ(e.menu()->optionCount(), 4);
   EXPECT_EQ(e.menu()->options.size(), 4u);
   EditorBox box = e.box();
   for (int i = 0; i < 4; ++i)
@@ -101,7 +101,7 @@ TEST(OptionCommandBox, TwentyOptionsAtMost) {
   for (int i = 1; i <= 19; ++i) nineteen.push_back("Opt" + std::to_string(i));
   EditingEdit e(nineteen);
   e.command(0, kAddAfter).type("Twenty").key(keys::Enter);
-  EXPECT_EQ(e.menu()->optionCount, 20);
+  EXPECT_EQ(e.menu()->optionCount(), 20);
   EXPECT_TRUE(e.ed.alerts().empty());
   EditorBox box = e.box();
   EXPECT_EQ(box.top, 0);
@@ -109,10 +109,10 @@ TEST(OptionCommandBox, TwentyOptionsAtMost) {
   e.command(0, kAddAbove);
   ASSERT_EQ(e.ed.alerts().size(), 1u);
   EXPECT_EQ(e.ed.alerts()[0], "Option Entry > 19, Too Many !");
-  EXPECT_EQ(e.menu()->optionCount, 20);
+  EXPECT_EQ(e.menu()->optionCount(), 20);
   EXPECT_EQ(e.ed.textAt(box.popupX(), 5, 10), "\xBA Add \x18  \xBA") << "the box stays open";
   e.ed.type("X").key(keys::Enter);
-  EXPECT_EQ(e.menu()->optionCount, 20) << "no field was opened";
+  EXPECT_EQ(e.menu()->optionCount(), 20) << "no field was opened";
 }
 
 TEST(OptionCommandBox, DuplicateTitlesAreAskedAbout) {
@@ -159,7 +159,7 @@ TEST(OptionCommandBox, ErasesAfterTheQuestion) {
   EXPECT_EQ(e.ed.statusMessage(), "Erase this Option Entry") << "the box stays open";
   e.ed.click().click();
   EXPECT_EQ(optionTitles(e.menu()), (Titles{"Cut", "Paste"}));
-  EXPECT_EQ(e.menu()->optionCount, 2);
+  EXPECT_EQ(e.menu()->optionCount(), 2);
   EditorBox box = e.box();
   EXPECT_EQ(e.ed.textAt(box.x, box.optionRow(1), 9), "\xBA Paste \xBA");
   EXPECT_EQ(e.ed.textAt(box.x, box.optionRow(2), 9), frame('\xC8', '\xCD', 7, '\xBC'));
@@ -167,7 +167,7 @@ TEST(OptionCommandBox, ErasesAfterTheQuestion) {
   e.command(0, kErase).click();
   EXPECT_EQ(optionTitles(e.menu()), (Titles{"Paste"}));
   e.command(0, kErase).click();
-  EXPECT_EQ(e.menu()->optionCount, 0);
+  EXPECT_EQ(e.menu()->optionCount(), 0);
   EXPECT_TRUE(e.menu()->options.empty());
   EXPECT_EQ(e.ed.textAt(7, 10, 8), "\xBA      \xBA");
 }

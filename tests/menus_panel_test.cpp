@@ -45,7 +45,7 @@ TEST(MenuListPanel, WithoutMenusSlotsAreInertAndBothScrollsHitTheBoundary) {
   EXPECT_EQ(ed.statusMessage(), "");
   EXPECT_EQ(ed.attrAt(17, 4), kPanel) << "the Add zone's highlight is gone";
   EXPECT_EQ(ed.attrAt(5, 8), kListItem);
-  EXPECT_EQ(menuData.menuCount, 0);
+  EXPECT_EQ(menuData.menuCount(), 0);
   ed.clickAt(3, 4).clickAt(43, 4);
   ASSERT_EQ(ed.alerts().size(), 2u);
   EXPECT_EQ(ed.alerts()[0], "End of Menu List Boundary");
@@ -71,14 +71,14 @@ TEST(MenuListPanel, AddingTheFirstMenuFillsSlotZero) {
   EXPECT_EQ(ed.pointerColumn(), 21);
   EXPECT_EQ(ed.pointerRow(), 6);
   ed.click().type("Edit").key(keys::Enter);
-  ASSERT_EQ(menuData.menuCount, 1);
+  ASSERT_EQ(menuData.menuCount(), 1);
   PopupMenu* menu = menuAt(0);
   EXPECT_STREQ(menu->title, "Edit");
   EXPECT_EQ(menu->xLoc, 30);
   EXPECT_EQ(menu->yLoc, 12);
   EXPECT_EQ(menu->video, 7);
   EXPECT_EQ(menu->width, 4);
-  EXPECT_EQ(menu->optionCount, 0);
+  EXPECT_EQ(menu->optionCount(), 0);
   EXPECT_TRUE(menu->options.empty());
   EXPECT_STREQ(menuData.pendingMenuTitle, "");
   EXPECT_EQ(slotText(ed, 0), "Edit      ");
@@ -107,7 +107,7 @@ TEST(MenuListPanel, CancelledAddLeavesTheScreenAsItWas) {
   ed.click().key(keys::Enter);
   EXPECT_EQ(ed.textAt(20, 6, 16), "\xBA Add New Menu \xBA");
   ed.rightClick();
-  EXPECT_EQ(menuData.menuCount, 1);
+  EXPECT_EQ(menuData.menuCount(), 1);
   ed.moveTo(kRestColumn, kRestRow);
   EXPECT_TRUE(differences(before, snapshot()).empty());
   EXPECT_TRUE(ed.pointerShown());
@@ -119,11 +119,11 @@ TEST(MenuListPanel, DuplicateTitlesAreRefusedButCaseCounts) {
   ed.clickAt(20, 4).click().type("Edit").key(keys::Enter);
   ASSERT_EQ(ed.alerts().size(), 1u);
   EXPECT_EQ(ed.alerts()[0], "Menu Title Duplicated");
-  EXPECT_EQ(menuData.menuCount, 1);
+  EXPECT_EQ(menuData.menuCount(), 1);
   EXPECT_STREQ(menuData.pendingMenuTitle, "");
   EXPECT_EQ(ed.textAt(20, 6, 16), "\xBA Add New Menu \xBA") << "the pop-up stays open";
   ed.click().type("EDIT").key(keys::Enter);
-  EXPECT_EQ(menuData.menuCount, 2);
+  EXPECT_EQ(menuData.menuCount(), 2);
   EXPECT_EQ(slotText(ed, 1), "EDIT      ");
 }
 

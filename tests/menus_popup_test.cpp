@@ -88,7 +88,7 @@ TEST(MenuPopup, RenamesAMenuToAFreeTitleOnly) {
   ed.clickAt(x + 3, y + kRename).type("Window").key(keys::Enter);
   EXPECT_STREQ(menuAt(0)->title, "Window");
   EXPECT_STREQ(menuData.pendingMenuTitle, "");
-  EXPECT_EQ(menuData.menuCount, 2);
+  EXPECT_EQ(menuData.menuCount(), 2);
   // The editor shows the new title in the wider box and in the slot.
   EXPECT_EQ(ed.textAt(box.x, box.titleRow(), 10), "\xBA Window \xBA");
   EXPECT_EQ(slotText(ed, 0), "Window    ");
@@ -110,10 +110,10 @@ TEST(MenuPopup, EraseAsksFirstAndTheEditorClosesAfterIt) {
   EXPECT_EQ(ed.bells(), bells + 1);
   EXPECT_TRUE(ed.alerts().empty());
   ed.rightClick();
-  EXPECT_EQ(menuData.menuCount, 3);
+  EXPECT_EQ(menuData.menuCount(), 3);
   EXPECT_EQ(ed.textAt(x, y + kErase, 10), "\xBA Erase  \xBA") << "the pop-up stays open";
   ed.click().click();
-  EXPECT_EQ(menuData.menuCount, 2);
+  EXPECT_EQ(menuData.menuCount(), 2);
   EXPECT_EQ(menuAt(0), second);
   EXPECT_EQ(editor.currentMenu, second) << "now under the pointer";
   EXPECT_EQ(slotText(ed, 0), "Menu2     ");
@@ -125,7 +125,7 @@ TEST(MenuPopup, EraseAsksFirstAndTheEditorClosesAfterIt) {
   // The last menu.
   box = openPopup(ed, 1);
   ed.clickAt(box.popupX() + 3, box.top + 2 + kErase).click();
-  EXPECT_EQ(menuData.menuCount, 1);
+  EXPECT_EQ(menuData.menuCount(), 1);
   EXPECT_EQ(menuData.menus.back().get(), second);
   EXPECT_EQ(slotText(ed, 1), repeat(' ', 10));
 }
@@ -150,7 +150,7 @@ TEST(MenuPopup, ErasingAMenuClearsEveryReferenceToIt) {
   EXPECT_EQ(ed.textAt(kActionSlotColumn, kLeftButtonRow, 10), "Sub       ");
   EditorBox box = openPopup(ed, 1);
   ed.clickAt(box.popupX() + 3, box.top + 2 + kErase).click();
-  ASSERT_EQ(menuData.menuCount, 1);
+  ASSERT_EQ(menuData.menuCount(), 1);
   EXPECT_TRUE(go->follow.isEmpty());
   EXPECT_TRUE(other->mouseState.slots[kSlotLeft].isEmpty());
   EXPECT_TRUE(menuData.mouseState.slots[kSlotLeft].isEmpty());

@@ -81,7 +81,7 @@ struct EditorBox {
     slotRow = 6 + 2 * (slot % 3);
     x = slotColumn + 5;
     y = slotRow + 1;
-    options = menu->optionCount;
+    options = menu->optionCount();
     width = static_cast<int>(std::strlen(menu->title));
     for (const std::string& title : optionTitles(menu))
       width = std::max(width, static_cast<int>(title.size()));

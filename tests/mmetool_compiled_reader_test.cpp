@@ -142,7 +142,7 @@ TEST(CompiledReader, EveryFileTheWriterMakesDecodesCleanly) {
     CompiledImage image = decode(compiled);
     SCOPED_TRACE(entry.path().string());
     EXPECT_EQ(problemsText(image), "");
-    EXPECT_EQ(count(image, Kind::Menu), menuData.menuCount);
+    EXPECT_EQ(count(image, Kind::Menu), menuData.menuCount());
     int options = 0, macroBlocks = 0;
     int menu = 0;
     for (const CompiledBlock& block : image.blocks) {
@@ -153,9 +153,9 @@ TEST(CompiledReader, EveryFileTheWriterMakesDecodesCleanly) {
       macroBlocks += block.kind == Kind::Keys && block.ownerOffset < 0;
     }
     int modelOptions = 0;
-    for (const auto& m : menuData.menus) modelOptions += m->optionCount;
+    for (const auto& m : menuData.menus) modelOptions += m->optionCount();
     EXPECT_EQ(options, modelOptions);
-    EXPECT_EQ(macroBlocks, menuData.macroCount);
+    EXPECT_EQ(macroBlocks, menuData.macroCount());
     ++files;
   }
   EXPECT_GE(files, 5);

@@ -92,8 +92,8 @@ TEST(StartUp, LoadsTheFileNamedOnTheCommandLineAsLoadDoes) {
   for (const char* typed : {"GOOD.KMT", "good.kmt", "good", "Good.Kmu"}) {
     Scenario ed(withMenuFiles(), [typed] { runEditor(typed); });
     EXPECT_EQ(ed.textAt(64, 1, 15), "C:GOOD.KMT     ") << typed;
-    EXPECT_EQ(menuData.menuCount, 1) << typed;
-    EXPECT_EQ(menuData.macroCount, 5) << typed;
+    EXPECT_EQ(menuData.menuCount(), 1) << typed;
+    EXPECT_EQ(menuData.macroCount(), 5) << typed;
     EXPECT_TRUE(ed.alerts().empty()) << typed;
     ed.moveTo(40, 23);
     EXPECT_EQ(screenCells(ed), loaded) << typed;
@@ -120,8 +120,8 @@ TEST(StartUp, AFileNamedOnTheCommandLineThatDoesNotLoadLeavesTheDefaultDocument)
     Scenario ed(withMenuFiles(), [&c] { runEditor(c.typed); });
     EXPECT_EQ(ed.statusMessage(), c.message) << '"' << c.typed << '"';
     EXPECT_EQ(ed.alerts(), std::vector<std::string>{c.message}) << c.typed;
-    EXPECT_EQ(menuData.menuCount, 0) << c.typed;
-    EXPECT_EQ(menuData.macroCount, 4) << c.typed;
+    EXPECT_EQ(menuData.menuCount(), 0) << c.typed;
+    EXPECT_EQ(menuData.macroCount(), 4) << c.typed;
     EXPECT_EQ(ed.textAt(64, 1, 15), std::string(15, ' ')) << c.typed;
     ed.wait(20);
     EXPECT_EQ(ed.statusMessage(), c.message) << "kept while the pointer rests: " << c.typed;
@@ -156,8 +156,8 @@ TEST(MainLoop, KeysAreLeftInTheTypeAhead) {
 
 TEST(StartUp, BuildsTheDefaultDocument) {
   Scenario ed;
-  ASSERT_EQ(menuData.macroCount, 4);
-  EXPECT_EQ(menuData.menuCount, 0);
+  ASSERT_EQ(menuData.macroCount(), 4);
+  EXPECT_EQ(menuData.menuCount(), 0);
   EXPECT_TRUE(menuData.menus.empty());
   const char* titles[] = {"Up", "Down", "Left", "Right"};
   const KeyCode codes[] = {-72, -80, -75, -77};

@@ -69,7 +69,7 @@ int offeredChoices(ActionRefKind refKind, ActionForm form, const ChoiceItem* off
   for (const ChoiceItem& item : kChoices) {
     bool offer = true;
     if (item.choice == Choice::Menu)
-      offer = refKind != ActionRefKind::MoveSlot && menuData.menuCount > 0;
+      offer = refKind != ActionRefKind::MoveSlot && menuData.menuCount() > 0;
     if (item.choice == Choice::NoChange)
       offer = refKind != ActionRefKind::FollowAction && form == ActionForm::Option;
     if (offer) offered[count++] = &item;

@@ -116,7 +116,7 @@ void putMenuHead(PartWriter& out, const PopupMenu& menu) {
       static_cast<std::uint8_t>(menu.xLoc),
       static_cast<std::uint8_t>(menu.yLoc),
       static_cast<std::uint8_t>(menu.width + 4),
-      static_cast<std::uint8_t>(menu.optionCount + 4),
+      static_cast<std::uint8_t>(menu.optionCount() + 4),
       static_cast<std::uint8_t>(menu.video),
   };
   out.put(head, kMenuHeadSize);
@@ -164,8 +164,8 @@ bool compiledKeyStored(KeyCode key) {
 }
 
 int menuBlockSize(const PopupMenu& menu) {
-  int lines = menu.optionCount + 4;  // borders, title and separator around the options
-  int optionList = 2 * menu.optionCount + 2;
+  int lines = menu.optionCount() + 4;  // borders, title and separator around the options
+  int optionList = 2 * menu.optionCount() + 2;
   return kMenuHeadSize + lines * (menu.width + 4) + optionList;
 }
 

@@ -125,7 +125,7 @@ void appendOption(std::string& out, const MenuOption& option) {
 
 void appendMenu(std::string& out, const PopupMenu& menu) {
   appendTitle(out, menu.title);
-  appendFormat(out, " %d %d %d %d ", menu.video, menu.optionCount, menu.xLoc, menu.yLoc);
+  appendFormat(out, " %d %d %d %d ", menu.video, menu.optionCount(), menu.xLoc, menu.yLoc);
   for (const auto& option : menu.options) appendOption(out, *option);
 }
 
@@ -438,9 +438,7 @@ bool scanMenu(Scanner& in, PopupMenu& menu) {
 void startLists(int macros, int menus) {
   for (ActionRef& slot : menuData.mouseState.slots) slot = ActionRef{};
   menuData.macros.clear();
-  menuData.macroCount = 0;
   menuData.menus.clear();
-  menuData.menuCount = 0;
   menuData.macros.reserve(static_cast<std::size_t>(macros));
   menuData.menus.reserve(static_cast<std::size_t>(menus));
   for (int i = 0; i < macros; ++i) addMacro().number = static_cast<std::int16_t>(i + 1);
@@ -502,7 +500,7 @@ std::string formatTextFile() {
   std::string out;
   const MouseState& global = menuData.mouseState;
   appendFormat(out, " %d %d ", global.xSensitivity, global.ySensitivity);
-  appendFormat(out, " %d %d ", menuData.menuCount, menuData.macroCount);
+  appendFormat(out, " %d %d ", menuData.menuCount(), menuData.macroCount());
   appendSlots(out, global);
   for (const auto& macro : menuData.macros) appendMacro(out, *macro);
   for (const auto& menu : menuData.menus) appendMenu(out, *menu);

@@ -75,7 +75,7 @@ bool addMacro(Popup& p) {
     return false;
   }
   // Scrolled back or not, the list moves on until the new macro is on view.
-  while (editor.macroListPanel.firstVisibleMacro + 12 < menuData.macroCount)
+  while (editor.macroListPanel.firstVisibleMacro + 12 < menuData.macroCount())
     editor.macroListPanel.firstVisibleMacro += 3;
   editor.changeFlag = true;
   return true;

@@ -102,8 +102,8 @@ void editMenuAttributes(int x, int y) {
 void clampMenuLocation() {
   PopupMenu* menu = editor.currentMenu;
   if (menu->xLoc + menu->width + 5 > 79) menu->xLoc = static_cast<std::int16_t>(74 - menu->width);
-  if (menu->yLoc + menu->optionCount + 1 > 24)
-    menu->yLoc = static_cast<std::int16_t>(21 - menu->optionCount);
+  if (menu->yLoc + menu->optionCount() + 1 > 24)
+    menu->yLoc = static_cast<std::int16_t>(21 - menu->optionCount());
 }
 
 void recomputeMenuBox() {

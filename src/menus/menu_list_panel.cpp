@@ -36,7 +36,7 @@ const ListPanelDescription kMenuList = {
     .pickMessage = "Select Menu Entry ( L_Btn/Yes )",
     .firstVisible = &editor.menuListPanel.firstVisible,
     .hovered = &editor.menuListPanel.hovered,
-    .count = []() -> int { return menuData.menuCount; },
+    .count = []() -> int { return menuData.menuCount(); },
     .titleAt = [](int position) -> const char* { return menuAt(position)->title; },
     .select = [](int position) { editor.currentMenu = menuAt(position); },
     .openAdd = openAddPopup,

@@ -91,7 +91,7 @@ void addNewMenu(Popup& p) {
     return;
   }
   // Scrolled back or not, the list moves on until the new menu is on view.
-  while (editor.menuListPanel.firstVisible + 12 < menuData.menuCount)
+  while (editor.menuListPanel.firstVisible + 12 < menuData.menuCount())
     editor.menuListPanel.firstVisible += 3;
   editor.changeFlag = true;
 }

@@ -136,7 +136,7 @@ void editOptionCommands(int x, int y, OptionBoxForm form) {
 
 void addOption(int x, int y, OptionPlace place) {
   PopupMenu* menu = editor.currentMenu;
-  if (menu->optionCount > kMaxOptions - 1) {
+  if (menu->optionCount() > kMaxOptions - 1) {
     showStatus("Option Entry > 19, Too Many !", StatusArea::Message);
     alert();
     clearHighlight();

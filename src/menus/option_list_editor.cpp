@@ -38,7 +38,7 @@ void invertSlot(int x, int y) {
 void confine(int x, int restingRow) {
   const PopupMenu* menu = editor.currentMenu;
   int top = editor.optionListEditor.top;
-  int lastRow = top + (menu->optionCount > 0 ? menu->optionCount + 2 : 3);
+  int lastRow = top + (menu->optionCount() > 0 ? menu->optionCount() + 2 : 3);
   confinePointer(x + 1, top + 1, x + menu->width + 3, lastRow, x + 1, restingRow);
 }
 
@@ -58,7 +58,7 @@ void drawMenuBox(int x, int y) {
   recomputeMenuBox();
   const PopupMenu* menu = editor.currentMenu;
   OptionListEditor& box = editor.optionListEditor;
-  int n = menu->optionCount;
+  int n = menu->optionCount();
   bool movedUp = y + n + 4 > kLastRow;
   box.top = static_cast<std::int16_t>(movedUp ? 20 - n : y);
   box.slotHighlight = static_cast<std::int16_t>(movedUp ? kEditorColumnInSlot : kListSlotWidth);
@@ -105,7 +105,7 @@ void editMenuOptions(int x, int y) {
         editor.currentOption = optionAt(row - top - 3);
         editOptionCommands(
             x + width + 2, row + 1,
-            menu->optionCount == 0 ? OptionBoxForm::FirstOption : OptionBoxForm::Full);
+            menu->optionCount() == 0 ? OptionBoxForm::FirstOption : OptionBoxForm::Full);
         confineAgain = true;
       }
     }

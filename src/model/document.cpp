@@ -9,11 +9,10 @@ MenuData menuData;
 namespace {
 
 template <typename Record>
-Record& appendRecord(RecordList<Record>& list, std::int16_t& count) {
+Record& appendRecord(RecordList<Record>& list) {
   auto record = std::make_unique<Record>();
   if (!list.empty()) record->number = static_cast<std::int16_t>(list.back()->number + 1);
   list.push_back(std::move(record));
-  ++count;
   return *list.back();
 }
 
@@ -25,12 +24,11 @@ typename RecordList<Record>::iterator locate(RecordList<Record>& list, const Rec
 }
 
 template <typename Record>
-std::unique_ptr<Record> unlink(RecordList<Record>& list, std::int16_t& count, Record* record) {
+std::unique_ptr<Record> unlink(RecordList<Record>& list, Record* record) {
   auto at = locate(list, record);
   if (at == list.end()) return nullptr;
   std::unique_ptr<Record> owner = std::move(*at);
   list.erase(at);
-  --count;
   return owner;
 }
 
@@ -59,11 +57,11 @@ const char* sensitivityLabel(int axis) {
 }
 
 PopupMenu& addMenu() {
-  return appendRecord(menuData.menus, menuData.menuCount);
+  return appendRecord(menuData.menus);
 }
 
 Macro& addMacro() {
-  return appendRecord(menuData.macros, menuData.macroCount);
+  return appendRecord(menuData.macros);
 }
 
 void measureMenuWidth(PopupMenu* menu) {
@@ -104,20 +102,19 @@ MenuOption* insertOption(PopupMenu* menu, MenuOption* at, bool before) {
   } catch (const std::bad_alloc&) {
     return nullptr;
   }
-  ++menu->optionCount;
   return place->get();
 }
 
 std::unique_ptr<PopupMenu> unlinkMenu(PopupMenu* menu) {
-  return unlink(menuData.menus, menuData.menuCount, menu);
+  return unlink(menuData.menus, menu);
 }
 
 std::unique_ptr<Macro> unlinkMacro(Macro* macro) {
-  return unlink(menuData.macros, menuData.macroCount, macro);
+  return unlink(menuData.macros, macro);
 }
 
 void eraseOption(PopupMenu* menu, MenuOption* option) {
-  unlink(menu->options, menu->optionCount, option);
+  unlink(menu->options, option);
 }
 
 void clearReferencesTo(const ActionRef& ref) {

@@ -133,8 +133,8 @@ struct PopupMenu {
   std::int16_t xLoc = 30;
   std::int16_t yLoc = 12;
   std::int16_t video = 7;
-  std::int16_t optionCount = 0;  // the size of `options`
   RecordList<MenuOption> options;
+  int optionCount() const { return static_cast<int>(options.size()); }
   std::int16_t width = 0;
 };
 
@@ -147,9 +147,9 @@ struct Macro {
 
 struct MenuData {
   RecordList<PopupMenu> menus;
-  std::int16_t menuCount = 0;  // the size of `menus`
   RecordList<Macro> macros;
-  std::int16_t macroCount = 0;  // the size of `macros`
+  int menuCount() const { return static_cast<int>(menus.size()); }
+  int macroCount() const { return static_cast<int>(macros.size()); }
   MouseState mouseState;
   // The title being typed for a new or renamed menu or macro; appendNewMenu
   // and appendNewMacro commit it.

@@ -47,7 +47,7 @@ void appendMouseState(std::string& out, const MouseState& state, const char* ind
 void appendMacros(std::string& out) {
   int width = 0;
   for (const auto& macro : menuData.macros) width = std::max(width, titleLength(macro->title) + 2);
-  out += printed("Macros (%d)\n", menuData.macroCount);
+  out += printed("Macros (%d)\n", menuData.macroCount());
   int number = 1;
   for (const auto& macro : menuData.macros)
     out += printed("  %-3d", number++) + padded(title(macro->title), width + 2) +
@@ -67,13 +67,13 @@ void appendOption(std::string& out, const MenuOption& option, int number) {
 }
 
 void appendMenus(std::string& out) {
-  out += printed("Menus (%d)\n", menuData.menuCount);
+  out += printed("Menus (%d)\n", menuData.menuCount());
   int number = 1;
   for (const auto& menu : menuData.menus) {
     out += printed("  %-3d", number++) + cp437ToUtf8(title(menu->title)) + "\n";
     out += printed("     column %d, row %d, attribute 0x%02X, width %d, %d option%s\n", menu->xLoc,
-                   menu->yLoc, menu->video & 0xFF, menu->width, menu->optionCount,
-                   menu->optionCount == 1 ? "" : "s");
+                   menu->yLoc, menu->video & 0xFF, menu->width, menu->optionCount(),
+                   menu->optionCount() == 1 ? "" : "s");
     int option = 1;
     for (const auto& o : menu->options) appendOption(out, *o, option++);
   }
