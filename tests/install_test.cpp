@@ -8,6 +8,7 @@
 #include <iterator>
 #include <string>
 
+#include "support/scratch_folder.h"
 #include "support/shell_command.h"
 
 namespace {
@@ -34,14 +35,6 @@ class Install : public ::testing::Test {
     ASSERT_NE(binary, nullptr);
     sourceDir_ = source;
     binaryDir_ = binary;
-    std::string pattern = (fs::temp_directory_path() / "mme-install-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    scratch_ = pattern;
-  }
-
-  void TearDown() override {
-    std::error_code ignored;
-    if (!scratch_.empty()) fs::remove_all(scratch_, ignored);
   }
 
   // Installs the build with `prefix`, below `destdir` unless it is empty.
@@ -53,15 +46,17 @@ class Install : public ::testing::Test {
     return runShellCommand(command);
   }
 
-  fs::path sourceDir_, binaryDir_, scratch_;
+  fs::path sourceDir_, binaryDir_;
+  ScratchFolder scratch_{"mme-install"};
+  const fs::path& scratchPath_ = scratch_.path();
 };
 
 TEST_F(Install, PutsTheProgramsTheirPagesAndTheReadmeUnderThePrefix) {
   struct Case {
     fs::path prefix, destdir, root;  // root: where the prefix's files land
   } cases[] = {
-      {scratch_ / "prefix", {}, scratch_ / "prefix"},
-      {"/usr/local", scratch_ / "stage", scratch_ / "stage/usr/local"},
+      {scratchPath_ / "prefix", {}, scratchPath_ / "prefix"},
+      {"/usr/local", scratchPath_ / "stage", scratchPath_ / "stage/usr/local"},
   };
   for (const Case& c : cases) {
     CommandResult installed = install(c.prefix, c.destdir);
@@ -88,7 +83,7 @@ TEST_F(Install, TheManualPagesRenderWithoutAWarning) {
   if (runShellCommand("command -v groff && command -v man").status != 0)
     GTEST_SKIP() << "groff or man (Debian's groff-base and man-db) is not installed: the manual "
                     "pages cannot be rendered";
-  fs::path prefix = scratch_ / "prefix";
+  fs::path prefix = scratchPath_ / "prefix";
   ASSERT_EQ(install(prefix).status, 0);
   struct Page {
     const char* name;

@@ -20,6 +20,7 @@
 #include "files_broken_compiled.h"
 #include "files_known_files.h"
 #include "support/scenario.h"
+#include "support/scratch_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -79,15 +80,11 @@ ToolRun mmetool(const fs::path& dir, const std::vector<std::string>& arguments) 
 class MmetoolTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/mmetool_test_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
     writeBytes(dir_ / "WORKED.KMT", fromDump(kWorkedExampleText));
     writeBytes(dir_ / "DEFAULT.KMT", Bytes(kDefaultText.begin(), kDefaultText.end()));
     writeBytes(dir_ / "WORKED.KMU", fromDump(kWorkedExampleCompiled));
     writeBytes(dir_ / "DEFAULT.KMU", fromDump(kDefaultCompiled));
   }
-  void TearDown() override { fs::remove_all(dir_); }
 
   ToolRun run(const std::vector<std::string>& arguments) { return mmetool(dir_, arguments); }
 
@@ -99,7 +96,8 @@ class MmetoolTest : public ::testing::Test {
     return names;
   }
 
-  fs::path dir_;
+  ScratchFolder scratch_{"mmetool-test"};
+  const fs::path& dir_ = scratch_.path();
 };
 
 // The blocks that a dump lists, as [offset, offset + size) ranges in order.
@@ -239,9 +237,8 @@ TEST(MmetoolSavedFiles, DecompileThenCompileGivesTheSameBytesAndTheTextChecks) {
   std::vector<SavedFile> sessions = sessionSavedCompiledFiles();
   ASSERT_GE(sessions.size(), 15u);
   files.insert(files.end(), sessions.begin(), sessions.end());
-  char pattern[] = "/tmp/mmetool_saved_XXXXXX";
-  ASSERT_NE(mkdtemp(pattern), nullptr);
-  fs::path dir = pattern;
+  ScratchFolder scratch("mmetool-saved");
+  const fs::path& dir = scratch.path();
   for (const SavedFile& file : files) {
     SCOPED_TRACE(file.name);
     fs::remove_all(dir);
@@ -257,7 +254,6 @@ TEST(MmetoolSavedFiles, DecompileThenCompileGivesTheSameBytesAndTheTextChecks) {
     EXPECT_EQ(check.status, 0) << check.err;
     EXPECT_EQ(check.out, "MENUS.KMT: sound\n");
   }
-  fs::remove_all(dir);
 }
 
 // Loads `text` in the editor through the file selector and saves it again

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "support/scratch_folder.h"
 #include "support/shell_command.h"
 
 namespace {
@@ -19,14 +20,6 @@ class Program : public ::testing::Test {
     ASSERT_NE(binaryDir, nullptr);
     mme_ = fs::path(binaryDir) / "mme";
     ASSERT_TRUE(fs::exists(mme_)) << "no built mme at " << mme_;
-    std::string pattern = (fs::temp_directory_path() / "mme-program-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    directory_ = pattern;
-  }
-
-  void TearDown() override {
-    std::error_code ignored;
-    if (!directory_.empty()) fs::remove_all(directory_, ignored);
   }
 
   // mme with `arguments` (shell words) in the scratch directory, with no
@@ -37,7 +30,8 @@ class Program : public ::testing::Test {
   }
 
   fs::path mme_;
-  fs::path directory_;
+  ScratchFolder scratch_{"mme-program"};
+  const fs::path& directory_ = scratch_.path();
 };
 
 TEST_F(Program, HelpTellsWhatItIsTheDrivesTheEnvironmentAndTheFiles) {

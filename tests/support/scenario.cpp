@@ -15,16 +15,9 @@ namespace {
 using platform::Button;
 using platform::ScriptStep;
 
-std::filesystem::path makeTempRoot() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "mme-test-XXXXXX").string();
-  if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot create a temporary directory");
-  return pattern;
-}
-
 }  // namespace
 
 Scenario::Scenario(ScenarioOptions options, std::function<void()> program) {
-  root_ = makeTempRoot();
   platform::machine.mouse.installed = options.mouseInstalled;
   platform::machine.video.monochromeAdapter = options.monochrome;
   platform::resetMachine();
@@ -56,8 +49,6 @@ Scenario::~Scenario() {
   editor_.join();
   platform::setBackend(nullptr);
   menuData = MenuData{};
-  std::error_code ignored;
-  std::filesystem::remove_all(root_, ignored);
 }
 
 Scenario& Scenario::step(const ScriptStep& s) {
@@ -192,7 +183,7 @@ int Scenario::cursorRow() const {
 }
 
 std::filesystem::path Scenario::drive(char letter) const {
-  return root_ / std::string(1, letter);
+  return root_.path() / std::string(1, letter);
 }
 
 std::vector<std::uint8_t> Scenario::fileBytes(const std::string& name, char letter) const {

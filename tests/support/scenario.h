@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/scripted/scripted_backend.h"
+#include "support/scratch_folder.h"
 
 namespace keys {
 constexpr int Enter = 13, Backspace = 8, Tab = 9, Escape = 27;
@@ -89,6 +90,6 @@ class Scenario {
   Scenario& settle();
 
   platform::ScriptedBackend backend_;
-  std::filesystem::path root_;
+  ScratchFolder root_;
   std::thread editor_;
 };
