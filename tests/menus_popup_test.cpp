@@ -14,6 +14,7 @@ using namespace menus_test;
 
 // The global action panel's slots.
 constexpr int kActionSlotColumn = 67, kLeftButtonRow = 6, kRightButtonRow = 8;
+constexpr int kMiddleButtonRow = 10;
 
 constexpr int kRename = 1, kErase = 2, kAttributes = 3;  // item rows below the pop-up's top
 
@@ -180,6 +181,45 @@ TEST(MenuPopup, ErasingAMenuClearsEveryReferenceToIt) {
   EXPECT_EQ(ed.textAt(7, 10, 7), "\xBA  Go  ") << "the pop-up covers the right border";
   ed.clickAt(box.popupX() + 3, box.top + 2 + kRename).type("Top").key(keys::Enter);
   EXPECT_EQ(ed.textAt(kActionSlotColumn, kRightButtonRow, 10), "Top       ");
+}
+
+// A menu whose title fills the widest box, in the panel's fourth slot column:
+// its editor reaches column 68 and the pop-up of its title line opens at
+// column 67, over the global slot that names the menu.  The slot shows the
+// new title as soon as the pop-up is gone, as far as the editor's box, drawn
+// anew, leaves it in view.
+TEST(MenuPopup, ARenameShowsInTheGlobalSlotOnceThePopupIsGone) {
+  struct Case {
+    const char* typed;
+    int firstInView;  // the first column of the slot beside the box drawn anew
+  };
+  for (Case c : {Case{"Renamed", kActionSlotColumn}, Case{"ZYXWVUTSRQPONMLKJIHGFEDCB", 69}}) {
+    Scenario ed;
+    addMenus(ed, 9);
+    addMenu(ed, "ABCDEFGHIJKLMNOPQRSTUVWXY");
+    PopupMenu* wide = menuAt(9);
+    menuData.mouseState.slots[kSlotMiddle] = wide;
+    showActionSlots(menuData.mouseState, ActionForm::Global);
+    ASSERT_EQ(ed.textAt(kActionSlotColumn, kMiddleButtonRow, 10), "ABCDEFGHIJ");
+    EditorBox box = openPopup(ed, 9);
+    ASSERT_EQ(box.popupX(), kActionSlotColumn) << "the pop-up covers the slot";
+    ed.clickAt(box.popupX() + 3, box.top + 2 + kRename).type(c.typed).key(keys::Enter);
+    ASSERT_STREQ(wide->title, c.typed);
+    std::string shown = (c.typed + repeat(' ', 10)).substr(0, 10);
+    int covered = c.firstInView - kActionSlotColumn;
+    EXPECT_EQ(ed.textAt(c.firstInView, kMiddleButtonRow, 10 - covered), shown.substr(covered))
+        << c.typed;
+    for (int column = c.firstInView; column < kActionSlotColumn + 10; ++column)
+      EXPECT_EQ(ed.attrAt(column, kMiddleButtonRow), kListItem) << c.typed << " " << column;
+    if (covered > 0) {
+      EXPECT_EQ(ed.textAt(kActionSlotColumn, kMiddleButtonRow, covered), " \xBA")
+          << "the box's blank line and right border";
+    }
+    // Closed: the cells under the box show the slot whole.
+    ed.rightClick().moveTo(kRestColumn, kRestRow);
+    EXPECT_EQ(ed.textAt(kActionSlotColumn, kMiddleButtonRow, 10), shown) << c.typed;
+    EXPECT_EQ(ed.attrAt(kActionSlotColumn, kMiddleButtonRow), kListItem) << c.typed;
+  }
 }
 
 }  // namespace

@@ -2,7 +2,10 @@
 // small program in place of the whole editor.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "model/document.h"
 #include "support/hosts.h"
@@ -63,6 +66,53 @@ TEST(Screen, InvertTwiceAndSaveRestoreGiveBackTheCells) {
     EXPECT_EQ(ed.attrAt(column, 1), 0x0C);
   }
   EXPECT_TRUE(ed.pointerShown()) << "hide and show calls are balanced";
+}
+
+// Two boxes over row 3: the outer one on columns 2 to 5, the inner one saved
+// later from column 76 of row 2, so that its rows wrap onto columns 0 to 3 of
+// the rows below.  Text drawn beneath them lands where each box's closing
+// puts it back; where both lie, under the outer one.
+TEST(Screen, DrawingBeneathBoxesShowsAsTheyClose) {
+  Cell outer[4], inner[8 * 2];
+  std::vector<std::string> rows;
+  std::vector<std::uint8_t> attributes;
+  Scenario ed([&] {
+    prepare();
+    auto look = [&] {
+      std::string text;
+      for (int column = 0; column < 10; ++column) text += static_cast<char>(cellAt(column, 3).ch);
+      rows.push_back(text);
+      attributes.push_back(cellAt(5, 3).attr);
+      attributes.push_back(cellAt(6, 3).attr);
+    };
+    putText(0, 3, "abcdefghij", 1, 0x07);
+    saveArea(2, 3, 4, 1, outer);
+    putText(2, 3, "O", 4, 0x0C);
+    saveArea(76, 2, 8, 2, inner);
+    putText(76, 2, "I", 8, 0x0D);
+    putText(76, 3, "I", 8, 0x0D);
+    {
+      DrawBeneathBoxes beneath;
+      putText(0, 3, "ABCDEFGHIJ", 1, 0x1A);
+      invertRun(5, 3, 2);
+    }
+    look();
+    restoreArea(76, 2, 8, 2, inner);
+    look();
+    restoreArea(2, 3, 4, 1, outer);
+    look();
+    putText(0, 3, "x", 1, 0x07);  // straight to the screen again
+    pollMouse();
+  });
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(rows[0], "IIIIOOGHIJ") << "both boxes stay drawn";
+  EXPECT_EQ(rows[1], "ABOOOOGHIJ") << "the inner box closed";
+  EXPECT_EQ(rows[2], "ABCDEFGHIJ") << "both closed";
+  EXPECT_EQ(attributes[0], 0x0C);
+  EXPECT_EQ(attributes[1], 0x1A ^ 0x77);
+  EXPECT_EQ(attributes[4], 0x1A ^ 0x77);
+  EXPECT_EQ(attributes[5], 0x1A ^ 0x77);
+  EXPECT_EQ(ed.textAt(0, 3, 2), "xB");
 }
 
 TEST(Pointer, ClickLastsOnePollAndHoldingStaysDown) {

@@ -218,13 +218,9 @@ void noteTargetChange(const ActionRef& target, TargetChange what) {
   // options' own slots must never point at a released record.
   if (what == TargetChange::Erased) clearReferencesTo(target);
   if (!shown) return;
-  showActionSlots(menuData.mouseState, ActionForm::Global);
-  editor.actionPanel.globalSlotsStale = true;
-}
-
-void refreshStaleGlobalSlots() {
-  if (!editor.actionPanel.globalSlotsStale) return;
-  editor.actionPanel.globalSlotsStale = false;
-  clearHighlight();
+  // The pop-up of the change and the editor it came from may lie over the
+  // slots: the cells they put back on closing must show the slots as they
+  // now are.
+  DrawBeneathBoxes beneath;
   showActionSlots(menuData.mouseState, ActionForm::Global);
 }

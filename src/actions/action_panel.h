@@ -7,11 +7,6 @@
 enum class ActionForm { Global, Option };
 enum class TargetChange { Retitled, Erased };
 
-struct ActionPanelState {
-  // A pop-up over the global slots may put back their old cells when it closes.
-  bool globalSlotsStale = false;
-};
-
 void paintActionPanel(MouseState state, ActionForm form);
 void showActionSlots(MouseState state, ActionForm form);
 void trackActionPanel(MouseState& state, ActionForm form);
@@ -21,8 +16,6 @@ void confineToOptionPanel(int row);
 
 // A menu or macro was retitled, or is being erased (unlinked, not yet
 // released): no slot anywhere may keep referring to an erased record.  The
-// global slots that refer to it are redrawn at once.
+// global slots that refer to it are redrawn at once, beneath any box that
+// lies over them.
 void noteTargetChange(const ActionRef& target, TargetChange what);
-// Redraws the global slots again once no pop-up is open (the main loop): one
-// that lay over them put back their old cells when it closed.
-void refreshStaleGlobalSlots();

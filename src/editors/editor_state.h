@@ -4,7 +4,6 @@
 
 #include <cstdint>
 
-#include "actions/action_panel.h"
 #include "files/file_menu.h"
 #include "files/file_selector.h"
 #include "macros/key_layout.h"
@@ -32,7 +31,6 @@ struct EditorState {
 
   MenuListPanel menuListPanel;
   MacroListPanel macroListPanel;
-  ActionPanelState actionPanel;
   OptionListEditor optionListEditor;
   KeyLayout keyLayout;  // of the Define Macro window
   FileMenuState fileMenu;

@@ -167,7 +167,6 @@ bool overActionPanel(int column, int row) {
 }
 
 void mainLoopPass() {
-  refreshStaleGlobalSlots();
   pollMouse();
   if (holdingStartMessage()) return;
   int column = ui.mouse.pointerColumn, row = ui.mouse.pointerRow;

@@ -10,15 +10,40 @@ constexpr Palette kMonochromePalette = {0x07, 0x07, 0x78, 0x78, 0x78, 0x07,
 constexpr Palette kColourPalette = {0x0B, 0x0A, 0x1A, 0x5A, 0x5E, 0x0E,
                                     0x0C, 0x0D, 0x4F, 0x1F, 0x1C, 0x0E};
 
+constexpr int kCells = platform::kColumns * platform::kRows;
+
 // Only the low 8 bits of a position address the screen; the offset wraps
 // inside the 4000 bytes of the page.
 int cellIndex(int column, int row) {
-  return ((row & 0xFF) * platform::kColumns + (column & 0xFF)) %
-         (platform::kColumns * platform::kRows);
+  return ((row & 0xFF) * platform::kColumns + (column & 0xFF)) % kCells;
 }
 
 Cell& cell(int index) {
-  return ui.screen.video[index % (platform::kColumns * platform::kRows)];
+  return ui.screen.video[index % kCells];
+}
+
+// The saved cell of `area` for a screen cell, or null when the area does not
+// hold it; rows are laid out as saveArea reads them, wrapping at the edges.
+Cell* savedCell(const SavedArea& area, int index) {
+  for (int r = 0; r < area.height; ++r) {
+    int offset = (index - cellIndex(area.column, area.row + r) + kCells) % kCells;
+    if (offset < area.width) return area.cells + r * area.width + offset;
+  }
+  return nullptr;
+}
+
+// Where a drawn cell goes: on the screen, or beneath the open boxes into the
+// area saved first over it, which holds what lies under all of them.
+Cell& drawnCell(int index) {
+  index %= kCells;
+  if (ui.screen.drawingBeneath > 0)
+    for (const SavedArea& area : ui.screen.open)
+      if (Cell* saved = savedCell(area, index)) return *saved;
+  return cell(index);
+}
+
+void forgetArea(const Cell* buffer) {
+  std::erase_if(ui.screen.open, [buffer](const SavedArea& area) { return area.cells == buffer; });
 }
 
 }  // namespace
@@ -53,33 +78,48 @@ void putText(int column, int row, const char* text, std::uint8_t repeat, std::ui
   if (!text || !*text) return;
   int index = cellIndex(column, row);
   auto attr = static_cast<std::uint8_t>(attribute);
-  for (int i = 0; i < repeat; ++i) cell(index++) = Cell{static_cast<std::uint8_t>(text[0]), attr};
-  for (const char* p = text + 1; *p; ++p) cell(index++) = Cell{static_cast<std::uint8_t>(*p), attr};
+  for (int i = 0; i < repeat; ++i)
+    drawnCell(index++) = Cell{static_cast<std::uint8_t>(text[0]), attr};
+  for (const char* p = text + 1; *p; ++p)
+    drawnCell(index++) = Cell{static_cast<std::uint8_t>(*p), attr};
 }
 
 void invertRun(int column, int row, int count) {
   mouseHide();
   int index = cellIndex(column, row);
-  for (int i = 0; i < count; ++i) cell(index + i).attr ^= kInvertMask;
+  for (int i = 0; i < count; ++i) drawnCell(index + i).attr ^= kInvertMask;
   mouseShow();
 }
 
 void saveArea(int column, int row, int width, int height, Cell* buffer) {
   mouseHide();
+  Cell* saved = buffer;
   for (int r = 0; r < height; ++r) {
     int index = cellIndex(column, row + r);
-    for (int c = 0; c < width; ++c) *buffer++ = cell(index + c);
+    for (int c = 0; c < width; ++c) *saved++ = cell(index + c);
   }
   mouseShow();
+  forgetArea(buffer);
+  ui.screen.open.push_back(SavedArea{column, row, width, height, buffer});
 }
 
 void restoreArea(int column, int row, int width, int height, const Cell* buffer) {
   mouseHide();
+  const Cell* saved = buffer;
   for (int r = 0; r < height; ++r) {
     int index = cellIndex(column, row + r);
-    for (int c = 0; c < width; ++c) cell(index + c) = *buffer++;
+    for (int c = 0; c < width; ++c) cell(index + c) = *saved++;
   }
   mouseShow();
+  forgetArea(buffer);
+}
+
+DrawBeneathBoxes::DrawBeneathBoxes() {
+  ++ui.screen.drawingBeneath;
+}
+
+DrawBeneathBoxes::~DrawBeneathBoxes() {
+  --ui.screen.drawingBeneath;
 }
 
 Cell cellAt(int column, int row) {

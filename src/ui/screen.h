@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "platform/platform.h"
 
@@ -24,8 +25,17 @@ struct Palette {
   std::uint16_t attrMacroWindow;
 };
 
+// An area saved under a box that is still open: where it lies, and the
+// buffer of whoever saved it, which gets the cells back on restoring.
+struct SavedArea {
+  int column, row, width, height;
+  Cell* cells;  // not owned
+};
+
 struct ScreenState {
-  Cell* video = nullptr;  // current video memory (mono or colour segment)
+  Cell* video = nullptr;        // current video memory (mono or colour segment)
+  std::vector<SavedArea> open;  // saved and not yet restored, oldest first
+  int drawingBeneath = 0;       // the DrawBeneathBoxes alive
 };
 
 constexpr std::uint8_t kInvertMask = 0x77;
@@ -52,8 +62,21 @@ void setCursor(int column, int row);
 // Writes the first character `repeat` times, then each further character once.
 void putText(int column, int row, const char* text, std::uint8_t repeat, std::uint16_t attribute);
 void invertRun(int column, int row, int count);
+// A saved area counts as under an open box until the same buffer is restored.
 void saveArea(int column, int row, int width, int height, Cell* buffer);
 void restoreArea(int column, int row, int width, int height, const Cell* buffer);
+
+// While one is alive, putText and invertRun draw beneath the boxes that are
+// open: a covered cell is written into the saved cells that the first box
+// over it puts back when it closes, any other cell on the screen.  What
+// changes under a pop-up thus shows as it now is once the pop-up is gone.
+class DrawBeneathBoxes {
+ public:
+  DrawBeneathBoxes();
+  ~DrawBeneathBoxes();
+  DrawBeneathBoxes(const DrawBeneathBoxes&) = delete;
+  DrawBeneathBoxes& operator=(const DrawBeneathBoxes&) = delete;
+};
 
 // Test and backend access to one cell of the current video memory.
 Cell cellAt(int column, int row);
