@@ -24,8 +24,11 @@ case "$target" in
   run) ;;
   # The tests: GoogleTest, tmux for the runs in a real terminal, groff and
   # man-db to render the manual pages, Google Benchmark for the optimised
-  # build of every target.
-  test) packages+=(libgtest-dev libgmock-dev libbenchmark-dev tmux groff-base man-db) ;;
+  # build of every target, ncurses-term for the terminfo entries of the
+  # terminals whose keys and modes are tested (st, mlterm).
+  test)
+    packages+=(libgtest-dev libgmock-dev libbenchmark-dev tmux groff-base man-db ncurses-term)
+    ;;
   *) usage ;;
 esac
 

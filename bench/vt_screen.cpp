@@ -119,6 +119,26 @@ void unknown(Screen& s, const std::string& sequence) {
   if (s.unknownSequences++ == 0) s.firstUnknown = sequence;
 }
 
+void setPrivateMode(Screen& s, int mode, bool on) {
+  s.privateModes[mode] = on;
+  if (mode == 25) s.cursorVisible = on;
+}
+
+// CSI ? Pm h, l (set, reset), s (XTSAVE) and r (XTRESTORE).
+void privateModes(Screen& s, const std::vector<int>& modes, char final) {
+  for (int mode : modes) {
+    if (final == 'h' || final == 'l') {
+      setPrivateMode(s, mode, final == 'h');
+    } else if (final == 's') {
+      auto found = s.privateModes.find(mode);
+      s.savedPrivateModes[mode] = found != s.privateModes.end() && found->second;
+    } else if (final == 'r') {
+      auto saved = s.savedPrivateModes.find(mode);
+      if (saved != s.savedPrivateModes.end()) setPrivateMode(s, mode, saved->second);
+    }
+  }
+}
+
 void controlSequence(Screen& s, const std::string& sequence) {
   // sequence: ESC [ private? params final
   std::size_t at = 2;
@@ -139,11 +159,14 @@ void controlSequence(Screen& s, const std::string& sequence) {
   if (value >= 0 || !p.empty()) p.push_back(value < 0 ? 0 : value);
   char final = sequence.back();
   if (privateMark == '?') {
-    for (int mode : p)
-      if (mode == 25) s.cursorVisible = final == 'h';
-    return;  // other private modes (alternate screen, mouse, keypad) change no cells
+    privateModes(s, p, final);
+    return;  // the alternate screen's own cells are not kept
   }
   if (privateMark) return;
+  if (final == 'q' && sequence.size() >= 4 && sequence[sequence.size() - 2] == ' ') {
+    s.cursorStyle = p.empty() ? 0 : p[0];
+    return;
+  }
   int n = param(p, 0, 1);
   switch (final) {
     case 'H':
@@ -274,9 +297,11 @@ void escapeSequence(Screen& s, const std::string& sequence) {
       break;
     case '=':
     case '>':
+      s.keypadApplication = c == '=';
+      break;
     case '(':
     case ')':
-      break;  // keypad modes and character set choice
+      break;  // character set choice
     default:
       unknown(s, sequence);
   }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <string_view>
 
@@ -35,6 +36,14 @@ struct Screen {
   int scrollTop = 0, scrollBottom = kRows - 1;
   bool eraseKeepsBackground = true;  // erased cells take the pen's background (bce)
   int savedRow = 0, savedColumn = 0;
+  // Modes that change no cell, as the terminal keeps them: each DEC private
+  // mode ever set or reset (on or off), those saved by XTSAVE for XTRESTORE,
+  // the keypad's application mode, and the cursor's style (DECSCUSR; 0 is the
+  // terminal's own).
+  std::map<int, bool> privateModes;
+  std::map<int, bool> savedPrivateModes;
+  bool keypadApplication = false;
+  int cursorStyle = 0;
   long unknownSequences = 0;  // sequences this emulator does not model
   std::string firstUnknown;
   // decoder state
@@ -56,8 +65,8 @@ std::string rowText(const Screen& screen, int row);
 // that look different (or rewriting a short gap), the smallest SGR for each change of attributes
 // (none for a blank the pen already shows), each changed character in UTF-8, the cell under a
 // shown cursor in its own pen (a terminal may draw the cursor in that cell's colours), and the
-// cursor's final place and visibility.  Erase and repeat sequences are not used, so a renderer that uses
-// them can come in below.
+// cursor's final place and visibility.  Erase and repeat sequences are not used, so a renderer that
+// uses them can come in below.
 long leastBytes(const Screen& before, const Screen& after);
 
 }  // namespace vt

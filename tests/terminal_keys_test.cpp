@@ -1,12 +1,18 @@
 // The terminal input decoder: byte sequences of real terminals in, DOS codes
 // and mouse events out.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
 
 #include "platform/cp437_unicode.h"
 #include "platform/terminal/input_decoder.h"
+#include "platform/terminal/terminal_backend.h"
+
+// Last: terminfo's header names its capabilities as macros (bell, ...).
+#include <curses.h>
+#include <term.h>
 
 namespace {
 
@@ -36,12 +42,17 @@ terminal::DecoderConfig xtermConfig() {
   return config;
 }
 
-// What the Linux console's terminfo entry adds to the generic reading.
-terminal::DecoderConfig linuxConfig() {
-  terminal::DecoderConfig config;
-  config.backspaceByte = 0x7F;
-  config.terminfoKeys = {{"\x1B[[A", -59}, {"\x1B[1~", -71}, {"\x1B[4~", -79}};
-  return config;
+// The key sequences of a terminfo entry, as the backend takes them; false
+// (and a failure) when the system lacks the entry.
+bool configOf(const char* type, terminal::DecoderConfig& config) {
+  int error = 0;
+  if (setupterm(type, STDOUT_FILENO, &error) != OK) {
+    ADD_FAILURE() << "no terminfo entry " << type << " (Debian's ncurses-term has it)";
+    return false;
+  }
+  config = terminal::configFromTerminfo(true);
+  del_curterm(cur_term);
+  return true;
 }
 
 struct KeyCase {
@@ -206,6 +217,8 @@ TEST(TerminalKeys, EditingKeysXtermAndTmux) {
 }
 
 TEST(TerminalKeys, LinuxConsole) {
+  terminal::DecoderConfig linuxConfig;
+  if (!configOf("linux", linuxConfig)) return;
   checkKeys(
       {
           {"F1", esc("[[A"), {-59}},
@@ -216,7 +229,107 @@ TEST(TerminalKeys, LinuxConsole) {
           {"Shift+F3 is F13", esc("[25~"), {-86}},
           {"Shift+F10 is F20", esc("[34~"), {-93}},
       },
-      linuxConfig());
+      linuxConfig);
+}
+
+// A sequence that names no key of a PC keyboard is one refused key: never
+// another key, never nothing.
+TEST(TerminalKeys, ASequenceThatNamesNoKeyIsRefusedOnce) {
+  constexpr int kRefused = terminal::dos::kUnknownKey;
+  checkKeys(
+      {
+          {"CSI P without a modifier is no F1", esc("[P"), {kRefused}},
+          {"CSI S without a modifier is no F4", esc("[S"), {kRefused}},
+          {"an ANSI mode", esc("[4h"), {kRefused}},
+          {"an erase", esc("[J"), {kRefused}},
+          {"a tilde number that no key has", esc("[9~"), {kRefused}},
+          {"an SS3 final that no key has", esc("OZ"), {kRefused}},
+          {"two in one read", esc("[P") + esc("[J"), {kRefused, kRefused}},
+          {"between characters", "a" + esc("[4h") + "b", {'a', kRefused, 'b'}},
+          {"with Alt as an Esc before it", esc(esc("[P")), {kRefused}},
+          {"a paste's end outside a paste is no key", esc("[201~"), {}},
+      },
+      xtermConfig());
+}
+
+// The keys of each terminal as it runs the editor (keypad transmit on), read
+// with its own terminfo entry: the PC key it was, Alt included.
+TEST(TerminalKeys, EachTerminalsKeysThroughItsTerminfoEntry) {
+  constexpr int kRefused = terminal::dos::kUnknownKey;
+  // rxvt sends Alt as an Esc before the key's own string, which its entry names.
+  std::vector<KeyCase> rxvt = {
+      {"F1 (kf1)", esc("[11~"), {-59}},
+      {"Alt+PgUp: a PC code the editor has no name for", esc(esc("[5~")), {-153}},
+      {"Alt+Home", esc(esc("[7~")), {-151}},
+      {"Alt+Delete", esc(esc("[3~")), {-163}},
+      {"Ctrl+End (kEND5)", esc("[8^"), {-117}},
+      {"Shift+F1 comes as F11: the terminal sends the same for both", esc("[23~"), {-133}},
+      {"Alt+a", esc("a"), {-30}},
+  };
+  const char* rxvtFunctionKeys[] = {"11", "12", "13", "14", "15", "17", "18", "19", "20", "21"};
+  for (int f = 0; f < 10; ++f) {
+    rxvt.push_back({"Alt+F1 to Alt+F10",
+                    esc(esc("[" + std::string(rxvtFunctionKeys[f]) + "~")),
+                    {terminal::dos::kAltF1 - f}});
+  }
+  struct Terminal {
+    const char* type;
+    std::vector<KeyCase> cases;
+  };
+  const Terminal terminals[] = {
+      {"xterm-256color",
+       {
+           {"Alt+a with metaSendsEscape", esc("a"), {-30}},
+           {"Alt+1", esc("1"), {-120}},
+           {"Up", esc("OA"), {-72}},
+           {"Home (khome)", esc("OH"), {-71}},
+           {"End (kend)", esc("OF"), {-79}},
+           {"Delete", esc("[3~"), {-83}},
+           {"Alt+F1", esc("[1;3P"), {-104}},
+           {"Alt+PgUp", esc("[5;3~"), {-153}},
+       }},
+      {"st-256color",
+       {
+           {"Delete (kdch1)", esc("[3~"), {-83}},
+           {"Insert (kich1)", esc("[2~"), {-82}},
+           {"Ctrl+End", esc("[1;5F"), {-117}},
+           {"Home (khome)", esc("[1~"), {-71}},
+           {"End (kend)", esc("[4~"), {-79}},
+           {"F1", esc("OP"), {-59}},
+           {"Shift+F1", esc("[1;2P"), {-84}},
+           {"Delete without keypad transmit is no F1", esc("[P"), {kRefused}},
+           {"Insert without keypad transmit", esc("[4h"), {kRefused}},
+           {"Ctrl+End without keypad transmit", esc("[J"), {kRefused}},
+       }},
+      {"rxvt-unicode-256color", rxvt},
+      {"mlterm",
+       {
+           {"Alt+a with metaSendsEscape", esc("a"), {-30}},
+           {"F1", esc("OP"), {-59}},
+           {"Home (khome)", esc("OH"), {-71}},
+           {"Delete", esc("[3~"), {-83}},
+       }},
+      {"tmux-256color",
+       {
+           {"Alt+a", esc("a"), {-30}},
+           {"Up", esc("OA"), {-72}},
+           {"Home (khome)", esc("[1~"), {-71}},
+           {"End (kend)", esc("[4~"), {-79}},
+           {"Alt+Up", esc("[1;3A"), {-152}},
+           {"Ctrl+PgUp", esc("[5;5~"), {-132}},
+       }},
+      {"screen",
+       {
+           {"F1", esc("OP"), {-59}},
+           {"Home (khome)", esc("[1~"), {-71}},
+           {"Alt+Right", esc(esc("OC")), {-157}},
+       }},
+  };
+  for (const Terminal& t : terminals) {
+    SCOPED_TRACE(t.type);
+    terminal::DecoderConfig config;
+    if (configOf(t.type, config)) checkKeys(t.cases, config);
+  }
 }
 
 TEST(TerminalKeys, ModifiedCharacterReports) {

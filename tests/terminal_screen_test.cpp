@@ -32,19 +32,24 @@ struct TerminalKind {
   bool blinks;          // the entry has a blink capability
   bool hidesCursor;     // the entry can hide the cursor
   bool erasesInColour;  // the entry has bce: erased cells keep the background colour
+  bool cursorStyles;    // the entry has Ss and Se: the cursor takes the PC's shape
 };
 
 // Between them: erase in colour or only in the terminal's own, repeat or not,
-// sixteen, eight or no colours, blinking or not.
-const TerminalKind kXterm = {"xterm-256color", "xterm-256color", false, true, true, true, true};
+// sixteen, eight or no colours, blinking or not, cursor styles or not.
+const TerminalKind kXterm = {
+    "xterm-256color", "xterm-256color", false, true, true, true, true, true};
 const TerminalKind kTerminalKinds[] = {
     kXterm,
-    {"xterm-color (8 colours, no blink)", "xterm-color", false, false, false, false, false},
-    {"xterm-256color with NO_COLOR", "xterm-256color", true, false, true, true, true},
+    {"xterm-color (8 colours, no blink)", "xterm-color", false, false, false, false, false, false},
+    {"xterm-256color with NO_COLOR", "xterm-256color", true, false, true, true, true, true},
     {"tmux-256color (no erase in colour, no repeat)", "tmux-256color", false, true, true, true,
-     false},
-    {"linux (erase, no repeat)", "linux", false, false, true, true, true},
+     false, true},
+    {"linux (erase, no repeat)", "linux", false, false, true, true, true, false},
 };
+
+// DECSCUSR styles: what the PC's underline and block cursors show as.
+constexpr int kBlinkingUnderline = 3, kBlinkingBlock = 1;
 
 constexpr int kAnsiOfCga[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
@@ -171,6 +176,8 @@ class TerminalScreen : public ::testing::Test {
       EXPECT_EQ(terminal_.cursorVisible, cursor) << kind_.name << ", " << where;
     }
     if (!cursor) return;
+    EXPECT_EQ(terminal_.cursorStyle, kind_.cursorStyles ? kBlinkingUnderline : 0)
+        << kind_.name << ", " << where << ": the cursor's style";
     EXPECT_EQ(terminal_.column, video.cursorColumn) << kind_.name << ", " << where;
     EXPECT_EQ(terminal_.row, video.cursorRow) << kind_.name << ", " << where;
     EXPECT_TRUE(terminal_.cells[video.cursorRow][video.cursorColumn] ==
@@ -334,6 +341,89 @@ TEST_F(TerminalScreen, CursesDrawingHidesAndShowsTheCursorInPlace) {
     if (!step.shown) continue;
     EXPECT_EQ(terminal_.column, step.column) << step.what;
     EXPECT_EQ(terminal_.row, step.row) << step.what;
+  }
+}
+
+// Makes curses take the terminal as `rows` by `columns`, as a SIGWINCH would.
+std::function<void()> resizeTo(int rows, int columns) {
+  return [=] {
+    resizeterm(rows, columns);
+    terminal::handleResize();
+  };
+}
+
+// While the terminal is too small the notice alone shows, in the terminal's
+// own colours whatever the editor drew last; the editor's screen comes back
+// once it is large enough.
+TEST_F(TerminalScreen, TheSizeNoticeIsInTheTerminalsOwnColours) {
+  for (const TerminalKind& kind : kTerminalKinds) {
+    Scenario ed;
+    ed.clickAt(3, 16);   // the macro pop-up, in the macro list's colours
+    ed.clickAt(11, 16);  // Define Macro, with its text cursor
+    open(kind);
+    if (HasFatalFailure()) return;
+    present();
+    expectShownAsInVideoMemory("Define Macro");
+    present(resizeTo(20, 70));
+    EXPECT_NE(vt::rowText(terminal_, 0).find("Please make the terminal"), std::string::npos)
+        << kind.name << ": " << vt::rowText(terminal_, 0);
+    EXPECT_NE(vt::rowText(terminal_, 2).find("(now 70 x 20)"), std::string::npos)
+        << kind.name << ": " << vt::rowText(terminal_, 2);
+    int coloured = 0;
+    for (int row = 0; row < 20; ++row) {
+      for (int column = 0; column < 70; ++column) {
+        const vt::Cell& cell = terminal_.cells[row][column];
+        if (cell.pen == vt::Pen{}) continue;
+        if (++coloured <= 3) {
+          ADD_FAILURE() << kind.name << ": cell (" << column << ", " << row
+                        << ") of the notice shows " << describe(cell);
+        }
+      }
+    }
+    EXPECT_EQ(coloured, 0) << kind.name << ": cells not in the terminal's own colours";
+    if (kind.hidesCursor) {
+      EXPECT_FALSE(terminal_.cursorVisible) << kind.name;
+    }
+    present(resizeTo(25, 80));
+    expectShownAsInVideoMemory("Define Macro again");
+    closeTerminal();
+  }
+}
+
+// The text cursor takes the shape the PC's cursor has, where the terminal
+// has cursor styles: the underline the editor shows, a block for a shape
+// from the top of the cell; again after a repaint, which follows a stop.
+TEST_F(TerminalScreen, TheTextCursorTakesThePcsShape) {
+  for (const TerminalKind& kind : kTerminalKinds) {
+    platform::machine.mouse.installed = false;
+    platform::resetMachine();
+    open(kind);
+    if (HasFatalFailure()) return;
+    platform::VideoState& video = platform::machine.video;
+    video.cursorColumn = 3;
+    video.cursorRow = 5;
+    struct Step {
+      const char* what;
+      std::uint16_t shape;
+      int style;                    // where the terminal has styles
+      bool givenBackFirst = false;  // a stop set the terminal's own style back and repaints
+    };
+    const Step steps[] = {
+        {"the underline of scan lines 6 to 7", 0x0607, kBlinkingUnderline},
+        {"hidden", 0x2000, kBlinkingUnderline},
+        {"shown again", 0x0607, kBlinkingUnderline},
+        {"a block", 0x0007, kBlinkingBlock},
+        {"the underline again", 0x0607, kBlinkingUnderline},
+        {"after a stop and its continue", 0x0607, kBlinkingUnderline, true},
+    };
+    for (const Step& step : steps) {
+      video.cursorShape = step.shape;
+      if (step.givenBackFirst && kind.cursorStyles) vt::feed(terminal_, "\x1B[2 q");
+      present(step.givenBackFirst ? resizeToTheSameSize : std::function<void()>{});
+      EXPECT_EQ(terminal_.cursorStyle, kind.cursorStyles ? step.style : 0)
+          << kind.name << ", " << step.what;
+    }
+    closeTerminal();
   }
 }
 

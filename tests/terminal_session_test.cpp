@@ -1,6 +1,9 @@
-// The terminal session's crash handling, in a pseudo-terminal: a program that
-// faults while it holds the terminal gives the terminal back and then still
-// reaches the handler that was there before (a sanitizer's prints its report).
+// The terminal session in a pseudo-terminal: the modes it puts the terminal
+// in and gives back on every way out, for the terminfo entries of the
+// terminals users run, read back through the bench's terminal emulator; and
+// its crash handling: a program that faults while it holds the terminal gives
+// the terminal back and then still reaches the handler that was there before
+// (a sanitizer's prints its report).
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
@@ -14,6 +17,7 @@
 #include <string>
 
 #include "platform/terminal/terminal_backend.h"
+#include "vt_screen.h"
 
 namespace {
 
@@ -189,5 +193,226 @@ TEST(TerminalSession, CrashStillShowsTheSanitizerReport) {
   EXPECT_NE(crash.output.find("writeToBadAddress"), std::string::npos) << crash.output;
 }
 #endif
+
+// ---------------------------------------------------------------- modes
+
+// What the job and its shell write between the editor's output, to tell its
+// parts apart.
+constexpr const char* kStopping = "@@stopping@@";
+constexpr const char* kStopped = "@@stopped@@";
+constexpr const char* kEnding = "@@ending@@";
+constexpr const char* kNoSession = "@@no session@@";
+
+enum class Ending { Normal, Sigterm };
+
+// The terminal session with the text cursor shown, as in Define Macro: it
+// takes the terminal, presents, stops itself (Ctrl+Z), presents again once
+// continued and ends as `ending` says.
+[[noreturn]] void runSessionJob(Ending ending) {
+  auto backend = makeTerminalBackend();
+  if (!platform::machine.mouse.installed) {
+    writeText(kNoSession);
+    _exit(3);
+  }
+  platform::biosSetCursorShape(0x0607);
+  platform::biosSetCursorPosition(3, 5);
+  backend->present();
+  writeText(kStopping);
+  raise(SIGTSTP);
+  backend->present();
+  writeText(kEnding);
+  if (ending == Ending::Sigterm) raise(SIGTERM);
+  backend.reset();
+  _exit(0);
+}
+
+// Everything the terminal was sent: taken, given back for the stop, taken
+// again after the continue, given back at the end.
+struct SessionOutput {
+  std::string start, stop, resume, end;
+  std::string all;
+};
+
+std::string between(const std::string& text, const std::string& from, const std::string& to) {
+  std::size_t begin = from.empty() ? 0 : text.find(from);
+  if (begin == std::string::npos) return "";
+  begin += from.size();
+  std::size_t end = to.empty() ? text.size() : text.find(to, begin);
+  return end == std::string::npos ? "" : text.substr(begin, end - begin);
+}
+
+// Runs the job in a pseudo-terminal of type `type` as a shell runs one: in a
+// process group of its own in the foreground (a stop then really stops it),
+// continuing it when it has stopped.
+SessionOutput runSession(const char* type, Ending ending) {
+  SessionOutput output;
+  winsize size{};
+  size.ws_row = 25;
+  size.ws_col = 80;
+  int master = -1;
+  pid_t shell = forkpty(&master, nullptr, nullptr, &size);
+  if (shell < 0) return output;
+  if (shell == 0) {
+    setenv("TERM", type, 1);
+    setenv("LANG", "C.UTF-8", 1);
+    int go[2];
+    if (pipe(go) != 0) _exit(5);
+    pid_t job = fork();
+    if (job == 0) {
+      setpgid(0, 0);
+      char byte;
+      if (read(go[0], &byte, 1) != 1) _exit(6);  // in the foreground from now on
+      runSessionJob(ending);
+    }
+    setpgid(job, job);
+    tcsetpgrp(STDIN_FILENO, job);
+    [[maybe_unused]] ssize_t ignored = write(go[1], "!", 1);
+    int status = 0;
+    waitpid(job, &status, WUNTRACED);
+    if (WIFSTOPPED(status)) {
+      writeText(kStopped);
+      kill(job, SIGCONT);
+      waitpid(job, &status, 0);
+    }
+    _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 100 + WTERMSIG(status));
+  }
+  char buffer[4096];
+  for (;;) {
+    pollfd in{master, POLLIN, 0};
+    if (poll(&in, 1, 10000) <= 0) break;
+    ssize_t count = read(master, buffer, sizeof buffer);
+    if (count <= 0) break;  // EIO: the child has closed its side
+    output.all.append(buffer, static_cast<std::size_t>(count));
+  }
+  int status = 0;
+  waitpid(shell, &status, 0);
+  close(master);
+  output.start = between(output.all, "", kStopping);
+  output.stop = between(output.all, kStopping, kStopped);
+  output.resume = between(output.all, kStopped, kEnding);
+  output.end = between(output.all, kEnding, "");
+  return output;
+}
+
+// The sequences as text a reader can check against infocmp.
+std::string shown(const std::string& bytes) {
+  std::string text;
+  for (unsigned char c : bytes) {
+    if (c == 0x1B) {
+      text += "\\E";
+    } else if (c < 0x20) {
+      text += "^" + std::string(1, static_cast<char>(c + '@'));
+    } else {
+      text += static_cast<char>(c);
+    }
+  }
+  return text;
+}
+
+// How a terminal of one terminfo entry is to be run.
+struct EntryModes {
+  const char* type;
+  bool keypadTransmit;  // smkx: the keypad's application mode ...
+  bool cursorKeys;      // ... and DECCKM with it
+  bool altAsEscape;     // xterm's family: metaSendsEscape (1036) while the editor runs
+  int underline;        // the cursor style Ss gives the PC's cursor; 0 without Ss and Se
+  int styleBack;        // the style Se gives back
+  bool alternateScreen;
+};
+
+// Between them: xterm's family (8-bit Alt, cursor styles or not), terminals
+// that send Alt as Esc anyway, keypad transmit with and without DECCKM or not
+// at all, no alternate screen.
+const EntryModes kEntries[] = {
+    {"xterm-256color", true, true, true, 3, 2, true},
+    {"xterm", true, true, true, 3, 2, true},
+    {"mlterm", true, true, true, 0, 0, true},
+    {"st-256color", true, true, false, 3, 2, true},
+    {"rxvt-unicode-256color", true, false, false, 0, 0, true},
+    {"tmux-256color", true, true, false, 3, 2, true},
+    {"screen", true, true, false, 0, 0, true},
+    {"linux", false, false, false, 0, 0, false},
+};
+
+constexpr int kMouseAndPasteModes[] = {1000, 1002, 1003, 1006, 2004};
+constexpr int kAltAsEscapeMode = 1036, kEightBitInputMode = 1034, kCursorKeysMode = 1;
+constexpr int kAlternateScreenMode = 1049;
+
+bool modeOn(const vt::Screen& screen, int mode) {
+  auto found = screen.privateModes.find(mode);
+  return found != screen.privateModes.end() && found->second;
+}
+
+bool modeTouched(const vt::Screen& screen, int mode) {
+  return screen.privateModes.count(mode) > 0;
+}
+
+// While the editor holds the terminal.
+void expectTaken(const vt::Screen& screen, const EntryModes& entry, const std::string& sent) {
+  for (int mode : kMouseAndPasteModes) EXPECT_TRUE(modeOn(screen, mode)) << mode << ": " << sent;
+  EXPECT_EQ(modeOn(screen, kAlternateScreenMode), entry.alternateScreen) << sent;
+  EXPECT_EQ(screen.keypadApplication, entry.keypadTransmit) << "keypad transmit: " << sent;
+  EXPECT_EQ(modeOn(screen, kCursorKeysMode), entry.cursorKeys) << "cursor keys: " << sent;
+  if (entry.altAsEscape) {
+    EXPECT_TRUE(modeOn(screen, kAltAsEscapeMode)) << "Alt as Esc: " << sent;
+  } else {
+    EXPECT_FALSE(modeTouched(screen, kAltAsEscapeMode)) << "a mode it lacks: " << sent;
+  }
+  EXPECT_EQ(screen.cursorStyle, entry.underline) << "the text cursor's style: " << sent;
+}
+
+// Given back: as the terminal had it (`altAsEscape`, the user's
+// metaSendsEscape), or as terminfo sets it back.
+void expectGivenBack(const vt::Screen& screen, const EntryModes& entry, bool altAsEscape,
+                     const std::string& sent) {
+  for (int mode : kMouseAndPasteModes) EXPECT_FALSE(modeOn(screen, mode)) << mode << ": " << sent;
+  EXPECT_FALSE(modeOn(screen, kAlternateScreenMode)) << sent;
+  EXPECT_FALSE(screen.keypadApplication) << "keypad transmit: " << sent;
+  EXPECT_FALSE(modeOn(screen, kCursorKeysMode)) << "cursor keys: " << sent;
+  EXPECT_EQ(modeOn(screen, kAltAsEscapeMode), altAsEscape) << "Alt as Esc: " << sent;
+  if (!entry.altAsEscape) {
+    EXPECT_FALSE(modeTouched(screen, kAltAsEscapeMode)) << "a mode it lacks: " << sent;
+  }
+  EXPECT_EQ(screen.cursorStyle, entry.styleBack) << "the cursor's style: " << sent;
+  EXPECT_TRUE(screen.cursorVisible) << sent;
+}
+
+// Every way out gives the terminal back as it was, and every way in takes it
+// again: at the start, at a job-control stop and its continue, at the end
+// and when ended by SIGTERM.  The user's own setting of Alt as Esc stays.
+TEST(TerminalSession, ModesAreTakenAndGivenBackOnEveryWayOut) {
+  for (const EntryModes& entry : kEntries) {
+    for (Ending ending : {Ending::Normal, Ending::Sigterm}) {
+      SCOPED_TRACE(std::string(entry.type) +
+                   (ending == Ending::Normal ? ", normal end" : ", SIGTERM"));
+      SessionOutput output = runSession(entry.type, ending);
+      ASSERT_EQ(output.all.find(kNoSession), std::string::npos)
+          << "no session with TERM=" << entry.type << " (is its terminfo entry installed?)";
+      ASSERT_NE(output.all.find(kEnding), std::string::npos) << shown(output.all);
+      for (bool userAltAsEscape : {false, true}) {
+        SCOPED_TRACE(userAltAsEscape ? "the user had metaSendsEscape on" : "off");
+        vt::Screen terminal;
+        if (userAltAsEscape && entry.altAsEscape) terminal.privateModes[kAltAsEscapeMode] = true;
+        bool before = modeOn(terminal, kAltAsEscapeMode);
+        vt::feed(terminal, output.start);
+        expectTaken(terminal, entry, "at the start: " + shown(output.start));
+        vt::feed(terminal, output.stop);
+        expectGivenBack(terminal, entry, before, "at the stop: " + shown(output.stop));
+        vt::feed(terminal, output.resume);
+        expectTaken(terminal, entry, "after the continue: " + shown(output.resume));
+        vt::feed(terminal, output.end);
+        expectGivenBack(terminal, entry, before, "at the end: " + shown(output.end));
+        EXPECT_FALSE(modeTouched(terminal, kEightBitInputMode)) << shown(output.all);
+      }
+    }
+  }
+}
+
+// A terminal without mouse reporting in its entry is not taken at all.
+TEST(TerminalSession, AnEntryWithoutTheMouseIsLeftAlone) {
+  SessionOutput output = runSession("vt100", Ending::Normal);
+  ASSERT_NE(output.all.find(kNoSession), std::string::npos) << shown(output.all);
+  EXPECT_EQ(output.all.find('\x1B'), std::string::npos) << shown(output.all);
+}
 
 }  // namespace

@@ -90,6 +90,7 @@ int withCtrl(char32_t c) {
 }  // namespace
 
 int namedKeyCode(NamedKey key, int modifiers) {
+  if (key == NamedKey::Tab) return characterKeyCode(dos::kTab, modifiers);
   const ScanCodes& scans = kNamedKeyScans[static_cast<int>(key)];
   if (isAlt(modifiers)) return -scans.alt;
   if (modifiers & kCtrl) return -scans.ctrl;
@@ -135,6 +136,9 @@ struct Context {
   void key(int code) {
     if (code != 0) events.push_back({InputEvent::Key, code});
   }
+
+  // A sequence that is no key a PC has: one refused key, not another key.
+  void unknownKey() { events.push_back({InputEvent::Key, dos::kUnknownKey}); }
 };
 
 constexpr std::size_t kNeedMore = 0;
@@ -279,13 +283,19 @@ int codePointKey(char32_t c, int modifiers) {
 }
 
 // Bracketed paste: CSI 200 ~ before the pasted text, CSI 201 ~ after it.
-constexpr int kPasteStart = 200;
+constexpr int kPasteStart = 200, kPasteEndNumber = 201;
 constexpr std::string_view kPasteEnd = "\x1B[201~";
 
+// Focus reports (CSI I, CSI O) tell of the window, not of a key.
+bool isFocusReport(const Sequence& seq) {
+  return seq.params.empty() && (seq.final == 'I' || seq.final == 'O');
+}
+
 void interpretCsi(Context& ctx, const Sequence& seq, int outer) {
-  if (!seq.prefix && seq.final == '~' && seq.params.size() == 1 && seq.params[0] == kPasteStart) {
-    ctx.decoder.pasting = true;
-    return;
+  if (!seq.prefix && seq.final == '~' && seq.params.size() == 1) {
+    // The end of a paste outside one is left over from a paste cut short.
+    if (seq.params[0] == kPasteStart) ctx.decoder.pasting = true;
+    if (seq.params[0] == kPasteStart || seq.params[0] == kPasteEndNumber) return;
   }
   if (seq.prefix == '<') {
     if ((seq.final == 'M' || seq.final == 'm') && seq.params.size() >= 3)
@@ -308,7 +318,7 @@ void interpretCsi(Context& ctx, const Sequence& seq, int outer) {
       if (number == 27 && seq.params.size() >= 3)
         return ctx.key(codePointKey(static_cast<char32_t>(seq.params[2]), modifiers));
       const TildeKey* entry = tildeKey(number);
-      if (!entry) return;
+      if (!entry) return ctx.unknownKey();
       int extra = entry->modifiers;
       if (seq.final == '^' || seq.final == '@') extra |= kCtrl;
       if (seq.final == '$' || seq.final == '@') extra |= kShift;
@@ -321,8 +331,13 @@ void interpretCsi(Context& ctx, const Sequence& seq, int outer) {
     default:
       break;
   }
-  if (finalKey(kFinalKeys, seq.final, key)) return ctx.key(namedKeyCode(key, modifiers));
+  // F1 to F4 come as CSI only with a modifier (CSI 1;2P); a bare CSI P is
+  // another terminal's Delete in its normal keypad mode.
+  bool modifiedOnly = seq.final >= 'P' && seq.final <= 'S';
+  if (finalKey(kFinalKeys, seq.final, key) && (!modifiedOnly || seq.params.size() >= 2))
+    return ctx.key(namedKeyCode(key, modifiers));
   if (finalKey(kRxvtArrows, seq.final, key)) return ctx.key(namedKeyCode(key, modifiers | kShift));
+  if (!isFocusReport(seq)) ctx.unknownKey();
 }
 
 // Keypad keys in application mode (SS3 j to y, X, M).
@@ -339,13 +354,16 @@ void interpretSs3(Context& ctx, const Sequence& seq, int outer) {
   NamedKey key;
   if (finalKey(kFinalKeys, seq.final, key)) return ctx.key(namedKeyCode(key, modifiers));
   if (finalKey(kRxvtArrows, seq.final, key)) return ctx.key(namedKeyCode(key, modifiers | kCtrl));
-  ctx.key(keypadCharacter(seq.final));
+  int character = keypadCharacter(seq.final);
+  if (character == 0) return ctx.unknownKey();
+  ctx.key(character);
 }
 
-bool lookUpTerminfo(Context& ctx, std::string_view token) {
+// `outer`: Alt sent as an Esc before the sequence (rxvt), which the name adds to.
+bool lookUpTerminfo(Context& ctx, std::string_view token, int outer) {
   for (const KeySequence& entry : ctx.decoder.config.terminfoKeys) {
     if (entry.bytes == token) {
-      ctx.key(entry.code);
+      ctx.key(namedKeyCode(entry.key, entry.modifiers | outer));
       return true;
     }
   }
@@ -371,7 +389,7 @@ std::size_t parseCsi(Context& ctx, std::string_view s, int outer) {
   if (s[2] == '[') {
     if (s.size() < 4) return ctx.timedOut ? altIntroducer(ctx, s, outer) : kNeedMore;
     if (!inRange(s[3], 'A', 'E')) return altIntroducer(ctx, s, outer);
-    if (!lookUpTerminfo(ctx, s.substr(0, 4)))
+    if (!lookUpTerminfo(ctx, s.substr(0, 4), outer))
       ctx.key(namedKeyCode(static_cast<NamedKey>(s[3] - 'A'), outer));
     return 4;
   }
@@ -388,7 +406,7 @@ std::size_t parseCsi(Context& ctx, std::string_view s, int outer) {
   // rxvt ends shifted keys with '$'; no other sequence with that byte reaches us.
   if (final != '$' && !inRange(final, 0x40, 0x7E)) return altIntroducer(ctx, s, outer);
   std::string_view token = s.substr(0, i + 1);
-  if (!lookUpTerminfo(ctx, token))
+  if (!lookUpTerminfo(ctx, token, outer))
     interpretCsi(ctx, parseParameters(s.substr(2, i - 2), static_cast<char>(final)), outer);
   return i + 1;
 }
@@ -399,7 +417,7 @@ std::size_t parseSs3(Context& ctx, std::string_view s, int outer) {
   while (i < s.size() && i < 8 && (inRange(s[i], '0', '9') || s[i] == ';')) ++i;
   if (i == s.size()) return ctx.timedOut ? altIntroducer(ctx, s, outer) : kNeedMore;
   if (!inRange(s[i], 0x40, 0x7E)) return altIntroducer(ctx, s, outer);
-  if (!lookUpTerminfo(ctx, s.substr(0, i + 1)))
+  if (!lookUpTerminfo(ctx, s.substr(0, i + 1), outer))
     interpretSs3(ctx, parseParameters(s.substr(2, i - 2), s[i]), outer);
   return i + 1;
 }

@@ -19,10 +19,41 @@ struct InputEvent {
   bool operator==(const InputEvent&) const = default;
 };
 
-// A key sequence taken from the terminal's terminfo entry.
+// The terminal-independent names of the extended keys terminfo describes;
+// Tab stands for terminfo's back-tab key, which is Shift with it.
+enum class NamedKey {
+  F1,
+  F2,
+  F3,
+  F4,
+  F5,
+  F6,
+  F7,
+  F8,
+  F9,
+  F10,
+  F11,
+  F12,
+  Home,
+  Up,
+  PageUp,
+  Left,
+  Right,
+  End,
+  Down,
+  PageDown,
+  Insert,
+  Delete,
+  Tab,
+};
+
+// A key sequence taken from the terminal's terminfo entry: the key it names
+// and the modifiers the name includes (kLFT5 is Ctrl+Left).  Alt sent as an
+// Esc before it is added when the sequence is read.
 struct KeySequence {
   std::string bytes;
-  int code = 0;
+  NamedKey key = NamedKey::F1;
+  int modifiers = 0;
 };
 
 struct DecoderConfig {
@@ -58,33 +89,11 @@ constexpr int kEnd = -79, kDown = -80, kPageDown = -81, kInsert = -82, kDelete =
 constexpr int kCtrlLeft = -115, kCtrlRight = -116, kCtrlEnd = -117, kCtrlPageDown = -118;
 constexpr int kCtrlHome = -119, kCtrlPageUp = -132;
 constexpr int kAlt1 = -120, kAltMinus = -130, kAltEquals = -131;
+// A sequence that names no key of a PC keyboard arrives as the code no PC key
+// sends, so that the editor refuses it (with the bell) as it refuses a
+// character code page 437 lacks, and never takes it for another key.
+constexpr int kUnknownKey = platform::kKeyOutsideCp437;
 }  // namespace dos
-
-// The terminal-independent names of the extended keys terminfo describes.
-enum class NamedKey {
-  F1,
-  F2,
-  F3,
-  F4,
-  F5,
-  F6,
-  F7,
-  F8,
-  F9,
-  F10,
-  F11,
-  F12,
-  Home,
-  Up,
-  PageUp,
-  Left,
-  Right,
-  End,
-  Down,
-  PageDown,
-  Insert,
-  Delete,
-};
 
 // Modifier bits as the xterm family encodes them (parameter - 1).
 constexpr int kShift = 1, kAlt = 2, kCtrl = 4, kMeta = 8;

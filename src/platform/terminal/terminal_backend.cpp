@@ -49,8 +49,10 @@ bool selectUtf8Locale() {
   return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
 }
 
-// The key sequences terminfo knows for this terminal.  Only escape sequences
-// are taken; single bytes are the decoder's own business (kbs aside).
+}  // namespace
+
+// Only escape sequences are taken; single bytes are the decoder's own
+// business (kbs aside).
 DecoderConfig configFromTerminfo(bool utf8) {
   struct Entry {
     const char* name;
@@ -72,21 +74,21 @@ DecoderConfig configFromTerminfo(bool utf8) {
       {"kLFT5", NamedKey::Left, kCtrl},   {"kRIT5", NamedKey::Right, kCtrl},
       {"kHOM5", NamedKey::Home, kCtrl},   {"kEND5", NamedKey::End, kCtrl},
       {"kPRV5", NamedKey::PageUp, kCtrl}, {"kNXT5", NamedKey::PageDown, kCtrl},
+      {"kcbt", NamedKey::Tab, kShift},
   };
   DecoderConfig config;
   config.utf8 = utf8;
   for (const Entry& entry : kEntries) {
     std::string bytes = terminfoString(entry.name);
     if (bytes.size() >= 2 && bytes[0] == '\x1B')
-      config.terminfoKeys.push_back({bytes, namedKeyCode(entry.key, entry.modifiers)});
+      config.terminfoKeys.push_back({bytes, entry.key, entry.modifiers});
   }
-  std::string backTab = terminfoString("kcbt");
-  if (backTab.size() >= 2 && backTab[0] == '\x1B')
-    config.terminfoKeys.push_back({backTab, dos::kShiftTab});
   std::string backspace = terminfoString("kbs");
   if (backspace.size() == 1) config.backspaceByte = static_cast<std::uint8_t>(backspace[0]);
   return config;
 }
+
+namespace {
 
 std::chrono::milliseconds escapeDelayFromEnvironment() {
   const char* value = std::getenv("ESCDELAY");

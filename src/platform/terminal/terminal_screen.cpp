@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/cp437_unicode.h"
+#include "platform/terminal/terminal_session.h"
 
 namespace terminal {
 
@@ -140,6 +141,7 @@ struct TerminalStrings {
   std::string sgr0, bold, reverse, underline, blink, originalPair, clear;
   std::string carriageReturn, cursorRightOne, cursorLeftOne, cursorUpOne, cursorDownOne;
   std::string hideCursor, showCursor, eraseToEnd;
+  std::string underlineCursor, blockCursor;  // cursor styles, where terminfo can set them back
   const char* setForeground = nullptr;
   const char* setBackground = nullptr;
   const char* cursorAddress = nullptr;
@@ -201,6 +203,9 @@ std::string escapeCapability(const char* name) {
   return text.size() > 1 && text[0] == '\x1B' ? text : "";
 }
 
+// DECSCUSR styles, as terminfo's Ss takes them: the PC's cursor blinks.
+constexpr int kBlinkingBlock = 1, kBlinkingUnderline = 3;
+
 void loadTerminalStrings() {
   TerminalStrings& t = direct.strings;
   t.sgr0 = capabilityText("sgr0");
@@ -229,6 +234,10 @@ void loadTerminalStrings() {
   t.rowAddress = rawCapability("vpa");
   t.eraseCharacters = rawCapability("ech");
   t.repeatCharacter = rawCapability("rep");
+  if (hasCursorStyles()) {
+    t.underlineCursor = withParameters(rawCapability("Ss"), kBlinkingUnderline);
+    t.blockCursor = withParameters(rawCapability("Ss"), kBlinkingBlock);
+  }
   t.eraseKeepsBackground = tigetflag(const_cast<char*>("bce")) > 0;
   for (int colour = 0; colour < 16; ++colour) {
     t.foregrounds[colour] = withParameters(t.setForeground, colour);
@@ -298,7 +307,8 @@ void setPen(const Rendition& look) {
 }
 
 bool plainBlank(const TerminalCell& cell) {
-  return platform::kCp437ToUnicode[cell.ch] == U' ' && !(cell.look.attributes & (A_REVERSE | A_UNDERLINE));
+  return platform::kCp437ToUnicode[cell.ch] == U' ' &&
+         !(cell.look.attributes & (A_REVERSE | A_UNDERLINE));
 }
 
 bool sameExactly(const TerminalCell& a, const TerminalCell& b) {
@@ -537,7 +547,14 @@ void writeDirect() {
   direct.bytes.clear();
 }
 
+// The notice is drawn by curses in the terminal's own colours: the pen the
+// direct output left (a menu's colours) is reset first, as curses does not
+// know of it.
 void drawNotice() {
+  const TerminalStrings& t = direct.strings;
+  direct.bytes += t.sgr0 + t.originalPair;
+  direct.penKnown = false;
+  writeDirect();
   erase();
   std::string size =
       "(now " + std::to_string(display.width) + " x " + std::to_string(display.height) + ")";
@@ -601,10 +618,26 @@ void hideCursorFirst(bool visible) {
     direct.bytes += direct.strings.hideCursor;
 }
 
+// The shape of the PC's cursor as the terminal's cursor style: the underline
+// of scan lines 6 to 7 that the editor shows, a block for a shape that starts
+// in the upper half of the character cell.
+const std::string& cursorStyleOf(std::uint16_t shape) {
+  constexpr int kLowerHalf = 4;  // of the 8 scan lines of a colour adapter's cell
+  int firstLine = (shape >> 8) & 0x1F;
+  return firstLine >= kLowerHalf ? direct.strings.underlineCursor : direct.strings.blockCursor;
+}
+
 void showCursorLast(bool visible) {
-  if (visible && (!display.cursorShown || display.repaintAll))
-    direct.bytes += direct.strings.showCursor;
   const platform::VideoState& video = platform::machine.video;
+  bool appears = visible && (!display.cursorShown || display.repaintAll);
+  if (appears) direct.bytes += direct.strings.showCursor;
+  const std::string& style = cursorStyleOf(video.cursorShape);
+  if (visible && !style.empty() && (appears || video.cursorShape != display.cursorShape)) {
+    // Set before the bytes go out: a way out from now on puts the style back.
+    session.cursorStyled = 1;
+    direct.bytes += style;
+  }
+  display.cursorShape = video.cursorShape;
   display.cursorShown = visible;
   display.cursorColumn = video.cursorColumn;
   display.cursorRow = video.cursorRow;

@@ -16,6 +16,7 @@ struct DisplayState {
   bool repaintAll = true;      // the terminal's screen is unknown
   platform::Cell shown[platform::kRows][platform::kColumns];
   bool cursorShown = false;
+  std::uint16_t cursorShape = 0;  // the shape shown last
   int cursorColumn = -1, cursorRow = -1;
   short colourPair[16][8] = {};  // curses pair for (foreground, background); 0 = not made yet
   short nextPair = 1;

@@ -24,6 +24,18 @@ namespace {
 constexpr const char* kInputOn = "\x1B[?1000h\x1B[?1002h\x1B[?1003h\x1B[?1006h\x1B[?2004h";
 constexpr const char* kInputOff = "\x1B[?2004l\x1B[?1006l\x1B[?1003l\x1B[?1002l\x1B[?1000l";
 
+// Terminals of xterm's family send Alt with a key as an 8-bit character
+// unless metaSendsEscape (1036) is on; then as Esc and the key, which a PC's
+// Alt combinations are read from.  The terminal's own setting is saved first
+// and put back (XTSAVE, XTRESTORE), so that it stays as the user had it
+// without a question to the terminal and an answer to wait for.
+constexpr const char* kAltAsEscapeOn = "\x1B[?1036s\x1B[?1036h";
+constexpr const char* kAltAsEscapeOff = "\x1B[?1036r";
+// Their terminfo entries name xterm's 8-bit input mode as the meta mode
+// (smm); terminals that send Alt as Esc anyway (rxvt, st, tmux, the Linux
+// console) have no such entry, and are not sent a mode they lack.
+constexpr const char* kXtermMetaMode = "\x1B[?1034h";
+
 constexpr int kTerminationSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
 constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 
@@ -40,10 +52,18 @@ void writeAll(const std::string& text) {
   writeAll(text.data(), text.size());
 }
 
+// Async-signal-safe.
+void giveCursorStyleBack() {
+  if (!session.cursorStyled) return;
+  session.cursorStyled = 0;
+  writeAll(session.cursorStyleBack);
+}
+
 // Async-signal-safe: only write(2) and tcsetattr(3).
 void giveBackFromSignal() {
   if (!session.active) return;
   session.active = false;
+  giveCursorStyleBack();
   writeAll(session.leaveModes);
   tcsetattr(STDIN_FILENO, TCSADRAIN, &session.original);
 }
@@ -203,6 +223,20 @@ void setProgramModes() {
   def_prog_mode();
 }
 
+// The modes the editor runs the terminal in, and the ones that give it back.
+// Keypad transmit (smkx) makes the terminal send the key strings its
+// terminfo entry names; without it some (st) send others for Delete, Insert
+// and Ctrl+End.
+void chooseEditorModes() {
+  std::string keypadOn = terminfoString("smkx"), keypadOff = terminfoString("rmkx");
+  if (keypadOn.empty() || keypadOff.empty()) keypadOn = keypadOff = "";
+  bool altAsEscape = terminfoString("smm") == kXtermMetaMode;
+  session.editorModes = kInputOn + keypadOn + (altAsEscape ? kAltAsEscapeOn : "");
+  session.shellModes = (altAsEscape ? kAltAsEscapeOff : "") + keypadOff + kInputOff;
+  session.cursorStyleBack = hasCursorStyles() ? terminfoString("Se") : "";
+  session.cursorStyled = 0;
+}
+
 void atExit() {
   closeSession();
 }
@@ -253,13 +287,13 @@ bool openSession() {
   // would only cost system calls and split the output into small writes.
   typeahead(-1);
   keypad(stdscr, FALSE);
-  meta(stdscr, TRUE);
   setProgramModes();
-  session.enterModes = terminfoString("smcup") + kInputOn;
-  session.leaveModes = std::string(kInputOff) + terminfoString("sgr0") + terminfoString("cnorm") +
+  chooseEditorModes();
+  session.enterModes = terminfoString("smcup") + session.editorModes;
+  session.leaveModes = session.shellModes + terminfoString("sgr0") + terminfoString("cnorm") +
                        terminfoString("rmcup");
   refresh();  // enters the alternate screen and clears it
-  writeAll(kInputOn);
+  writeAll(session.editorModes);
   session.active = true;
   static bool registered = false;
   if (!registered) registered = std::atexit(atExit) == 0;
@@ -271,7 +305,8 @@ void closeSession() {
   session.active = session.stopped = false;
   // The screen shows and hides the cursor itself, so curses does not know to
   // show it again.
-  writeAll(kInputOff + terminfoString("cnorm"));
+  giveCursorStyleBack();
+  writeAll(session.shellModes + terminfoString("cnorm"));
   endwin();
   tcsetattr(STDIN_FILENO, TCSADRAIN, &session.original);
   removeHandlers();
@@ -281,6 +316,10 @@ void closeSession() {
 std::string terminfoString(const char* name) {
   const char* value = tigetstr(const_cast<char*>(name));
   return value && value != reinterpret_cast<const char*>(-1) ? value : "";
+}
+
+bool hasCursorStyles() {
+  return !terminfoString("Ss").empty() && !terminfoString("Se").empty();
 }
 
 void endOnHangUp() {

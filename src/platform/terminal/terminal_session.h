@@ -14,10 +14,17 @@ struct SessionState {
   bool stopped = false;        // given back for a job-control stop
   termios original{};          // as the shell had it
   termios program{};           // as the editor runs it
-  std::string enterModes;      // mouse reporting, bracketed paste on (sent again after a stop)
-  std::string leaveModes;      // those off, attributes off, cursor on, alternate screen off
+  std::string editorModes;     // mouse reporting, bracketed paste, keypad transmit, Alt as Esc
+  std::string shellModes;      // those given back as the terminal had them
+  std::string enterModes;      // alternate screen, the editor's modes (sent again after a stop)
+  std::string leaveModes;      // the shell's modes, attributes off, cursor on, alternate screen off
   int wakePipe[2] = {-1, -1};  // SIGWINCH and SIGCONT write a byte here to end a wait
   std::string terminalType;    // the terminfo entry in use
+
+  // The screen sets the cursor's style where the terminal has styles; the
+  // terminal's own (Se) is put back on the way out when it did.
+  std::string cursorStyleBack;
+  volatile sig_atomic_t cursorStyled = 0;
 };
 
 extern SessionState session;
@@ -37,6 +44,10 @@ void closeSession();
 
 // A string capability of the terminfo entry in use; "" when it has none.
 std::string terminfoString(const char* name);
+
+// Whether the entry can set the cursor's style (Ss) and set it back to the
+// terminal's own (Se).
+bool hasCursorStyles();
 
 // Terminal end of file or hang-up: give the terminal back and end as SIGHUP would.
 [[noreturn]] void endOnHangUp();
