@@ -15,7 +15,8 @@ struct SessionState {
   termios original{};          // as the shell had it
   termios program{};           // as the editor runs it
   std::string enterModes;      // mouse reporting, bracketed paste on (sent again after a stop)
-  std::string leaveModes;      // those off, attributes off, cursor on, alternate screen off
+  std::string leaveModes;      // those off, attributes off, cursor on, alternate screen off:
+                               // all that any way out sends to give the terminal back
   int wakePipe[2] = {-1, -1};  // SIGWINCH and SIGCONT write a byte here to end a wait
   std::string terminalType;    // the terminfo entry in use
 };
