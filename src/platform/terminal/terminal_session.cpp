@@ -6,6 +6,7 @@
 #include <term.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -307,6 +308,13 @@ bool openSession() {
     closeWakePipe();
     return false;
   }
+  session.enterModes = terminfoString("smcup") + kInputOn;
+  session.leaveModes = std::string(kInputOff) + terminfoString("sgr0") + terminfoString("cnorm") +
+                       toTheLastRow() + terminfoString("rmcup");
+  // From the first change of a mode on, a signal gives the terminal back.
+  session.program = session.original;
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  session.active = true;
   raw();
   noecho();
   nonl();
@@ -317,12 +325,8 @@ bool openSession() {
   keypad(stdscr, FALSE);
   meta(stdscr, TRUE);
   setProgramModes();
-  session.enterModes = terminfoString("smcup") + kInputOn;
-  session.leaveModes = std::string(kInputOff) + terminfoString("sgr0") + terminfoString("cnorm") +
-                       toTheLastRow() + terminfoString("rmcup");
   refresh();  // enters the alternate screen and clears it
   writeAll(kInputOn);
-  session.active = true;
   static bool registered = false;
   if (!registered) registered = std::atexit(atExit) == 0;
   return true;
