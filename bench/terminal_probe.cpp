@@ -461,6 +461,35 @@ void measurePastes(const std::string& directory) {
   finish(editor);
 }
 
+// The editor's resident memory now, from the kernel's account of it.
+double residentMegabytes(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("VmRSS:", 0) == 0) return std::atof(line.c_str() + 6) / 1024.0;
+  return 0;
+}
+
+// Ten megabytes of keys pasted at the main screen, where nothing reads them:
+// the type-ahead keeps what it has room for, so memory stays near where it was.
+void measureMainScreenPaste(const std::string& directory) {
+  constexpr std::size_t kPasteBytes = 10 * 1024 * 1024;
+  Editor editor;
+  if (!start(editor, directory)) return;
+  settle(editor, kSettleQuiet);
+  waitIdle(editor);
+  double before = residentMegabytes(editor.pid);
+  send(editor, "\x1B[200~" + std::string(kPasteBytes, 'x') + "\x1B[201~");
+  waitIdle(editor);
+  double after = residentMegabytes(editor.pid);
+  char note[64];
+  std::snprintf(note, sizeof note, "%.1f MB before, %.1f MB after", before, after);
+  addBenchRow({kSection, "memory grown by 10 MB pasted at the main screen", after - before, "MB", 1,
+               "target", note});
+  kill(editor.pid, SIGTERM);
+  finish(editor);
+}
+
 void writeDocument(const std::string& directory) {
   buildGeneratedDocument(4, false);
   measureDocument();
@@ -552,6 +581,7 @@ void measureTerminal() {
   measureStartUp(directory);
   measureSession(directory);
   measurePastes(directory);
+  measureMainScreenPaste(directory);
   removeBenchMachine(directory);
 #else
   addBenchRow(

@@ -6,6 +6,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -382,6 +383,52 @@ TEST(SaveFlow, AFailingDiskLeavesTheOldFilesUntouched) {
     EXPECT_EQ(filesOn(ed), (std::vector<std::string>{"TEST.KMT", "TEST.KMU"})) << "no temporaries";
     EXPECT_STREQ(editor.fileMenu.shownFileName, "") << "a failed save shows no name";
   }
+}
+
+// The same with the signal a write past the limit raises at its default
+// action, which ends a program: the editor must not end by it.  In a child
+// process, which reports what the user saw and what the files hold.
+TEST(SaveFlow, ASavePastTheFileSizeLimitFailsAndTheEditorGoesOn) {
+  int report[2];
+  ASSERT_EQ(pipe(report), 0);
+  pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    close(report[0]);
+    signal(SIGXFSZ, SIG_DFL);
+    std::string seen;
+    {
+      Scenario ed;
+      ed.writeFile("TEST.KMU", "old compiled");
+      ed.writeFile("TEST.KMT", "old text");
+      rlimit limit{};
+      getrlimit(RLIMIT_FSIZE, &limit);
+      limit.rlim_cur = 20;
+      setrlimit(RLIMIT_FSIZE, &limit);
+      saveAs(ed, "test");
+      Bytes compiled = ed.fileBytes("TEST.KMU"), text = ed.fileBytes("TEST.KMT");
+      seen = ed.statusMessage() + "|" + std::string(compiled.begin(), compiled.end()) + "|" +
+             std::string(text.begin(), text.end());
+      for (const std::string& name : filesOn(ed)) seen += "|" + name;
+      closeBox(ed).moveTo(58, 1);
+      seen += "|" + ed.statusMessage();
+    }
+    [[maybe_unused]] ssize_t written = write(report[1], seen.data(), seen.size());
+    _exit(0);
+  }
+  close(report[1]);
+  std::string seen;
+  char buffer[512];
+  for (ssize_t count; (count = read(report[0], buffer, sizeof buffer)) > 0;)
+    seen.append(buffer, static_cast<std::size_t>(count));
+  close(report[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+      << (WIFSIGNALED(status) ? strsignal(WTERMSIG(status)) : "exit status") << " " << status;
+  EXPECT_EQ(seen,
+            "Disk I/O Error, Abort Save|old compiled|old text|TEST.KMT|TEST.KMU|"
+            "Disk I/O or End of Menu Editing");
 }
 
 void addBigMenus(int menus, int keysPerOption) {

@@ -93,6 +93,32 @@ TEST(Console, ExtendedKeysAreZeroThenTheScanCode) {
   EXPECT_EQ(platform::dosDirectInput(), -1);
 }
 
+// A full type-ahead takes no more keys: an extended key that no longer fits
+// whole is dropped whole, and the burst that lost keys is told once.
+TEST(Console, TheTypeAheadKeepsWhatFitsAndDropsTheRest) {
+  platform::setBackend(nullptr);
+  platform::resetMachine();
+  using platform::KeyArrival;
+  for (std::size_t i = 0; i + 1 < platform::kTypeAheadBytes; ++i)
+    platform::feedKey('a', KeyArrival::WithPrevious);
+  EXPECT_EQ(platform::takeDroppedBurst(), 0u);
+  platform::feedKey(-59, KeyArrival::WithPrevious);  // two bytes, one left
+  platform::feedKey('b', KeyArrival::WithPrevious);
+  platform::feedKey('c', KeyArrival::WithPrevious);
+  EXPECT_EQ(platform::takeDroppedBurst(), 1u);
+  EXPECT_EQ(platform::takeDroppedBurst(), 0u) << "told once";
+  platform::feedKey('d');  // a burst of its own, also dropped
+  EXPECT_EQ(platform::takeDroppedBurst(), 2u);
+  std::size_t count = 0;
+  int last = -1;
+  for (int byte; (byte = platform::dosDirectInput()) >= 0; ++count) last = byte;
+  EXPECT_EQ(count, platform::kTypeAheadBytes);
+  EXPECT_EQ(last, 'b');
+  platform::feedKey('e');
+  EXPECT_EQ(platform::dosDirectInput(), 'e') << "room again once read";
+  EXPECT_EQ(platform::takeDroppedBurst(), 0u);
+}
+
 TEST(DosNames, ValidNames) {
   for (const char* name : {"A", "TEST.KMT", "ABCDEFGH.KMU", "a-b_c.x", "NAME"})
     EXPECT_TRUE(platform::isValidDosName(name)) << name;

@@ -154,6 +154,23 @@ TEST(MainLoop, KeysAreLeftInTheTypeAhead) {
   EXPECT_EQ(platform::machine.console.typeAhead.size(), 3u);
 }
 
+// Keys pasted at the main screen, where nothing reads them, wait in the
+// type-ahead only as far as it has room: the rest are dropped with one bell
+// for the paste, and one for each burst that comes while it is full.  The
+// editor goes on answering the mouse, and a field it opens takes new keys.
+TEST(MainLoop, KeysBeyondTheTypeAheadAreDroppedWithOneBellPerBurst) {
+  Scenario ed;
+  ed.paste(std::string(1'000'000, 'x'));
+  EXPECT_EQ(ed.bells(), 1);
+  ed.paste("more").type("z");
+  EXPECT_EQ(ed.bells(), 3);
+  ed.moveTo(58, 1);
+  EXPECT_EQ(ed.statusMessage(), "Disk I/O or End of Menu Editing");
+  ed.clickAt(20, 4).click().type("Edit").key(keys::Enter);
+  EXPECT_EQ(ed.textAt(2, 6, 6), "Edit  ");
+  EXPECT_EQ(ed.bells(), 3);
+}
+
 TEST(StartUp, BuildsTheDefaultDocument) {
   Scenario ed;
   ASSERT_EQ(menuData.macroCount(), 4);

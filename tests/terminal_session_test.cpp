@@ -1,9 +1,10 @@
 // The terminal session in a pseudo-terminal: the modes it puts the terminal
 // in and gives back on every way out, for the terminfo entries of the
 // terminals users run, read back through the bench's terminal emulator; and
-// its crash handling: a program that faults while it holds the terminal gives
-// the terminal back and then still reaches the handler that was there before
-// (a sanitizer's prints its report).
+// its signal handling: a program that faults while it holds the terminal
+// gives the terminal back and then still reaches the handler that was there
+// before (a sanitizer's prints its report), and any other signal that ends a
+// program gives it back before the program ends.
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
@@ -12,16 +13,21 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/terminal/terminal_backend.h"
 #include "vt_screen.h"
 
 namespace {
 
-// What the terminal is sent when the editor gives it back.
+// What the terminal is sent when the editor takes it (the last of its modes)
+// and when it gives it back.
+constexpr const char* kPasteMarksOn = "\x1B[?2004h";
 constexpr const char* kMouseOff = "\x1B[?1000l";
 constexpr const char* kMainScreen = "\x1B[?1049l";
 // The address the crashing child writes to: far below any mapping.
@@ -182,6 +188,85 @@ TEST(TerminalSession, CrashWithTheDefaultActionEndsByTheSignal) {
                                  signal == SIGSEGV ? writeToBadAddress : callAbort);
     EXPECT_TRUE(WIFSIGNALED(crash.status) && WTERMSIG(crash.status) == signal) << crash.status;
     EXPECT_NE(crash.output.find(kMainScreen), std::string::npos) << crash.output;
+  }
+}
+
+struct SignalledRun {
+  int status = 0;      // from waitpid
+  std::string output;  // everything the child wrote to the terminal
+  termios modes{};     // the terminal's line modes after the child ended
+};
+
+// Runs a child in a pseudo-terminal that opens the terminal session and
+// waits; once the session is open, the child is sent each of `signals` in
+// turn.  `disposition` is each signal's action when the session opens.
+SignalledRun signalSession(const std::vector<int>& signals, void (*disposition)(int)) {
+  SignalledRun ending;
+  winsize size{};
+  size.ws_row = 25;
+  size.ws_col = 80;
+  int master = -1;
+  pid_t pid = forkpty(&master, nullptr, nullptr, &size);
+  if (pid < 0) return ending;
+  if (pid == 0) {
+    setenv("TERM", "xterm-256color", 1);
+    setenv("LANG", "C.UTF-8", 1);
+    sigset_t all;
+    sigfillset(&all);
+    sigprocmask(SIG_UNBLOCK, &all, nullptr);
+    for (int signal : signals) std::signal(signal, disposition);
+    std::signal(SIGTERM, SIG_DFL);
+    auto backend = makeTerminalBackend();
+    if (!platform::machine.mouse.installed) _exit(3);  // the session did not open
+    for (;;) pause();
+  }
+  char buffer[4096];
+  bool sent = false;
+  for (;;) {
+    pollfd in{master, POLLIN, 0};
+    if (poll(&in, 1, 10000) <= 0) break;
+    ssize_t count = read(master, buffer, sizeof buffer);
+    if (count <= 0) break;  // EIO: the child has closed its side
+    ending.output.append(buffer, static_cast<std::size_t>(count));
+    if (!sent && ending.output.find(kPasteMarksOn) != std::string::npos) {
+      for (int signal : signals) kill(pid, signal);
+      sent = true;
+    }
+  }
+  tcgetattr(master, &ending.modes);  // the modes of the terminal's own side
+  if (!sent) kill(pid, SIGKILL);
+  waitpid(pid, &ending.status, 0);
+  close(master);
+  return ending;
+}
+
+// Every signal whose default action ends a program, sent from outside: the
+// terminal gets its modes back (mouse reporting off, the main screen, line
+// editing and echo on), then the program ends by that signal.
+TEST(TerminalSession, EverySignalThatEndsTheProgramGivesTheTerminalBackFirst) {
+  std::vector<int> signals = {SIGTERM, SIGHUP,    SIGINT,    SIGQUIT, SIGUSR1,  SIGUSR2, SIGALRM,
+                              SIGPIPE, SIGXCPU,   SIGVTALRM, SIGPROF, SIGSYS,   SIGTRAP, SIGPWR,
+                              SIGIO,   SIGSTKFLT, SIGABRT,   SIGSEGV, SIGRTMIN, SIGRTMAX};
+  for (int signal : signals) {
+    SCOPED_TRACE(strsignal(signal));
+    SignalledRun ending = signalSession({signal}, SIG_DFL);
+    std::size_t opened = ending.output.find(kPasteMarksOn);
+    ASSERT_NE(opened, std::string::npos) << ending.output;
+    EXPECT_NE(ending.output.find(kMouseOff, opened), std::string::npos) << ending.output;
+    EXPECT_NE(ending.output.find(kMainScreen, opened), std::string::npos) << ending.output;
+    EXPECT_TRUE((ending.modes.c_lflag & ICANON) && (ending.modes.c_lflag & ECHO));
+    EXPECT_TRUE(WIFSIGNALED(ending.status) && WTERMSIG(ending.status) == signal) << ending.status;
+  }
+}
+
+// A signal that was ignored when the editor started (SIGINT and SIGQUIT for
+// a command a shell runs in the background) does not end it later.
+TEST(TerminalSession, ASignalIgnoredAtTheStartStaysIgnored) {
+  for (int signal : {SIGINT, SIGUSR1, SIGHUP}) {
+    SCOPED_TRACE(strsignal(signal));
+    SignalledRun ending = signalSession({signal, SIGTERM}, SIG_IGN);
+    EXPECT_TRUE(WIFSIGNALED(ending.status) && WTERMSIG(ending.status) == SIGTERM) << ending.status;
+    EXPECT_TRUE((ending.modes.c_lflag & ICANON) && (ending.modes.c_lflag & ECHO));
   }
 }
 

@@ -232,9 +232,13 @@ class TmuxEditor {
 class TerminalInTmux : public ::testing::Test {
  protected:
   // The editor once, then the shell reports how it ended and, after a line
-  // of input, starts a second instance in the same terminal.
-  static std::string script() {
-    return "eval \"$MME\"; echo \"editor ended $?\"; read line; eval \"$MME\"";
+  // of input, starts a second instance in the same terminal.  The shell runs
+  // with job control, as one at a terminal does: the editor runs in a
+  // process group of its own whose parent is in another, so that a stop
+  // really stops it until a continue.  (The subshell waits for the editor
+  // without job control, so the shell does not take the terminal meanwhile.)
+  virtual std::string script() const {
+    return "set -m; (eval \"$MME\"; echo \"editor ended $?\"); read line; eval \"$MME\"";
   }
 
   void SetUp() override {
@@ -349,6 +353,12 @@ bool waitForState(TmuxEditor& editor, const std::string& format, const std::stri
   return false;
 }
 
+// The state letter `ps` gives the process: S sleeping, T stopped.
+char processState(const std::string& pid) {
+  std::string state = run("ps -o stat= -p " + pid);
+  return state.empty() ? '?' : state[0];
+}
+
 // The pane as cells, read back through the emulator from tmux's own account
 // of it (colours and attributes as escape sequences).
 vt::Screen paneCells(TmuxEditor& editor) {
@@ -388,6 +398,7 @@ TEST_F(TerminalInTmux, StopAndContinueShowTheScreenAsItWas) {
     ASSERT_EQ(std::system(("kill -TSTP " + pid).c_str()), 0);
     ASSERT_TRUE(waitForState(editor_, "#{alternate_on} #{mouse_any_flag}", "0 0"))
         << "the stop did not give the terminal back";
+    EXPECT_EQ(processState(pid), 'T') << "the editor runs on";
     ASSERT_EQ(std::system(("kill -CONT " + pid).c_str()), 0);
     ASSERT_TRUE(waitForState(editor_, "#{alternate_on} #{mouse_any_flag}", "1 1"));
     editor_.settle();
@@ -410,6 +421,38 @@ TEST_F(TerminalInTmux, StopAndContinueShowTheScreenAsItWas) {
   editor_.click(11, 16, 2);  // closes the pop-up
   editor_.moveTo(58, 1);
   EXPECT_TRUE(editor_.waitFor(24, kFileStatus)) << "the editor no longer answers the mouse";
+}
+
+// The editor as `tmux new ... 'mme'` starts it: in the window's first process
+// group, where every parent is in the group or outside the terminal's
+// session.  The group is orphaned, so the kernel discards the stop of a
+// SIGTSTP, and nothing would send the continue.
+class OrphanedInTmux : public TerminalInTmux {
+ protected:
+  std::string script() const override {
+    return "eval \"$MME\"; echo \"editor ended $?\"; read line";
+  }
+};
+
+// A stop that cannot happen leaves the editor as it was: in the terminal,
+// with the screen unchanged and answering the mouse, not running on unseen.
+TEST_F(OrphanedInTmux, AStopThatTheKernelDiscardsLeavesTheTerminalToTheEditor) {
+  std::string pid = editor_.editorPid();
+  ASSERT_FALSE(pid.empty());
+  std::string group = run("ps -o pgid= -p " + pid);
+  group.erase(0, group.find_first_not_of(' '));
+  ASSERT_EQ(group, editor_.paneState("#{pane_pid}") + "\n") << "not in the window's first group";
+  editor_.settle();
+  vt::Screen screen = paneCells(editor_);
+  ASSERT_EQ(std::system(("kill -TSTP " + pid).c_str()), 0);
+  editor_.settle();
+  EXPECT_NE(processState(pid), 'T');
+  EXPECT_TRUE(waitForState(editor_, "#{alternate_on} #{mouse_any_flag}", "1 1"))
+      << "the terminal stayed given back";
+  EXPECT_EQ(cellsLookingDifferent(paneCells(editor_), screen), 0) << editor_.screenText();
+  editor_.moveTo(58, 1);
+  EXPECT_TRUE(editor_.waitFor(24, kFileStatus)) << "the editor no longer answers the mouse";
+  EXPECT_EQ(editor_.paneState("#{alternate_on}"), "1") << "it answered on the shell's screen";
 }
 
 // One user action of an editing run, with what the screen shows after it.

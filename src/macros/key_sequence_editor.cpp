@@ -6,6 +6,7 @@
 #include "editors/editor_state.h"
 #include "macros/key_layout.h"
 #include "model/key_names.h"
+#include "platform/platform.h"
 #include "ui/input.h"
 #include "ui/mouse.h"
 #include "ui/screen.h"
@@ -33,6 +34,9 @@ static_assert(sizeof kWindowTop - 1 == kWindowWidth);
 
 constexpr char kHelp[] = "L_Btn/Ins, R_Btn/Del";
 constexpr char kTooLong[] = "Macro Key Too Long";
+
+// A paste of the longest sequence finds room in the type-ahead.
+static_assert(platform::kTypeAheadBytes >= 2 * kMaxKeys);
 
 // Once the end reaches this column of the last row, the sequence may grow
 // no further.

@@ -161,12 +161,25 @@ void feedKey(int code, KeyArrival arrival) {
   ConsoleState& console = machine.console;
   if (arrival == KeyArrival::Alone || console.lastBurst == 0) ++console.lastBurst;
   std::uint32_t burst = console.lastBurst;
-  if (code > 0 && code < 256) {
+  bool character = code > 0 && code < 256, extended = code < 0 && code > -256;
+  if (!character && !extended) return;
+  if (console.typeAhead.size() + (extended ? 2 : 1) > kTypeAheadBytes) {
+    console.droppedBurst = burst;
+    return;
+  }
+  if (character) {
     console.typeAhead.push_back({static_cast<std::uint8_t>(code), burst});
-  } else if (code < 0 && code > -256) {
+  } else {
     console.typeAhead.push_back({0, burst});
     console.typeAhead.push_back({static_cast<std::uint8_t>(-code), burst});
   }
+}
+
+std::uint32_t takeDroppedBurst() {
+  ConsoleState& console = machine.console;
+  if (console.droppedBurst == console.droppedTold) return 0;
+  console.droppedTold = console.droppedBurst;
+  return console.droppedTold;
 }
 
 bool pointerVisible() {
@@ -312,6 +325,7 @@ void dosDirectOutput(std::uint8_t ch) {
 void dosFlushTypeahead() {
   if (currentBackend) currentBackend->pump(PumpMode::Drain);
   machine.console.typeAhead.clear();
+  machine.console.droppedTold = machine.console.droppedBurst;
 }
 
 std::uint32_t keyBurst() {

@@ -65,11 +65,21 @@ struct TypedByte {
   std::uint32_t burst;
 };
 
+// The most bytes the type-ahead buffer holds; keys that arrive while it is
+// full are dropped.  It is room for the longest key sequence a macro can hold
+// (32,758 keys), were every key an extended one of two bytes: no field or
+// window takes more keys than that, so no paste the editor could take whole
+// is cut, while keys that nothing reads (at the main screen) cannot take
+// memory without end.
+constexpr std::size_t kTypeAheadBytes = 65536;
+
 struct ConsoleState {
   std::deque<TypedByte> typeAhead;    // an extended key is 0 then its scan code
   std::deque<MouseEvent> mouseQueue;  // not yet handed to the driver
   std::uint32_t lastBurst = 0;        // the burst of the key fed last
   std::uint32_t readBurst = 0;        // the burst of the byte read last; 0 after a mouse poll
+  std::uint32_t droppedBurst = 0;     // the last burst that lost keys to a full type-ahead
+  std::uint32_t droppedTold = 0;      // the last such burst `takeDroppedBurst` told of
 };
 
 struct DriveState {
@@ -125,8 +135,13 @@ constexpr int kKeyOutsideCp437 = -0xFF;
 
 enum class KeyArrival { Alone, WithPrevious };
 // code: 1..255 a character byte, negative an extended key (-scan).  A key that
-// arrives with the previous one joins its burst.
+// arrives with the previous one joins its burst.  A key the type-ahead has no
+// room for is dropped.
 void feedKey(int code, KeyArrival arrival = KeyArrival::Alone);
+// The burst that has lost keys to a full type-ahead since the last call, or
+// 0: each such burst once, so that the user hears of it once.  Keys that a
+// flush of the type-ahead would have thrown away anyway are not told of.
+std::uint32_t takeDroppedBurst();
 
 // The cell as the display shows it: software pointer applied.
 Cell displayedCell(int column, int row);

@@ -1,6 +1,7 @@
 #include "shell/shell.h"
 
 #include <cctype>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -91,6 +92,9 @@ void loadStartFile(const char* name) {
 }
 
 bool startUp(const char* startFile) {
+  // A write past the file-size limit is to fail as on a full disk, with the
+  // save's own message and the old files kept, not end the editor.
+  std::signal(SIGXFSZ, SIG_IGN);
   detectDisplay();
   ui.mouseRegs.ax = 0;
   mouseCall();

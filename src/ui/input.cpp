@@ -23,11 +23,29 @@ bool clicked() {
 // Whether a refusal must be answered: always, unless another key of the same
 // burst was answered before, so that a long paste cannot ring and pause for
 // every key.  All that one key causes is answered, as when it is typed alone.
-bool answerDue(RefusalAnswer& answered) {
-  RefusalAnswer now{platform::keyBurst(), ui.keyboard.keysRead};
+bool answerDue(RefusalAnswer& answered, RefusalAnswer now) {
   if (now.burst != 0 && now.burst == answered.burst && now.key != answered.key) return false;
   answered = now;
   return true;
+}
+
+// The key the editor is handling: the one it read last (of burst 0 once it
+// has polled the mouse since).
+RefusalAnswer keyInHand() {
+  return {platform::keyBurst(), ui.keyboard.keysRead};
+}
+
+// Stands for the keys of a burst that never reached the editor: no key read
+// has this number, so they count as another key of their burst.
+constexpr std::uint32_t kDroppedKeys = UINT32_MAX;
+
+// Keys that found the type-ahead full are lost: the bell says so once for
+// their burst, as for the keys the editor refuses, and is not rung again
+// for a key of that burst that is refused.
+void answerDroppedKeys() {
+  std::uint32_t burst = platform::takeDroppedBurst();
+  if (burst != 0 && answerDue(ui.keyboard.bell, {burst, kDroppedKeys}))
+    platform::dosDirectOutput(7);
 }
 
 }  // namespace
@@ -40,6 +58,7 @@ void pollMouse() {
   ui.mouse.pointerRow = static_cast<std::int16_t>(static_cast<std::int16_t>(ui.mouseRegs.dx) / 8);
   stepButton(ui.mouse.leftButton, ui.mouseRegs.bx & 1);
   stepButton(ui.mouse.rightButton, ui.mouseRegs.bx & 2);
+  answerDroppedKeys();
 }
 
 void confinePointer(int firstColumn, int firstRow, int lastColumn, int lastRow, int column,
@@ -103,11 +122,11 @@ bool waitForAnswer() {
 }
 
 void ringBell() {
-  if (answerDue(ui.keyboard.bell)) platform::dosDirectOutput(7);
+  if (answerDue(ui.keyboard.bell, keyInHand())) platform::dosDirectOutput(7);
 }
 
 void alert() {
   ringBell();
-  if (!answerDue(ui.keyboard.pause)) return;
+  if (!answerDue(ui.keyboard.pause, keyInHand())) return;
   if (platform::Backend* backend = platform::backend()) backend->pause();
 }

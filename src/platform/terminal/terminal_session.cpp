@@ -6,6 +6,7 @@
 #include <term.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -36,8 +37,26 @@ constexpr const char* kAltAsEscapeOff = "\x1B[?1036r";
 // console) have no such entry, and are not sent a mode they lack.
 constexpr const char* kXtermMetaMode = "\x1B[?1034h";
 
-constexpr int kTerminationSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
-constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+// Signals whose default action ends the program.  The faults among them
+// (and the kernel's own traps) are crashes: they go on to the handler that
+// was there before; the rest end the program by the signal once the
+// terminal is given back, and so do the real-time signals (SIGRTMIN to
+// SIGRTMAX, numbers the C library fixes only at run time).  SIGXFSZ is not
+// here: the editor ignores it, so that a write past the file-size limit
+// fails as a full disk does.
+constexpr int kTerminationSignals[] = {
+    SIGTERM,   SIGHUP,  SIGINT,    SIGQUIT, SIGUSR1, SIGUSR2,
+    SIGALRM,   SIGPIPE, SIGVTALRM, SIGPROF, SIGXCPU, SIGIO,
+#ifdef SIGPWR
+    SIGPWR,
+#endif
+#ifdef SIGSTKFLT
+    SIGSTKFLT,
+#endif
+};
+constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS};
+
+SCREEN* cursesScreen = nullptr;
 
 void writeAll(const char* data, std::size_t length) {
   while (length > 0) {
@@ -59,8 +78,17 @@ void giveCursorStyleBack() {
   writeAll(session.cursorStyleBack);
 }
 
-// Async-signal-safe: only write(2) and tcsetattr(3).
-void giveBackFromSignal() {
+void wake() {
+  if (session.wakePipe[1] >= 0) {
+    [[maybe_unused]] ssize_t ignored = write(session.wakePipe[1], "!", 1);
+  }
+}
+
+// Gives the terminal back as the shell had it.  Every way out comes here (a
+// quit, a signal, a stop, a hang-up), so that whatever the session turns on
+// is turned off in this one place: the bytes of `leaveModes`, then the line
+// modes.  Async-signal-safe: only write(2) and tcsetattr(3).
+void restoreTerminal() {
   if (!session.active) return;
   session.active = false;
   giveCursorStyleBack();
@@ -68,10 +96,16 @@ void giveBackFromSignal() {
   tcsetattr(STDIN_FILENO, TCSADRAIN, &session.original);
 }
 
-void wake() {
-  if (session.wakePipe[1] >= 0) {
-    [[maybe_unused]] ssize_t ignored = write(session.wakePipe[1], "!", 1);
-  }
+// Takes the terminal again after it was given back for a stop.  The shell
+// may have changed the modes and drawn over the screen meanwhile, so the
+// modes are set afresh and the screen is painted anew.
+void retakeTerminal() {
+  session.stopped = false;
+  tcsetattr(STDIN_FILENO, TCSADRAIN, &session.program);
+  writeAll(session.enterModes);
+  session.active = true;
+  resizePending = 1;
+  wake();
 }
 
 void onResize(int) {
@@ -89,7 +123,7 @@ struct sigaction previousAction[NSIG];
 // terminal is given back ends the program as the signal would have.
 void onFatalSignal(int signal) {
   int savedErrno = errno;
-  giveBackFromSignal();
+  restoreTerminal();
   errno = savedErrno;
   raise(signal);
 }
@@ -99,7 +133,7 @@ void onFatalSignal(int signal) {
 // (where a report finds the faulting address and stack), its mask and flags.
 void onCrashSignal(int signal, siginfo_t* info, void* context) {
   int savedErrno = errno;
-  giveBackFromSignal();
+  restoreTerminal();
   struct sigaction before = previousAction[signal];
   sigaction(signal, &before, nullptr);
   errno = savedErrno;
@@ -124,29 +158,30 @@ void onCrashSignal(int signal, siginfo_t* info, void* context) {
   }
 }
 
-// After a stop (ours or SIGSTOP from outside) the shell may have changed the
-// modes and drawn over the screen: take the terminal again and repaint.
+// After a stop (ours or SIGSTOP from outside) the terminal is taken again.
 void onContinue(int) {
   if (!session.stopped && !session.active) return;
   int savedErrno = errno;
-  session.stopped = false;
-  tcsetattr(STDIN_FILENO, TCSADRAIN, &session.program);
-  writeAll(session.enterModes);
-  session.active = true;
-  resizePending = 1;
-  wake();
+  retakeTerminal();
   errno = savedErrno;
 }
 
+// A stop from outside (the keys send none): the terminal is given back, then
+// the program stops as SIGTSTP stops it.  In an orphaned process group (the
+// editor as the only program of its terminal, as `tmux new 'mme'` starts it)
+// the kernel discards that stop, since no shell could continue it: the raise
+// returns without a continue, and the editor takes the terminal back at once.
 void onStop(int) {
   int savedErrno = errno;
   if (session.active) {
-    giveBackFromSignal();
+    restoreTerminal();
     session.stopped = true;
   }
   signal(SIGTSTP, SIG_DFL);
   raise(SIGTSTP);
-  // Continued: the stop handler is ours again for the next time.
+  // Here after the continue (whose handler has taken the terminal), or at
+  // once when the stop was discarded.
+  if (session.stopped) retakeTerminal();
   struct sigaction action {};
   action.sa_handler = onStop;
   action.sa_flags = SA_NODEFER;
@@ -167,6 +202,18 @@ void install(int signal, void (*handler)(int), int flags) {
   install(signal, action);
 }
 
+// A signal ignored when the session opens (SIGINT and SIGQUIT for a command
+// that a shell runs in the background, SIGHUP under nohup) stays ignored: it
+// cannot end the program, so the terminal needs nothing from it.
+void installUnlessIgnored(int signal) {
+  struct sigaction current {};
+  if (sigaction(signal, nullptr, &current) == 0 && current.sa_handler == SIG_IGN) {
+    previousAction[signal] = current;
+    return;
+  }
+  install(signal, onFatalSignal, SA_RESETHAND | SA_NODEFER);
+}
+
 constexpr int kSessionSignals[] = {SIGWINCH, SIGCONT, SIGTSTP};
 
 // Installed before curses starts, so that curses keeps its hands off them.
@@ -174,7 +221,8 @@ void installHandlers() {
   install(SIGWINCH, onResize, SA_RESTART);
   install(SIGCONT, onContinue, SA_RESTART);
   install(SIGTSTP, onStop, SA_NODEFER);
-  for (int signal : kTerminationSignals) install(signal, onFatalSignal, SA_RESETHAND | SA_NODEFER);
+  for (int signal : kTerminationSignals) installUnlessIgnored(signal);
+  for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) installUnlessIgnored(signal);
   // On the alternate stack where one is set up, so that a stack overflow is
   // still reported.
   for (int signal : kCrashSignals) {
@@ -190,6 +238,8 @@ void removeHandlers() {
        {std::span<const int>(kSessionSignals), std::span<const int>(kTerminationSignals),
         std::span<const int>(kCrashSignals)})
     for (int signal : signals) sigaction(signal, &previousAction[signal], nullptr);
+  for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal)
+    sigaction(signal, &previousAction[signal], nullptr);
 }
 
 bool openWakePipe() {
@@ -237,6 +287,17 @@ void chooseEditorModes() {
   session.cursorStyled = 0;
 }
 
+// The cursor to the start of the terminal's last row, as curses leaves it,
+// so that on a terminal without an alternate screen the shell's prompt comes
+// below the editor's screen.  Moving down further than any terminal has rows
+// stops at the last one, whatever size the terminal has by then.
+std::string toTheLastRow() {
+  constexpr int kMoreRowsThanAnyTerminal = 1000;
+  std::string down = terminfoString("cud");
+  const char* moves = down.empty() ? nullptr : tiparm(down.c_str(), kMoreRowsThanAnyTerminal);
+  return (moves ? std::string(moves) : std::string()) + "\r";
+}
+
 void atExit() {
   closeSession();
 }
@@ -274,11 +335,21 @@ bool openSession() {
   if (session.active) return true;
   if (tcgetattr(STDIN_FILENO, &session.original) != 0 || !openWakePipe()) return false;
   installHandlers();
-  if (session.terminalType.empty() || !newterm(session.terminalType.c_str(), stdout, stdin)) {
+  if (!session.terminalType.empty())
+    cursesScreen = newterm(session.terminalType.c_str(), stdout, stdin);
+  if (!cursesScreen) {
     removeHandlers();
     closeWakePipe();
     return false;
   }
+  chooseEditorModes();
+  session.enterModes = terminfoString("smcup") + session.editorModes;
+  session.leaveModes = session.shellModes + terminfoString("sgr0") + terminfoString("cnorm") +
+                       toTheLastRow() + terminfoString("rmcup");
+  // From the first change of a mode on, a signal gives the terminal back.
+  session.program = session.original;
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  session.active = true;
   raw();
   noecho();
   nonl();
@@ -288,13 +359,8 @@ bool openSession() {
   typeahead(-1);
   keypad(stdscr, FALSE);
   setProgramModes();
-  chooseEditorModes();
-  session.enterModes = terminfoString("smcup") + session.editorModes;
-  session.leaveModes = session.shellModes + terminfoString("sgr0") + terminfoString("cnorm") +
-                       terminfoString("rmcup");
   refresh();  // enters the alternate screen and clears it
   writeAll(session.editorModes);
-  session.active = true;
   static bool registered = false;
   if (!registered) registered = std::atexit(atExit) == 0;
   return true;
@@ -302,13 +368,12 @@ bool openSession() {
 
 void closeSession() {
   if (!session.active && !session.stopped) return;
-  session.active = session.stopped = false;
-  // The screen shows and hides the cursor itself, so curses does not know to
-  // show it again.
-  giveCursorStyleBack();
-  writeAll(session.shellModes + terminfoString("cnorm"));
-  endwin();
-  tcsetattr(STDIN_FILENO, TCSADRAIN, &session.original);
+  restoreTerminal();
+  session.stopped = false;
+  // The terminal is given back already: curses is let go without the bytes
+  // that endwin would send once more.
+  delscreen(cursesScreen);
+  cursesScreen = nullptr;
   removeHandlers();
   closeWakePipe();
 }

@@ -17,7 +17,8 @@ struct SessionState {
   std::string editorModes;     // mouse reporting, bracketed paste, keypad transmit, Alt as Esc
   std::string shellModes;      // those given back as the terminal had them
   std::string enterModes;      // alternate screen, the editor's modes (sent again after a stop)
-  std::string leaveModes;      // the shell's modes, attributes off, cursor on, alternate screen off
+  std::string leaveModes;      // the shell's modes, attributes off, cursor on, alternate screen
+                               // off: all that any way out sends to give the terminal back
   int wakePipe[2] = {-1, -1};  // SIGWINCH and SIGCONT write a byte here to end a wait
   std::string terminalType;    // the terminfo entry in use
 
