@@ -132,7 +132,10 @@ void BM_SaveToDisk(benchmark::State& state) {
     editor.fileMenu.pendingCompiled.file = nullptr;
     if (result == 0) result = saveTextFile();
     if (result == 0)
-      result = commitPendingFiles({&editor.fileMenu.pendingText, &editor.fileMenu.pendingCompiled});
+      result = commitPendingFiles({&editor.fileMenu.pendingText,
+                                   &editor.fileMenu.pendingCompiled}) == Committed::Replaced
+                   ? 0
+                   : -1;
     state.SetIterationTime(secondsSince(start));
     if (result != 0) {
       state.SkipWithError("the save failed");

@@ -1,8 +1,10 @@
 // The file menu, the save and load flows and the file selector, driven
 // through the whole editor as a user would.
 #include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -13,7 +15,9 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -26,13 +30,18 @@
 
 namespace {
 
-// This test program has its own rename and fsync, which pass every call on to
-// the system: while recording they log a save's renames and the folders it
-// flushes, and fail the rename onto `failOnto`, which leaves the files as a
-// crash between the two renames would.
+// This test program has its own rename, fsync and fchmod, which pass every
+// call on to the system: while recording they log a save's renames and the
+// folders it flushes, and fail the rename onto `failOnto`, which leaves the
+// files as a crash between the two renames would, every flush of a folder
+// when `failFolderFlush` is set, and the fchmod numbered `failChmod` (from 1),
+// as a file system that keeps no permission bits would.
 struct RenameLog {
   bool recording = false;
   std::string failOnto;
+  bool failFolderFlush = false;
+  int failChmod = 0;
+  int chmods = 0;
   std::vector<std::string> steps;  // "rename NAME" (the name replaced), "fsync folder"
 };
 RenameLog renameLog;
@@ -53,9 +62,22 @@ extern "C" int rename(const char* from, const char* to) noexcept {
 
 extern "C" int fsync(int descriptor) {
   struct stat info {};
-  if (renameLog.recording && fstat(descriptor, &info) == 0 && S_ISDIR(info.st_mode))
+  if (renameLog.recording && fstat(descriptor, &info) == 0 && S_ISDIR(info.st_mode)) {
     renameLog.steps.push_back("fsync folder");
+    if (renameLog.failFolderFlush) {
+      errno = EIO;
+      return -1;
+    }
+  }
   return static_cast<int>(syscall(SYS_fsync, descriptor));
+}
+
+extern "C" int fchmod(int descriptor, mode_t mode) noexcept {
+  if (renameLog.recording && ++renameLog.chmods == renameLog.failChmod) {
+    errno = EPERM;
+    return -1;
+  }
+  return static_cast<int>(syscall(SYS_fchmod, descriptor, mode));
 }
 
 namespace {
@@ -335,20 +357,299 @@ TEST(SaveFlow, TheTextFileIsMovedFirstThenTheCompiledFileThenTheFolderIsFlushed)
   EXPECT_EQ(filesOn(ed), (std::vector<std::string>{"TEST.KMT", "TEST.KMU"}));
 }
 
-// A save cut short leaves its temporaries, NAME.KMU or NAME.KMT and six
-// letters or digits; the next save of that name removes them, and nothing else.
-TEST(SaveFlow, TheNextSaveOfANameRemovesItsLeftoverTemporaries) {
-  Scenario ed;
-  for (const char* leftover : {"TEST.KMU.a1B2c3", "TEST.KMT.Zz09Aa"}) ed.writeFile(leftover, "x");
-  const std::vector<std::string> kept = {"OTHER.KMT.a1B2c3", "TEST.KMT.Zz09A",  "TEST.KMT.Zz09Aab",
-                                         "TEST.KMT.Zz-9Aa",  "TEST.KMTxZz09Aa", "test.kmt.Zz09Aa"};
-  for (const std::string& name : kept) ed.writeFile(name, "x");
-  fs::create_directory(ed.drive() / "TEST.KMU.folder");
+// A save cut short leaves its temporary: the file's name, ".mme-partial." and
+// a slot number.  The next save of that name removes those that are the
+// user's and that no save under way holds, and nothing else: files the user
+// named with any suffix stay, also in the folder that a link leads to.
+TEST(SaveFlow, TheNextSaveOfANameRemovesOnlyItsOwnLeftoverTemporaries) {
+  Scenario ed(ScenarioOptions{.extraDrives = "D"});
+  const fs::path other = ed.drive('D');
+  ed.writeFile("real.kmt", "old", 'D');
+  fs::create_symlink(other / "real.kmt", ed.drive() / "TEST.KMT");
+  const std::vector<std::pair<char, std::string>> leftovers = {{'C', "TEST.KMU.mme-partial.0"},
+                                                               {'C', "TEST.KMU.mme-partial.15"},
+                                                               {'D', "real.kmt.mme-partial.3"}};
+  for (const auto& [drive, name] : leftovers) ed.writeFile(name, "x", drive);
+  std::vector<std::string> keptOnC = {
+      "TEST.KMU.backup",         "TEST.KMU.old123",         "TEST.KMU.2024v1",
+      "TEST.KMU.a1B2c3",         "TEST.KMU.000000",         "TEST.KMU.ZZZZZZ",
+      "TEST.KMUxa1B2c3",         "OTHER.KMU.mme-partial.0", "test.kmu.mme-partial.0",
+      "TEST.KMU.mme-partial.16", "TEST.KMU.mme-partial.x",  "TEST.KMU.mme-partial.00"};
+  const std::vector<std::string> keptOnD = {"real.kmt.backup", "real.kmt.old123",
+                                            "real.kmt.mme-partial.99"};
+  for (const std::string& name : keptOnC) ed.writeFile(name, "x");
+  for (const std::string& name : keptOnD) ed.writeFile(name, "x", 'D');
+  // A folder at a slot, and a temporary that another save holds locked.
+  fs::create_directory(ed.drive() / "TEST.KMU.mme-partial.1");
+  ed.writeFile("TEST.KMU.mme-partial.2", "x");
+  int held = open((ed.drive() / "TEST.KMU.mme-partial.2").c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_EQ(flock(held, LOCK_EX), 0);
+  keptOnC.insert(keptOnC.end(), {"TEST.KMU.mme-partial.1", "TEST.KMU.mme-partial.2"});
+  if (geteuid() == 0) {  // and one of another user's, which root could remove
+    ed.writeFile("TEST.KMU.mme-partial.4", "x");
+    ASSERT_EQ(chown((ed.drive() / "TEST.KMU.mme-partial.4").c_str(), 12345, 12345), 0);
+    keptOnC.push_back("TEST.KMU.mme-partial.4");
+  }
   saveAs(ed, "test");
-  std::vector<std::string> expected = kept;
-  expected.insert(expected.end(), {"TEST.KMT", "TEST.KMU", "TEST.KMU.folder"});
+  close(held);
+  EXPECT_TRUE(ed.alerts().empty()) << ed.statusMessage();
+  std::vector<std::string> expected = keptOnC;
+  expected.insert(expected.end(), {"TEST.KMT", "TEST.KMU"});
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(filesOn(ed), expected);
+  expected = keptOnD;
+  expected.push_back("real.kmt");
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(filesOn(ed, 'D'), expected);
+  EXPECT_EQ(ed.fileBytes("real.kmt", 'D'), Bytes(kDefaultText.begin(), kDefaultText.end()));
+  EXPECT_EQ(ed.fileBytes("TEST.KMU.backup"), Bytes{'x'});
+}
+
+constexpr uid_t kNobody = 65534;
+constexpr uid_t kOtherUser = 12345;
+constexpr gid_t kOtherGroup = 12346;
+
+std::pair<uid_t, gid_t> ownerOf(const fs::path& path) {
+  struct stat info {};
+  lstat(path.c_str(), &info);
+  return {info.st_uid, info.st_gid};
+}
+
+// Runs its scope as the ordinary user nobody, in the supplementary `groups`
+// only, when the tests run as root, so that permission bits count as they do
+// for every other user: the drive C: and its files become nobody's.  As any
+// other user it changes nothing.
+class OrdinaryUser {
+ public:
+  OrdinaryUser(const Scenario& ed, const std::vector<gid_t>& groups = {}) {
+    if (geteuid() != 0) return;
+    chmod(ed.drive().parent_path().c_str(), 0755);
+    for (const auto& entry : fs::recursive_directory_iterator(ed.drive()))
+      lchown(entry.path().c_str(), kNobody, ownerOf(entry.path()).second);
+    lchown(ed.drive().c_str(), kNobody, kNobody);
+    saved_.resize(static_cast<std::size_t>(getgroups(0, nullptr)));
+    getgroups(static_cast<int>(saved_.size()), saved_.data());
+    if (setgroups(groups.size(), groups.data()) != 0 || setegid(kNobody) != 0 ||
+        seteuid(kNobody) != 0)
+      throw std::runtime_error("cannot become the user nobody");
+    active_ = true;
+  }
+  ~OrdinaryUser() {
+    if (active_ &&
+        (seteuid(0) != 0 || setegid(0) != 0 || setgroups(saved_.size(), saved_.data()) != 0))
+      std::abort();  // the tests after this one would run with the wrong rights
+  }
+  OrdinaryUser(const OrdinaryUser&) = delete;
+  OrdinaryUser& operator=(const OrdinaryUser&) = delete;
+
+ private:
+  bool active_ = false;
+  std::vector<gid_t> saved_;
+};
+
+// A file the user may not write is refused as one that cannot be opened for
+// writing, as the shell's `>` refuses it, and nothing changes.
+TEST(SaveFlow, AFileTheUserMayNotWriteIsRefused) {
+  for (const char* name : {"TEST.KMU", "TEST.KMT"}) {
+    Scenario ed;
+    ed.writeFile("TEST.KMU", "old compiled");
+    ed.writeFile("TEST.KMT", "old text");
+    chmod((ed.drive() / name).c_str(), 0444);
+    {
+      OrdinaryUser user(ed);
+      saveAs(ed, "test");
+    }
+    const std::string message = std::string("File Open Error (~.") + (name + 5) + ")";
+    EXPECT_EQ(ed.alerts(), (std::vector<std::string>{message, "Disk I/O Error, Abort Save"}))
+        << name;
+    EXPECT_EQ(ed.fileBytes("TEST.KMU"),
+              Bytes({'o', 'l', 'd', ' ', 'c', 'o', 'm', 'p', 'i', 'l', 'e', 'd'}));
+    EXPECT_EQ(ed.fileBytes("TEST.KMT"), Bytes({'o', 'l', 'd', ' ', 't', 'e', 'x', 't'}));
+    EXPECT_EQ(filesOn(ed), (std::vector<std::string>{"TEST.KMT", "TEST.KMU"})) << name;
+    EXPECT_EQ(modeOf(ed.drive() / name), 0444u);
+  }
+}
+
+// Root writes a read-only file as the shell lets root write it.
+TEST(SaveFlow, RootMayReplaceAReadOnlyFile) {
+  if (geteuid() != 0) GTEST_SKIP() << "only root may write a file of mode 0444";
+  Scenario ed;
+  ed.writeFile("TEST.KMU", "old");
+  ed.writeFile("TEST.KMT", "old");
+  chmod((ed.drive() / "TEST.KMU").c_str(), 0444);
+  saveAs(ed, "test");
+  EXPECT_TRUE(ed.alerts().empty()) << ed.statusMessage();
+  EXPECT_EQ(ed.fileBytes("TEST.KMU"), fromDump(kDefaultCompiled));
+  EXPECT_EQ(modeOf(ed.drive() / "TEST.KMU"), 0444u);
+}
+
+// In a shared folder anyone may plant a link at a name.  A save follows a
+// link only when it belongs to the user or to the folder's owner, and refuses
+// any other as a file it may not write, with nothing changed.
+TEST(SaveFlow, ALinkIsFollowedOnlyWhenItIsTheUsersOrTheFolderOwners) {
+  if (geteuid() != 0) GTEST_SKIP() << "links of other users can only be planted by root";
+  struct Case {
+    const char* what;
+    const char* name;  // the link
+    uid_t folderOwner, linkOwner;
+    bool followed;
+  };
+  const Case cases[] = {
+      {"another user's link to the text file in a shared folder", "TEST.KMT", 0, kOtherUser, false},
+      {"another user's link to the compiled file", "TEST.KMU", 0, kOtherUser, false},
+      {"another user's link in a third user's folder", "TEST.KMT", kNobody, kOtherUser, false},
+      {"the folder owner's link", "TEST.KMT", kOtherUser, kOtherUser, true},
+      {"the user's own link in another user's folder", "TEST.KMT", kOtherUser, 0, true},
+  };
+  for (const Case& c : cases) {
+    Scenario ed(ScenarioOptions{.extraDrives = "D"});
+    ed.writeFile("victim", "secret", 'D');
+    fs::create_symlink(ed.drive('D') / "victim", ed.drive() / c.name);
+    ASSERT_EQ(lchown((ed.drive() / c.name).c_str(), c.linkOwner, c.linkOwner), 0);
+    ASSERT_EQ(chown(ed.drive().c_str(), c.folderOwner, c.folderOwner), 0);
+    ASSERT_EQ(chmod(ed.drive().c_str(), 01777), 0);
+    saveAs(ed, "test");
+    EXPECT_TRUE(fs::is_symlink(ed.drive() / c.name)) << c.what;
+    if (c.followed) {
+      EXPECT_TRUE(ed.alerts().empty()) << c.what << ": " << ed.statusMessage();
+      EXPECT_NE(ed.fileBytes("victim", 'D'), Bytes({'s', 'e', 'c', 'r', 'e', 't'})) << c.what;
+      continue;
+    }
+    const std::string message = std::string("File Open Error (~.") + (c.name + 5) + ")";
+    EXPECT_EQ(ed.alerts(), (std::vector<std::string>{message, "Disk I/O Error, Abort Save"}))
+        << c.what;
+    EXPECT_EQ(ed.fileBytes("victim", 'D'), Bytes({'s', 'e', 'c', 'r', 'e', 't'})) << c.what;
+    EXPECT_EQ(filesOn(ed), std::vector<std::string>{c.name}) << c.what;
+    EXPECT_EQ(filesOn(ed, 'D'), std::vector<std::string>{"victim"}) << c.what;
+  }
+}
+
+// The new file takes the old one's place with its owner and group where the
+// system allows it: always for root, the group alone for a user who belongs
+// to it.  Otherwise it is the user's, and the save goes on.
+TEST(SaveFlow, AReplacedFileKeepsItsOwnerAndGroupWhereTheSystemAllows) {
+  if (geteuid() != 0) GTEST_SKIP() << "files of other owners and groups can only be made by root";
+  {
+    Scenario ed;
+    ed.writeFile("TEST.KMU", "old");
+    ed.writeFile("TEST.KMT", "old");
+    for (const char* name : {"TEST.KMU", "TEST.KMT"}) {
+      ASSERT_EQ(chown((ed.drive() / name).c_str(), kOtherUser, kOtherGroup), 0);
+      chmod((ed.drive() / name).c_str(), 0640);
+    }
+    saveAs(ed, "test");
+    EXPECT_TRUE(ed.alerts().empty()) << ed.statusMessage();
+    for (const char* name : {"TEST.KMU", "TEST.KMT"}) {
+      EXPECT_EQ(ownerOf(ed.drive() / name), std::make_pair(kOtherUser, kOtherGroup)) << name;
+      EXPECT_EQ(modeOf(ed.drive() / name), 0640u) << name;
+    }
+  }
+  {
+    Scenario ed;
+    ed.writeFile("TEST.KMU", "old");
+    ed.writeFile("TEST.KMT", "old");
+    constexpr gid_t kNotMember = kOtherGroup + 1;
+    ASSERT_EQ(chown((ed.drive() / "TEST.KMU").c_str(), kNobody, kOtherGroup), 0);
+    ASSERT_EQ(chown((ed.drive() / "TEST.KMT").c_str(), kNobody, kNotMember), 0);
+    {
+      OrdinaryUser user(ed, {kOtherGroup});
+      saveAs(ed, "test");
+    }
+    EXPECT_TRUE(ed.alerts().empty()) << ed.statusMessage();
+    EXPECT_EQ(ed.fileBytes("TEST.KMT"), Bytes(kDefaultText.begin(), kDefaultText.end()));
+    EXPECT_EQ(ownerOf(ed.drive() / "TEST.KMU"), std::make_pair(kNobody, kOtherGroup));
+    EXPECT_EQ(ownerOf(ed.drive() / "TEST.KMT"), std::make_pair(kNobody, gid_t{kNobody}))
+        << "a group the user is not in cannot be kept";
+  }
+}
+
+// A file system that refuses the permission bits fails the save as a file
+// that cannot be opened as it must be: the old files stay, and no temporary.
+TEST(SaveFlow, PermissionBitsThatCannotBeKeptFailTheSave) {
+  const std::pair<int, const char*> cases[] = {{1, "File Open Error (~.KMU)"},
+                                               {2, "File Open Error (~.KMT)"}};
+  for (auto [call, message] : cases) {
+    Scenario ed;
+    ed.writeFile("TEST.KMU", "old");
+    ed.writeFile("TEST.KMT", "old");
+    renameLog = RenameLog{.recording = true, .failChmod = call};
+    saveAs(ed, "test");
+    renameLog = RenameLog{};
+    EXPECT_EQ(ed.alerts(), (std::vector<std::string>{message, "Disk I/O Error, Abort Save"}));
+    EXPECT_EQ(ed.fileBytes("TEST.KMU"), Bytes({'o', 'l', 'd'})) << message;
+    EXPECT_EQ(ed.fileBytes("TEST.KMT"), Bytes({'o', 'l', 'd'})) << message;
+    EXPECT_EQ(filesOn(ed), (std::vector<std::string>{"TEST.KMT", "TEST.KMU"})) << message;
+  }
+}
+
+// BASE.KMU and BASE.KMT that lead to one file cannot both be saved: refused
+// before anything is written.  Hard links are two names, each replaced by
+// its own file.
+TEST(SaveFlow, ACompiledAndATextNameThatAreOneFileAreRefusedBeforeAnythingIsWritten) {
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path&)> make;
+  };
+  const Case cases[] = {
+      {"TEST.KMU a link to TEST.KMT",
+       [](const fs::path& c) {
+         std::ofstream(c / "TEST.KMT") << "old";
+         fs::create_symlink("TEST.KMT", c / "TEST.KMU");
+       }},
+      {"TEST.KMT a link to TEST.KMU",
+       [](const fs::path& c) {
+         std::ofstream(c / "TEST.KMU") << "old";
+         fs::create_symlink(c / "TEST.KMU", c / "TEST.KMT");
+       }},
+      {"both links to one file",
+       [](const fs::path& c) {
+         std::ofstream(c / "real") << "old";
+         fs::create_symlink("real", c / "TEST.KMU");
+         fs::create_symlink(c / "real", c / "TEST.KMT");
+       }},
+  };
+  for (const Case& c : cases) {
+    Scenario ed;
+    c.make(ed.drive());
+    const std::vector<std::string> before = filesOn(ed);
+    saveAs(ed, "test");
+    EXPECT_EQ(ed.alerts(),
+              (std::vector<std::string>{"File Open Error (~.KMU)", "Disk I/O Error, Abort Save"}))
+        << c.what;
+    EXPECT_EQ(filesOn(ed), before) << c.what;
+    EXPECT_TRUE(fs::is_symlink(ed.drive() / "TEST.KMU") || fs::is_symlink(ed.drive() / "TEST.KMT"))
+        << c.what;
+    for (const std::string& name : before) {
+      if (!fs::is_symlink(ed.drive() / name)) {
+        EXPECT_EQ(ed.fileBytes(name), Bytes({'o', 'l', 'd'})) << c.what;
+      }
+    }
+  }
+  Scenario ed;
+  ed.writeFile("TEST.KMT", "old");
+  fs::create_hard_link(ed.drive() / "TEST.KMT", ed.drive() / "TEST.KMU");
+  saveAs(ed, "test");
+  EXPECT_TRUE(ed.alerts().empty()) << ed.statusMessage();
+  EXPECT_EQ(ed.fileBytes("TEST.KMU"), fromDump(kDefaultCompiled));
+  EXPECT_EQ(ed.fileBytes("TEST.KMT"), Bytes(kDefaultText.begin(), kDefaultText.end()));
+}
+
+// Once both files are in place the save is done, but a folder that cannot be
+// flushed may still lose the renames in a crash: the editor says so, and
+// shows the name as saved.
+TEST(SaveFlow, AFolderThatCannotBeFlushedIsReportedAsSavedButNotFlushed) {
+  Scenario ed;
+  ed.writeFile("TEST.KMU", "old");
+  ed.writeFile("TEST.KMT", "old");
+  renameLog = RenameLog{.recording = true, .failFolderFlush = true};
+  saveAs(ed, "test");
+  renameLog = RenameLog{};
+  EXPECT_EQ(ed.alerts(), std::vector<std::string>{"Disk I/O Error, Saved but not Flushed"});
+  EXPECT_EQ(ed.statusMessage(), "Disk I/O Error, Saved but not Flushed");
+  EXPECT_EQ(ed.fileBytes("TEST.KMU"), fromDump(kDefaultCompiled));
+  EXPECT_EQ(ed.fileBytes("TEST.KMT"), Bytes(kDefaultText.begin(), kDefaultText.end()));
+  EXPECT_EQ(filesOn(ed), (std::vector<std::string>{"TEST.KMT", "TEST.KMU"}));
+  EXPECT_EQ(titleBarName(ed), "C:TEST.KMT     ");
 }
 
 // A process file-size limit that makes writes fail as on a full disk.
@@ -535,6 +836,57 @@ TEST(LoadFlow, AFileThatCannotBeReadGivesTheDefaultDocument) {
   EXPECT_STREQ(editor.fileMenu.shownFileName, "");
   EXPECT_EQ(titleBarName(ed), "C:GOOD.KMT     ") << "the title bar keeps the last name drawn";
   EXPECT_EQ(ed.textAt(59, 3, 9), std::string(9, ' '));
+}
+
+// A load that waits for ever would hang the whole test program; the alarm
+// ends it instead, which counts as a failure.
+struct HangWatchdog {
+  HangWatchdog() { alarm(120); }
+  ~HangWatchdog() { alarm(0); }
+};
+
+// A FIFO without a writer would hold Load's open for ever.  Anything but a
+// regular file is refused with Load's message, also through a link: when it
+// takes a listed file's place before the choice, and when it is named at
+// start-up.
+TEST(LoadFlow, AnythingButARegularFileIsRefusedWithoutWaiting) {
+  HangWatchdog watchdog;
+  constexpr const char* kCannotOpen = "Disk I/O Error ( Cannot Open ~.KMT File )";
+  struct Case {
+    const char* what;
+    void (*make)(const fs::path& drive);  // puts it at A.KMT
+  };
+  const Case cases[] = {
+      {"a FIFO", [](const fs::path& c) { mkfifo((c / "A.KMT").c_str(), 0644); }},
+      {"a link to a FIFO",
+       [](const fs::path& c) {
+         mkfifo((c / "pipe").c_str(), 0644);
+         fs::create_symlink(c / "pipe", c / "A.KMT");
+       }},
+      {"a link to a device",
+       [](const fs::path& c) { fs::create_symlink("/dev/null", c / "A.KMT"); }},
+      {"a folder", [](const fs::path& c) { fs::create_directory(c / "A.KMT"); }},
+  };
+  for (const Case& c : cases) {
+    Scenario ed;
+    ed.writeFile("A.KMT", kDefaultText);
+    openSelector(ed);
+    ASSERT_EQ(shownFile(ed, 0), "       A.KMT") << c.what;
+    fs::remove(ed.drive() / "A.KMT");
+    c.make(ed.drive());
+    ed.moveTo(66, 5).click().click();
+    EXPECT_EQ(ed.alerts(), std::vector<std::string>{kCannotOpen}) << c.what;
+    EXPECT_EQ(menuData.macroCount(), 4) << c.what;
+    EXPECT_STREQ(editor.fileMenu.shownFileName, "") << c.what;
+  }
+  for (const Case& c : cases) {
+    Scenario ed([&c] {
+      c.make(platform::driveDirectory(2));
+      runEditor("A.KMT");
+    });
+    EXPECT_EQ(ed.alerts(), std::vector<std::string>{kCannotOpen}) << "at start-up: " << c.what;
+    EXPECT_EQ(ed.statusMessage(), kCannotOpen) << "at start-up: " << c.what;
+  }
 }
 
 TEST(LoadFlow, GlobalValuesTheEditorCannotEnterShowAsTheFileHasThem) {

@@ -1,9 +1,13 @@
 // mmetool end to end: the built program run on the known files, on files the
 // editor saved through its file menu, and on hand-broken files; its listings
 // against golden files, its exit codes and messages.
+#include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -21,6 +25,7 @@
 #include "files_known_files.h"
 #include "support/scenario.h"
 #include "support/scratch_folder.h"
+#include "support/shell_command.h"
 
 namespace fs = std::filesystem;
 
@@ -58,18 +63,55 @@ fs::path sourceDir() {
   return dir ? fs::path(dir) : fs::path();
 }
 
-// Runs the built mmetool in `dir` with `arguments`.
-ToolRun mmetool(const fs::path& dir, const std::vector<std::string>& arguments) {
+constexpr uid_t kNobody = 65534;
+
+// How a test runs mmetool beyond its arguments.
+struct ToolOptions {
+  std::string prefix;  // shell words before the program: variables, or a program that runs it
+  // As the ordinary user nobody, in no other group, when the tests run as
+  // root, so that permission bits count as for every other user.
+  bool asOrdinaryUser = false;
+};
+
+// Runs `command` through the shell with its output into `out` and `err`, as
+// the user nobody when the tests run as root; the raw wait status.
+int systemAsOrdinaryUser(const std::string& command, const fs::path& out, const fs::path& err) {
+  pid_t child = fork();
+  if (child == 0) {
+    int outFile = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    int errFile = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (outFile < 0 || errFile < 0 || dup2(outFile, 1) < 0 || dup2(errFile, 2) < 0) _exit(127);
+    if (geteuid() == 0 &&
+        (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0))
+      _exit(127);
+    execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  int raw = -1;
+  if (child > 0) waitpid(child, &raw, 0);
+  return raw;
+}
+
+fs::path mmetoolProgram() {
   const char* binaryDir = std::getenv("MME_BINARY_DIR");
   EXPECT_NE(binaryDir, nullptr);
+  return fs::path(binaryDir ? binaryDir : "") / "mmetool";
+}
+
+// Runs the built mmetool in `dir` with `arguments`.
+ToolRun mmetool(const fs::path& dir, const std::vector<std::string>& arguments,
+                const ToolOptions& options = {}) {
   fs::path capture = fs::temp_directory_path() / ("mmetool_capture_" + std::to_string(getpid()));
   fs::create_directories(capture);
-  std::string command = "cd " + quoted(dir.string()) + " && " +
-                        quoted((fs::path(binaryDir ? binaryDir : "") / "mmetool").string());
+  std::string command = "cd " + quoted(dir.string()) + " && " + options.prefix +
+                        (options.prefix.empty() ? "" : " ") + quoted(mmetoolProgram().string());
   for (const std::string& argument : arguments) command += " " + quoted(argument);
-  command += " >" + quoted((capture / "out").string()) + " 2>" + quoted((capture / "err").string());
+  int raw = options.asOrdinaryUser
+                ? systemAsOrdinaryUser(command, capture / "out", capture / "err")
+                : std::system((command + " >" + quoted((capture / "out").string()) + " 2>" +
+                               quoted((capture / "err").string()))
+                                  .c_str());
   ToolRun run;
-  int raw = std::system(command.c_str());
   run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
   run.out = readText(capture / "out");
   run.err = readText(capture / "err");
@@ -86,7 +128,9 @@ class MmetoolTest : public ::testing::Test {
     writeBytes(dir_ / "DEFAULT.KMU", fromDump(kDefaultCompiled));
   }
 
-  ToolRun run(const std::vector<std::string>& arguments) { return mmetool(dir_, arguments); }
+  ToolRun run(const std::vector<std::string>& arguments, const ToolOptions& options = {}) {
+    return mmetool(dir_, arguments, options);
+  }
 
   std::vector<std::string> files() const {
     std::vector<std::string> names;
@@ -171,6 +215,160 @@ TEST_F(MmetoolTest, CompileWritesThroughALinkToARegularFileOnly) {
     EXPECT_TRUE(fs::is_symlink(dir_ / name)) << name;
   }
   EXPECT_EQ(readBytes(dir_ / "real" / "OUT.KMU"), fromDump(kWorkedExampleCompiled));
+}
+
+// A file beside the output whose name only looks like a temporary is the
+// user's: compile and decompile leave it, also in the folder a link leads to,
+// and remove only the leftover temporaries of their own.
+TEST_F(MmetoolTest, WritesRemoveNoFileButTheirOwnLeftovers) {
+  fs::create_directory(dir_ / "real");
+  writeBytes(dir_ / "real" / "out.kmt", Bytes{'o', 'l', 'd'});
+  fs::create_symlink("real/out.kmt", dir_ / "LINK.KMT");
+  const std::vector<std::string> kept = {"WORKED.KMU.backup",   "WORKED.KMU.old123",
+                                         "WORKED.KMU.2024v1",   "WORKED.KMU.a1B2c3",
+                                         "real/out.kmt.backup", "real/out.kmt.Zz09Aa"};
+  for (const std::string& name : kept) writeBytes(dir_ / name, Bytes{'x'});
+  writeBytes(dir_ / "WORKED.KMU.mme-partial.0", Bytes{'x'});
+  writeBytes(dir_ / "real" / "out.kmt.mme-partial.7", Bytes{'x'});
+  ToolRun compile = run({"compile", "WORKED.KMT"});
+  EXPECT_EQ(compile.status, 0) << compile.err;
+  ToolRun decompile = run({"decompile", "--force", "WORKED.KMU", "LINK.KMT"});
+  EXPECT_EQ(decompile.status, 0) << decompile.err;
+  for (const std::string& name : kept) EXPECT_EQ(readBytes(dir_ / name), Bytes{'x'}) << name;
+  EXPECT_FALSE(fs::exists(dir_ / "WORKED.KMU.mme-partial.0"));
+  EXPECT_FALSE(fs::exists(dir_ / "real" / "out.kmt.mme-partial.7"));
+  EXPECT_EQ(run({"decompile", "WORKED.KMU", "FRESH.KMT"}).status, 0);
+  EXPECT_EQ(readBytes(dir_ / "real" / "out.kmt"), readBytes(dir_ / "FRESH.KMT"));
+}
+
+// Two compiles of one name at the same time each write a whole file of their
+// own and move it into place; neither takes the other's temporary for a
+// leftover.
+TEST_F(MmetoolTest, ConcurrentCompilesOfOneNameEachEndWithAWholeFile) {
+  const std::string program = quoted(mmetoolProgram().string());
+  std::string script = "cd " + quoted(dir_.string()) + " && for i in $(seq 60); do ";
+  for (const char* input : {"WORKED.KMT", "DEFAULT.KMT"}) {
+    script += std::string("{ ") + program + " compile " + input +
+              " SAME.KMU >/dev/null 2>>errors || echo \"$i: " + input + " failed\" >>failed; } & ";
+  }
+  script +=
+      "wait; cmp -s SAME.KMU WORKED.KMU || cmp -s SAME.KMU DEFAULT.KMU || echo \"$i: SAME.KMU is "
+      "neither\" >>failed; done; cat failed errors 2>/dev/null; rm -f failed errors";
+  CommandResult pairs = runShellCommand(script);
+  EXPECT_EQ(pairs.status, 0) << pairs.err;
+  EXPECT_EQ(pairs.out, "");
+  EXPECT_EQ(files(), (std::vector<std::string>{"DEFAULT.KMT", "DEFAULT.KMU", "SAME.KMU",
+                                               "WORKED.KMT", "WORKED.KMU"}))
+      << "no temporary file left";
+}
+
+// The folder of the tests made the ordinary user's, with `name` a file of the
+// user's that the user may only read.
+void makeReadOnlyTarget(const fs::path& dir, const std::string& name) {
+  writeBytes(dir / name, Bytes{'o', 'l', 'd'});
+  if (geteuid() == 0) {
+    ASSERT_EQ(chown(dir.c_str(), kNobody, kNobody), 0);
+    ASSERT_EQ(chown((dir / name).c_str(), kNobody, kNobody), 0);
+  }
+  ASSERT_EQ(chmod((dir / name).c_str(), 0444), 0);
+}
+
+// A file the user may not write is refused as the shell's `>` refuses it, with
+// nothing changed; root writes it as the shell lets root write it.
+TEST_F(MmetoolTest, AFileTheUserMayNotWriteIsRefused) {
+  makeReadOnlyTarget(dir_, "RO.KMU");
+  makeReadOnlyTarget(dir_, "RO.KMT");
+  const std::vector<std::string> before = files();
+  const ToolOptions user{.asOrdinaryUser = true};
+  const std::pair<std::vector<std::string>, const char*> writes[] = {
+      {{"compile", "WORKED.KMT", "RO.KMU"}, "RO.KMU: cannot write: Permission denied\n"},
+      {{"decompile", "--force", "WORKED.KMU", "RO.KMT"},
+       "RO.KMT: cannot write: Permission denied\n"},
+  };
+  for (const auto& [arguments, message] : writes) {
+    ToolRun refused = run(arguments, user);
+    EXPECT_EQ(refused.status, 1) << message;
+    EXPECT_EQ(refused.out, "") << message;
+    EXPECT_EQ(refused.err, message);
+  }
+  EXPECT_EQ(readBytes(dir_ / "RO.KMU"), (Bytes{'o', 'l', 'd'}));
+  EXPECT_EQ(readBytes(dir_ / "RO.KMT"), (Bytes{'o', 'l', 'd'}));
+  EXPECT_EQ(files(), before);
+  if (geteuid() != 0) return;
+  ToolRun root = run({"compile", "WORKED.KMT", "RO.KMU"});
+  EXPECT_EQ(root.status, 0) << root.err;
+  EXPECT_EQ(readBytes(dir_ / "RO.KMU"), fromDump(kWorkedExampleCompiled));
+  EXPECT_EQ(static_cast<unsigned>(fs::status(dir_ / "RO.KMU").permissions()), 0444u);
+}
+
+// In a shared folder another user's link at the output's name is not
+// followed: it could lead the write to anyone's file.
+TEST_F(MmetoolTest, AnotherUsersLinkInASharedFolderIsRefused) {
+  if (geteuid() != 0) GTEST_SKIP() << "links of other users can only be planted by root";
+  fs::create_directory(dir_ / "shared");
+  ASSERT_EQ(chmod((dir_ / "shared").c_str(), 01777), 0);
+  writeBytes(dir_ / "victim", Bytes{'s', 'e', 'c', 'r', 'e', 't'});
+  fs::create_symlink(dir_ / "victim", dir_ / "shared" / "OUT.KMU");
+  ASSERT_EQ(lchown((dir_ / "shared" / "OUT.KMU").c_str(), 12345, 12345), 0);
+  ToolRun refused = run({"compile", "WORKED.KMT", "shared/OUT.KMU"});
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_EQ(refused.err, "shared/OUT.KMU: cannot write: Permission denied\n");
+  EXPECT_EQ(readBytes(dir_ / "victim"), (Bytes{'s', 'e', 'c', 'r', 'e', 't'}));
+  EXPECT_TRUE(fs::is_symlink(dir_ / "shared" / "OUT.KMU"));
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_ / "shared"), fs::directory_iterator()), 1);
+}
+
+// A FIFO without a writer would hold the open for ever; every command that
+// reads a file refuses anything but a regular file at once, also through a
+// link.  `timeout` only turns a hang into a failure.
+TEST_F(MmetoolTest, InputsThatAreNoRegularFileAreRefusedWithoutWaiting) {
+  mkfifo((dir_ / "pipe").c_str(), 0644);
+  const std::pair<const char*, std::function<void(const fs::path&)>> inputs[] = {
+      {"a FIFO", [](const fs::path& at) { mkfifo(at.c_str(), 0644); }},
+      {"a link to a FIFO",
+       [](const fs::path& at) { fs::create_symlink(at.parent_path() / "pipe", at); }},
+      {"a link to a device", [](const fs::path& at) { fs::create_symlink("/dev/null", at); }},
+      {"a folder", [](const fs::path& at) { fs::create_directory(at); }},
+  };
+  for (const auto& [what, make] : inputs) {
+    make(dir_ / "P.KMT");
+    make(dir_ / "P.KMU");
+    const std::vector<std::vector<std::string>> commands = {{"check", "P.KMT"},
+                                                            {"check", "P.KMU"},
+                                                            {"show", "P.KMT"},
+                                                            {"dump", "P.KMU"},
+                                                            {"compile", "P.KMT", "OUT.KMU"},
+                                                            {"decompile", "P.KMU", "OUT.KMT"}};
+    for (const auto& arguments : commands) {
+      ToolRun refused = run(arguments, {.prefix = "timeout 10"});
+      const std::string called = std::string(what) + ": " + arguments[0] + " " + arguments[1];
+      EXPECT_EQ(refused.status, 1) << called;
+      EXPECT_EQ(refused.out, "") << called;
+      EXPECT_EQ(refused.err, arguments[1] + ": cannot read: not a regular file\n") << called;
+    }
+    fs::remove(dir_ / "P.KMT");
+    fs::remove(dir_ / "P.KMU");
+  }
+  EXPECT_FALSE(fs::exists(dir_ / "OUT.KMU"));
+  EXPECT_FALSE(fs::exists(dir_ / "OUT.KMT"));
+}
+
+// Once the file is in place, a folder that cannot be flushed is reported as
+// what happened: replaced, but not yet safe on the disk; the exit status is 1.
+TEST_F(MmetoolTest, AFolderThatCannotBeFlushedIsReportedAsReplacedButNotFlushed) {
+  const ToolOptions failingDisk{.prefix = "LD_PRELOAD=" + quoted(MME_FAIL_FOLDER_FLUSH) +
+                                          " ASAN_OPTIONS=verify_asan_link_order=0"};
+  ToolRun compile = run({"compile", "DEFAULT.KMT", "WORKED.KMU"}, failingDisk);
+  EXPECT_EQ(compile.status, 1);
+  EXPECT_EQ(compile.out, "");
+  EXPECT_EQ(compile.err, "WORKED.KMU: replaced, but not flushed to disk: Input/output error\n");
+  EXPECT_EQ(readBytes(dir_ / "WORKED.KMU"), fromDump(kDefaultCompiled));
+  ToolRun decompile = run({"decompile", "--force", "WORKED.KMU", "OTHER.KMT"}, failingDisk);
+  EXPECT_EQ(decompile.status, 1);
+  EXPECT_EQ(decompile.err, "OTHER.KMT: replaced, but not flushed to disk: Input/output error\n");
+  EXPECT_EQ(readBytes(dir_ / "OTHER.KMT"), Bytes(kDefaultText.begin(), kDefaultText.end()));
+  EXPECT_EQ(files(), (std::vector<std::string>{"DEFAULT.KMT", "DEFAULT.KMU", "OTHER.KMT",
+                                               "WORKED.KMT", "WORKED.KMU"}));
 }
 
 TEST_F(MmetoolTest, KnownFilesDumpEveryBlockAndCheckSound) {

@@ -55,6 +55,9 @@ const char* commandText(int row) {
 }
 
 constexpr char kSaveFailed[] = "Disk I/O Error, Abort Save";
+// Both files took their places, but the folder could not be flushed: the save
+// is not aborted, yet a crash may still bring the old files back.
+constexpr char kSavedNotFlushed[] = "Disk I/O Error, Saved but not Flushed";
 constexpr char kTextOpenError[] = "File Open Error (~.KMT)";
 constexpr char kTextCannotOpen[] = "Disk I/O Error ( Cannot Open ~.KMT File )";
 constexpr char kTextFileError[] = "Disk I/O Error - File (~.KMT) Error";
@@ -144,13 +147,15 @@ void discardSave() {
   discardPendingFile(editor.fileMenu.pendingText);
 }
 
-int writeBothFiles() {
-  if (askSaveName() == -1) return -1;
+// Asks for the name, writes both files and moves them over the old ones;
+// NotReplaced also when a step before the renames failed.
+Committed writeBothFiles() {
+  if (askSaveName() == -1) return Committed::NotReplaced;
   CompiledWrite written = writeCompiledFile(editor.fileMenu.pendingCompiled.file);
   editor.fileMenu.pendingCompiled.file = nullptr;  // closed by the writer
   // The part's message and alert come once, however many pieces it refused.
   if (written == CompiledWrite::PartTooLarge) fail(kPartTooLargeMessage);
-  if (written != CompiledWrite::Written || saveTextFile() == -1) return -1;
+  if (written != CompiledWrite::Written || saveTextFile() == -1) return Committed::NotReplaced;
   // The text file first: it is the copy the editor loads again, so a save cut
   // short between the two keeps the latest work, and the next save brings the
   // compiled file up to date.
@@ -261,12 +266,17 @@ int saveDocument() {
     fail(kSaveFailed);
     return -1;
   }
-  if (writeBothFiles() == -1) {
+  Committed committed = writeBothFiles();
+  if (committed == Committed::NotReplaced) {
     discardSave();
     fail(kSaveFailed);
     return -1;
   }
   if (editor.fileMenu.shownFileName[0] == '\0') setShownFileName(editor.fileMenu.saveName);
+  if (committed == Committed::ReplacedNotFlushed) {
+    fail(kSavedNotFlushed);
+    return -1;
+  }
   return 0;
 }
 
@@ -291,7 +301,12 @@ int askSaveName() {
   std::snprintf(editor.fileMenu.saveName, sizeof editor.fileMenu.saveName, "%s.KMU", base);
   showStatus("Are You Sure ? ( L_Btn/YES )", StatusArea::Message);
   if (!waitForAnswer()) return -1;
-  if (openPendingFile(editor.fileMenu.saveName, editor.fileMenu.pendingCompiled) == -1) {
+  // A BASE.KMU that leads to BASE.KMT, or the other way round, is refused
+  // before anything is written: the second file would replace the first.
+  char textName[kTitleSize];
+  textFileName(editor.fileMenu.saveName, textName, sizeof textName);
+  if (namesOneFile(platform::hostPath(editor.fileMenu.saveName), platform::hostPath(textName)) ||
+      openPendingFile(editor.fileMenu.saveName, editor.fileMenu.pendingCompiled) == -1) {
     fail("File Open Error (~.KMU)");
     return -1;
   }

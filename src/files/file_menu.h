@@ -24,9 +24,11 @@ struct FileMenuState {
 void openFileMenu();
 
 // Numbers the document, asks for the name and writes BASE.KMU and BASE.KMT.
-// 0 when both files were written; -1 otherwise, with the old files intact,
-// except that a compiled file that could not take its old one's place leaves
-// the new text file beside the old compiled file.
+// 0 when both files were written and flushed; -1 otherwise, with the old
+// files intact, except that a compiled file that could not take its old one's
+// place leaves the new text file beside the old compiled file, and that both
+// files are in place, with their own message, when only the folder's flush
+// failed.
 int saveDocument();
 
 // Takes the typed name; on success `saveName` holds BASE.KMU and the pending

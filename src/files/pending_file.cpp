@@ -1,7 +1,7 @@
 #include "files/pending_file.h"
 
-#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,9 +15,13 @@
 
 namespace {
 
-// mkstemp replaces the six X with letters and digits.
-constexpr char kTemporarySuffix[] = ".XXXXXX";
-constexpr std::size_t kTemporaryLetters = 6;
+// A temporary is the final name, this marker and a slot number: no person
+// names a file so, and with two dots it is never a DOS name, so the directory
+// search does not see it.  A fixed set of slots lets a save find the
+// leftovers of its name without reading the whole folder.
+constexpr char kTemporaryMarker[] = ".mme-partial.";
+constexpr int kTemporarySlots = 16;  // saves of one name under way at once, at most
+constexpr int kMaxLinks = 40;        // as many as the kernel follows in one name
 
 std::string folderOf(const std::string& path) {
   std::size_t slash = path.rfind('/');
@@ -30,74 +34,196 @@ std::string fileNameOf(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+std::string temporaryName(const std::string& target, int slot) {
+  return target + kTemporaryMarker + std::to_string(slot);
+}
+
 mode_t newFileMode() {
   mode_t mask = umask(0);
   umask(mask);
   return 0666 & ~mask;
 }
 
-// The file a save of `path` replaces and the mode the new file gets.  A link
-// is followed to the regular file it points to, so that the link stays; a
-// link to anything else, or a name that is no regular file, is refused.
-int findSaveTarget(const std::string& path, std::string& target, mode_t& mode) {
-  struct stat info {};
-  if (lstat(path.c_str(), &info) != 0) {
-    if (errno != ENOENT) return -1;
-    target = path;
-    mode = newFileMode();
-    return 0;
-  }
-  target = path;
-  if (S_ISLNK(info.st_mode)) {
-    char* resolved = realpath(path.c_str(), nullptr);  // fails for a missing target
-    if (!resolved) return -1;
-    target = resolved;
-    std::free(resolved);
-    if (stat(target.c_str(), &info) != 0) return -1;
-  }
-  if (!S_ISREG(info.st_mode)) {
-    errno = S_ISDIR(info.st_mode) ? EISDIR : EPERM;
+// Closes a descriptor without letting the close change errno.
+void closeKeepingErrno(int descriptor) {
+  int saved = errno;
+  close(descriptor);
+  errno = saved;
+}
+
+// The file a save replaces, or the new name it creates.
+struct SaveTarget {
+  std::string path;
+  bool exists = false;
+  uid_t owner = 0;
+  gid_t group = 0;
+  mode_t mode = 0;  // what the new file gets
+};
+
+// Anyone may plant a link in a shared folder, so a link may lead a save
+// elsewhere only when it belongs to the user or to the folder's owner: the
+// kernel's rule for links in sticky folders, applied in every folder.
+bool mayFollow(const std::string& link, const struct stat& info) {
+  if (info.st_uid == geteuid()) return true;
+  struct stat folder {};
+  return stat(folderOf(link).c_str(), &folder) == 0 && folder.st_uid == info.st_uid;
+}
+
+// The path the link at `link` names; a relative one is taken from the link's
+// folder.
+int readLink(const std::string& link, std::string& target) {
+  std::vector<char> buffer(4096);
+  ssize_t length = readlink(link.c_str(), buffer.data(), buffer.size());
+  if (length < 0) return -1;
+  if (static_cast<std::size_t>(length) == buffer.size()) {
+    errno = ENAMETOOLONG;
     return -1;
   }
-  mode = info.st_mode & 0777;
+  target.assign(buffer.data(), static_cast<std::size_t>(length));
+  if (target.empty() || target[0] != '/') target = folderOf(link) + "/" + target;
   return 0;
 }
 
-bool isTemporaryLetter(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-}
-
-bool isTemporaryOf(const std::string& entry, const std::string& name) {
-  std::size_t letters = name.size() + 1;
-  return entry.size() == letters + kTemporaryLetters && entry.compare(0, name.size(), name) == 0 &&
-         entry[name.size()] == '.' &&
-         std::all_of(entry.begin() + static_cast<std::ptrdiff_t>(letters), entry.end(),
-                     isTemporaryLetter);
-}
-
-// An interrupted save leaves its temporary beside the file it was to replace;
-// the next save of that file removes such regular files, and nothing else.
-void removeLeftoverTemporaries(const std::string& target) {
-  std::string folder = folderOf(target);
-  std::string name = fileNameOf(target);
-  DIR* dir = opendir(folder.c_str());
-  if (!dir) return;
-  while (dirent* entry = readdir(dir)) {
-    if (!isTemporaryOf(entry->d_name, name)) continue;
-    struct stat info {};
-    if (fstatat(dirfd(dir), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 &&
-        S_ISREG(info.st_mode))
-      unlinkat(dirfd(dir), entry->d_name, 0);
+// Finds what a save of `path` replaces.  A link is followed, one at a time, to
+// the regular file it points to, so that the link stays; a link to anything
+// else, a name that is no regular file, a file the user may not write and a
+// link the user may not follow are refused.
+PendingFailure findSaveTarget(const std::string& path, SaveTarget& target) {
+  target = SaveTarget{};
+  target.path = path;
+  struct stat info {};
+  if (lstat(path.c_str(), &info) != 0) {
+    if (errno != ENOENT) return PendingFailure::CannotCreate;
+    target.mode = newFileMode();
+    return PendingFailure::None;
   }
-  closedir(dir);
+  for (int links = 0; S_ISLNK(info.st_mode); ++links) {
+    if (links == kMaxLinks) {
+      errno = ELOOP;
+      return PendingFailure::CannotCreate;
+    }
+    if (!mayFollow(target.path, info)) {
+      errno = EACCES;
+      return PendingFailure::NotWritable;
+    }
+    std::string link = target.path;
+    if (readLink(link, target.path) != 0 || lstat(target.path.c_str(), &info) != 0)
+      return PendingFailure::CannotCreate;  // a link to nothing
+  }
+  if (!S_ISREG(info.st_mode)) {
+    errno = S_ISDIR(info.st_mode) ? EISDIR : EPERM;
+    return PendingFailure::CannotCreate;
+  }
+  // As the shell's `>` would: refused to an ordinary user by the permission
+  // bits, to everyone on a read-only file system or for an immutable file.
+  if (faccessat(AT_FDCWD, target.path.c_str(), W_OK, AT_EACCESS) != 0)
+    return PendingFailure::NotWritable;
+  target.exists = true;
+  target.owner = info.st_uid;
+  target.group = info.st_gid;
+  target.mode = info.st_mode & 0777;
+  return PendingFailure::None;
+}
+
+// Removes the temporary at `name` when it is provably a leftover of this
+// program: a regular file of the user's that no save holds locked.
+void removeIfLeftover(const std::string& name) {
+  struct stat named {};
+  if (lstat(name.c_str(), &named) != 0 || !S_ISREG(named.st_mode) || named.st_uid != geteuid())
+    return;
+  int descriptor = open(name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (descriptor < 0) return;
+  struct stat held {
+  }, now{};
+  if (flock(descriptor, LOCK_EX | LOCK_NB) == 0 && fstat(descriptor, &held) == 0 &&
+      lstat(name.c_str(), &now) == 0 && now.st_dev == held.st_dev && now.st_ino == held.st_ino)
+    unlink(name.c_str());
+  close(descriptor);
+}
+
+// Gives the temporary the old file's owner and group where the system allows
+// it, then its permission bits.
+PendingFailure keepOwnerAndMode(int descriptor, const SaveTarget& target) {
+  // Only root may give a file away; the group alone stays when the user
+  // belongs to it.  Neither is a failure: the file is then the user's.  The
+  // owner comes first, since a change of owner may clear permission bits.
+  if (target.exists && fchown(descriptor, target.owner, target.group) != 0) {
+    int groupKept = fchown(descriptor, static_cast<uid_t>(-1), target.group);
+    static_cast<void>(groupKept);
+  }
+  return fchmod(descriptor, target.mode) == 0 ? PendingFailure::None : PendingFailure::ModeNotKept;
+}
+
+// Creates the temporary of `target` in the first free slot, locked, with its
+// owner and mode, and opens it for writing.
+PendingFailure createTemporary(const SaveTarget& target, PendingFile& pending) {
+  for (int slot = 0; slot < kTemporarySlots; ++slot)
+    removeIfLeftover(temporaryName(target.path, slot));
+  for (int slot = 0; slot < kTemporarySlots; ++slot) {
+    std::string name = temporaryName(target.path, slot);
+    int descriptor =
+        open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0600);
+    if (descriptor < 0 && errno == EEXIST) continue;  // another save's, or no leftover of ours
+    if (descriptor < 0) return PendingFailure::CannotCreate;
+    // Another save's sweep may have taken it for a leftover in the instant
+    // before the lock; it has then removed it.
+    struct stat info {};
+    if (flock(descriptor, LOCK_EX) != 0 || fstat(descriptor, &info) != 0) {
+      unlink(name.c_str());
+      closeKeepingErrno(descriptor);
+      return PendingFailure::CannotCreate;
+    }
+    if (info.st_nlink == 0) {
+      close(descriptor);
+      continue;
+    }
+    PendingFailure kept = keepOwnerAndMode(descriptor, target);
+    int lock = kept == PendingFailure::None ? fcntl(descriptor, F_DUPFD_CLOEXEC, 0) : -1;
+    std::FILE* file = lock >= 0 ? fdopen(descriptor, "wb") : nullptr;
+    if (!file) {
+      int saved = errno;
+      unlink(name.c_str());
+      close(descriptor);
+      if (lock >= 0) close(lock);
+      errno = saved;
+      return kept == PendingFailure::None ? PendingFailure::CannotCreate : kept;
+    }
+    pending.finalPath = target.path;
+    pending.temporaryPath = name;
+    pending.file = file;
+    pending.lockDescriptor = lock;
+    return PendingFailure::None;
+  }
+  errno = EBUSY;  // every slot held by a save under way
+  return PendingFailure::CannotCreate;
+}
+
+// The folder a path's file is in and its name there, once the links that lead
+// to it are followed.
+bool resolvedEntry(const std::string& path, struct stat& folder, std::string& name) {
+  char* resolved = realpath(path.c_str(), nullptr);
+  if (!resolved) return false;
+  std::string file = resolved;
+  std::free(resolved);
+  name = fileNameOf(file);
+  return stat(folderOf(file).c_str(), &folder) == 0;
 }
 
 int syncFolder(const std::string& folder) {
   int descriptor = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (descriptor < 0) return -1;
-  bool synced = fsync(descriptor) == 0;
+  if (fsync(descriptor) != 0) {
+    closeKeepingErrno(descriptor);
+    return -1;
+  }
   close(descriptor);
-  return synced ? 0 : -1;
+  return 0;
+}
+
+// Releases the temporary's lock once the temporary is gone from its name.
+void releaseLock(PendingFile& pending) {
+  if (pending.lockDescriptor >= 0) closeKeepingErrno(pending.lockDescriptor);
+  pending.lockDescriptor = -1;
 }
 
 }  // namespace
@@ -108,27 +234,24 @@ int openPendingFile(const char* dosName, PendingFile& pending) {
 
 int openPendingPath(const std::string& path, PendingFile& pending) {
   pending = PendingFile{};
-  std::string target;
-  mode_t mode = 0;
-  if (path.empty() || findSaveTarget(path, target, mode) != 0) return -1;
-  removeLeftoverTemporaries(target);
-  // Two dots: never a DOS name, so the directory search does not see it.
-  std::string pattern = target + kTemporarySuffix;
-  std::vector<char> name(pattern.begin(), pattern.end());
-  name.push_back('\0');
-  int descriptor = mkstemp(name.data());
-  if (descriptor < 0) return -1;
-  fchmod(descriptor, mode);
-  std::FILE* file = fdopen(descriptor, "wb");
-  if (!file) {
-    close(descriptor);
-    unlink(name.data());
-    return -1;
+  SaveTarget target;
+  PendingFailure failure = PendingFailure::CannotCreate;
+  if (path.empty()) {
+    errno = ENOENT;
+  } else {
+    failure = findSaveTarget(path, target);
+    if (failure == PendingFailure::None) failure = createTemporary(target, pending);
   }
-  pending.finalPath = target;
-  pending.temporaryPath = name.data();
-  pending.file = file;
-  return 0;
+  pending.failure = failure;
+  return failure == PendingFailure::None ? 0 : -1;
+}
+
+bool namesOneFile(const std::string& a, const std::string& b) {
+  struct stat folderA {
+  }, folderB{};
+  std::string nameA, nameB;
+  return resolvedEntry(a, folderA, nameA) && resolvedEntry(b, folderB, nameB) && nameA == nameB &&
+         folderA.st_dev == folderB.st_dev && folderA.st_ino == folderB.st_ino;
 }
 
 int closeWrittenFile(std::FILE* file) {
@@ -139,29 +262,40 @@ int closeWrittenFile(std::FILE* file) {
   return ok ? 0 : -1;
 }
 
-int commitPendingFiles(std::initializer_list<PendingFile*> files) {
-  int result = 0;
+Committed commitPendingFiles(std::initializer_list<PendingFile*> files) {
+  Committed result = Committed::Replaced;
+  int error = 0;
   std::vector<std::string> folders;
   for (PendingFile* pending : files) {
     if (pending->temporaryPath.empty() ||
         std::rename(pending->temporaryPath.c_str(), pending->finalPath.c_str()) != 0) {
-      result = -1;
+      error = pending->temporaryPath.empty() ? ENOENT : errno;
+      result = Committed::NotReplaced;
       break;
     }
     std::string folder = folderOf(pending->finalPath);
     if (std::find(folders.begin(), folders.end(), folder) == folders.end())
       folders.push_back(folder);
+    releaseLock(*pending);
     *pending = PendingFile{};
   }
-  // A rename is only safe on the disk once its folder is.
+  // A rename is only safe on the disk once its folder is, also when a later
+  // one failed.
   for (const std::string& folder : folders) {
-    if (syncFolder(folder) != 0) result = -1;
+    if (syncFolder(folder) != 0 && result == Committed::Replaced) {
+      error = errno;
+      result = Committed::ReplacedNotFlushed;
+    }
   }
+  if (result != Committed::Replaced) errno = error;
   return result;
 }
 
 void discardPendingFile(PendingFile& pending) {
+  int saved = errno;
   if (pending.file) std::fclose(pending.file);
   if (!pending.temporaryPath.empty()) unlink(pending.temporaryPath.c_str());
+  releaseLock(pending);
   pending = PendingFile{};
+  errno = saved;
 }

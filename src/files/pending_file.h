@@ -6,12 +6,30 @@
 #include <initializer_list>
 #include <string>
 
+// What kept a pending file from opening; errno says the rest.
+enum class PendingFailure {
+  None,
+  // The file is there but the user may not write it, or the link at the name
+  // belongs to someone who may not lead the save elsewhere.
+  NotWritable,
+  // The name is no regular file nor a link to one, or no temporary file can
+  // be made beside it.
+  CannotCreate,
+  // The temporary file could not be given the old file's permission bits.
+  ModeNotKept,
+};
+
 struct PendingFile {
   // The file the save replaces: the name itself, or the regular file that a
   // link at the name points to (the link stays).
   std::string finalPath;
-  std::string temporaryPath;  // finalPath and ".XXXXXX", in the same folder
+  // finalPath, ".mme-partial." and a slot number, in the same folder.
+  std::string temporaryPath;
   std::FILE* file = nullptr;
+  // Holds the lock on the temporary file from its creation until it is moved
+  // or removed, so that no other save takes it for a leftover; -1 when none.
+  int lockDescriptor = -1;
+  PendingFailure failure = PendingFailure::None;
 };
 
 // Creates a new temporary file, opened for binary writing, for the file
@@ -20,19 +38,35 @@ int openPendingFile(const char* dosName, PendingFile& pending);
 
 // The same for a file given by its host path.  A name that is neither a
 // regular file nor a link to one, and a link to anything else, is refused
-// (errno says why); a file that is replaced keeps its permission bits without
-// set-id or sticky bits, and a new one gets 0666 less the umask.  Temporaries
-// that an interrupted save of the same file left behind are removed.
+// (errno says why), and so is a file the user may not write, or a link that
+// belongs neither to the user nor to its folder's owner.  A file that is
+// replaced keeps its owner and group where the system allows it and its
+// permission bits without set-id or sticky bits; a new one gets 0666 less the
+// umask.  Temporaries that an interrupted save of this program left beside the
+// file are removed, but none that another save still holds.
 int openPendingPath(const std::string& path, PendingFile& pending);
+
+// Whether two host paths lead, through links, to one name in one folder, so
+// that a save of one replaces the other.  False when either is missing.
+bool namesOneFile(const std::string& a, const std::string& b);
 
 // Flushes the file to the disk and closes it; -1 when any step failed.  The
 // file is closed in every case.
 int closeWrittenFile(std::FILE* file);
 
+enum class Committed {
+  Replaced,
+  // A rename failed (errno says why): the files from that one on are still
+  // pending.
+  NotReplaced,
+  // Every file took its place, but a folder could not be flushed to the disk
+  // (errno says why), so a crash may still bring the old names back.
+  ReplacedNotFlushed,
+};
+
 // Moves each temporary file over its final one, in the order given, then
-// flushes the folders that changed.  -1 when a step failed; the files from
-// that one on are still pending.
-int commitPendingFiles(std::initializer_list<PendingFile*> files);
+// flushes the folders that changed.
+Committed commitPendingFiles(std::initializer_list<PendingFile*> files);
 
 // Closes the file if it is still open and removes the temporary file.
 void discardPendingFile(PendingFile& pending);

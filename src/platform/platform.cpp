@@ -1,6 +1,7 @@
 #include "platform/platform.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -388,13 +389,55 @@ std::string hostPath(std::string_view name) {
   return directory + "/" + std::string(name);
 }
 
+namespace {
+
+// The open flags of an fopen mode: "r", "w" or "a", with "+" and "b" after.
+int openFlags(const char* mode) {
+  bool update = std::strchr(mode, '+') != nullptr;
+  switch (mode[0]) {
+    case 'w':
+      return (update ? O_RDWR : O_WRONLY) | O_CREAT | O_TRUNC;
+    case 'a':
+      return (update ? O_RDWR : O_WRONLY) | O_CREAT | O_APPEND;
+    default:
+      return update ? O_RDWR : O_RDONLY;
+  }
+}
+
+}  // namespace
+
+std::FILE* openRegularFile(const std::string& path, const char* mode, OpenRefusal& refusal) {
+  refusal = OpenRefusal::SystemError;
+  int descriptor = open(path.c_str(), openFlags(mode) | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+  if (descriptor < 0) return nullptr;
+  struct stat info {};
+  std::FILE* file = nullptr;
+  if (fstat(descriptor, &info) == 0) {
+    int flags = fcntl(descriptor, F_GETFL);
+    if (!S_ISREG(info.st_mode)) {
+      refusal = OpenRefusal::NotRegularFile;
+    } else if (flags != -1 && fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) == 0) {
+      file = fdopen(descriptor, mode);
+    }
+  }
+  if (file) {
+    refusal = OpenRefusal::None;
+    return file;
+  }
+  int saved = errno;
+  close(descriptor);
+  errno = saved;
+  return nullptr;
+}
+
 std::FILE* dosOpen(const char* name, const char* mode) {
   std::string path = hostPath(name);
   if (path.empty()) {
     errno = ENOENT;
     return nullptr;
   }
-  return std::fopen(path.c_str(), mode);
+  OpenRefusal refusal;
+  return openRegularFile(path, mode, refusal);
 }
 
 int dosFindFirst(const char* pattern, FindData& dta) {

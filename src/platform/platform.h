@@ -203,7 +203,20 @@ bool isValidDosName(std::string_view name);
 // name is used as given.
 std::string hostPath(std::string_view name);
 
-// fopen on the current drive; nullptr (errno set) for an invalid name.
+// Why openRegularFile opened nothing.
+enum class OpenRefusal {
+  None,
+  SystemError,     // errno says why
+  NotRegularFile,  // a folder, a FIFO, a device or a socket, also through links
+};
+
+// fopen of a host path that opens only a regular file, following links, and
+// never waits: a FIFO without a writer would hold the open for ever, so the
+// file is opened without blocking and then given back its blocking mode.
+std::FILE* openRegularFile(const std::string& path, const char* mode, OpenRefusal& refusal);
+
+// openRegularFile on the current drive; nullptr for an invalid name, and for
+// anything but a regular file.
 std::FILE* dosOpen(const char* name, const char* mode);
 
 }  // namespace platform

@@ -9,6 +9,7 @@
 
 #include "files/compiled_decompile.h"
 #include "files/compiled_reader.h"
+#include "files/pending_file.h"
 #include "listing_text.h"
 #include "listings.h"
 #include "menu_documents.h"
@@ -99,11 +100,6 @@ std::string siblingName(const std::string& input, const std::string& from, const
   return path.replace_extension(lower ? lowered(to) : to).string();
 }
 
-bool sameFile(const std::string& a, const std::string& b) {
-  std::error_code error;
-  return std::filesystem::equivalent(a, b, error);
-}
-
 // Whether anything, a dangling link included, stands at `path`.
 bool pathTaken(const std::string& path) {
   std::error_code error;
@@ -114,7 +110,7 @@ bool pathTaken(const std::string& path) {
 int runCompile(const std::vector<std::string>& arguments, const CommandOptions&) {
   const std::string& input = arguments[0];
   std::string output = arguments.size() > 1 ? arguments[1] : siblingName(input, ".KMT", ".KMU");
-  if (output == input || sameFile(input, output))
+  if (output == input || namesOneFile(input, output))
     return usageError("the compiled file would replace " + input + " itself");
   if (!loadInput(input)) return kExitBadFile;
   std::string reason;
@@ -129,7 +125,7 @@ int runCompile(const std::vector<std::string>& arguments, const CommandOptions&)
 int runDecompile(const std::vector<std::string>& arguments, const CommandOptions& options) {
   const std::string& input = arguments[0];
   std::string output = arguments.size() > 1 ? arguments[1] : siblingName(input, ".KMU", ".KMT");
-  if (output == input || sameFile(input, output))
+  if (output == input || namesOneFile(input, output))
     return usageError("the text file would replace " + input + " itself");
   if (!options.force && pathTaken(output)) {
     fileError(output, "exists; --force replaces it");

@@ -9,6 +9,7 @@
 #include "files/pending_file.h"
 #include "files/text_file.h"
 #include "model/document.h"
+#include "platform/platform.h"
 
 namespace {
 
@@ -30,6 +31,18 @@ std::string writeFailure(CompiledWrite written) {
                                                 : "the file could not be written";
 }
 
+// The start of the reason why a pending file did not open, before errno's text.
+std::string openFailure(PendingFailure failure) {
+  switch (failure) {
+    case PendingFailure::NotWritable:
+      return "cannot write: ";
+    case PendingFailure::ModeNotKept:
+      return "cannot keep its permission bits: ";
+    default:
+      return "cannot create a file there: ";
+  }
+}
+
 // Writes `path` the way a save does: `write` fills the temporary file beside
 // it and closes it, returning why it failed or nothing; the temporary replaces
 // `path` only when complete.
@@ -37,7 +50,7 @@ int replaceSafely(const std::string& path, std::string (*write)(std::FILE* file)
                   std::string& reason) {
   PendingFile pending;
   if (openPendingPath(path, pending) != 0) {
-    reason = std::string("cannot create a file there: ") + std::strerror(errno);
+    reason = openFailure(pending.failure) + std::strerror(errno);
     return -1;
   }
   reason = write(pending.file);
@@ -46,20 +59,24 @@ int replaceSafely(const std::string& path, std::string (*write)(std::FILE* file)
     discardPendingFile(pending);
     return -1;
   }
-  if (commitPendingFiles({&pending}) != 0) {
-    reason = std::string("cannot replace the file: ") + std::strerror(errno);
-    discardPendingFile(pending);
-    return -1;
-  }
-  return 0;
+  Committed committed = commitPendingFiles({&pending});
+  if (committed == Committed::Replaced) return 0;
+  reason =
+      std::string(committed == Committed::NotReplaced ? "cannot replace the file: "
+                                                      : "replaced, but not flushed to disk: ") +
+      std::strerror(errno);
+  discardPendingFile(pending);
+  return -1;
 }
 
 }  // namespace
 
 bool readFileBytes(const std::string& path, FileBytes& bytes, std::string& error) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
+  platform::OpenRefusal refusal;
+  std::FILE* file = platform::openRegularFile(path, "rb", refusal);
   if (!file) {
-    error = std::strerror(errno);
+    error = refusal == platform::OpenRefusal::NotRegularFile ? "not a regular file"
+                                                             : std::strerror(errno);
     return false;
   }
   std::uint8_t chunk[4096];
