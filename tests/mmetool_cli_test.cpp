@@ -58,8 +58,10 @@ fs::path sourceDir() {
   return dir ? fs::path(dir) : fs::path();
 }
 
-// Runs the built mmetool in `dir` with `arguments`.
-ToolRun mmetool(const fs::path& dir, const std::vector<std::string>& arguments) {
+// Runs the built mmetool in `dir` with `arguments`, its standard output into
+// `outPath` when one is given.
+ToolRun mmetool(const fs::path& dir, const std::vector<std::string>& arguments,
+                const std::string& outPath = "") {
   const char* binaryDir = std::getenv("MME_BINARY_DIR");
   EXPECT_NE(binaryDir, nullptr);
   fs::path capture = fs::temp_directory_path() / ("mmetool_capture_" + std::to_string(getpid()));
@@ -67,7 +69,8 @@ ToolRun mmetool(const fs::path& dir, const std::vector<std::string>& arguments) 
   std::string command = "cd " + quoted(dir.string()) + " && " +
                         quoted((fs::path(binaryDir ? binaryDir : "") / "mmetool").string());
   for (const std::string& argument : arguments) command += " " + quoted(argument);
-  command += " >" + quoted((capture / "out").string()) + " 2>" + quoted((capture / "err").string());
+  command += " >" + quoted(outPath.empty() ? (capture / "out").string() : outPath) + " 2>" +
+             quoted((capture / "err").string());
   ToolRun run;
   int raw = std::system(command.c_str());
   run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -86,7 +89,9 @@ class MmetoolTest : public ::testing::Test {
     writeBytes(dir_ / "DEFAULT.KMU", fromDump(kDefaultCompiled));
   }
 
-  ToolRun run(const std::vector<std::string>& arguments) { return mmetool(dir_, arguments); }
+  ToolRun run(const std::vector<std::string>& arguments, const std::string& outPath = "") {
+    return mmetool(dir_, arguments, outPath);
+  }
 
   std::vector<std::string> files() const {
     std::vector<std::string> names;
@@ -612,6 +617,31 @@ TEST_F(MmetoolTest, HelpVersionAndUsageErrors) {
     EXPECT_EQ(result.err, invocation.err) << called;
   }
   EXPECT_EQ(readBytes(dir_ / "WORKED.KMT"), fromDump(kWorkedExampleText));
+}
+
+// What a command prints is its result: when standard output cannot take it
+// (a full disk), the command fails and says so, whatever it did before.
+TEST_F(MmetoolTest, OutputThatCannotBeWrittenIsAFailure) {
+  const std::vector<std::string> invocations[] = {
+      {"show", "WORKED.KMT"},
+      {"dump", "WORKED.KMU"},
+      {"check", "WORKED.KMT", "WORKED.KMU"},
+      {"--help"},
+      {"--version"},
+      {"dump", "--help"},
+      {"--help", "check"},
+      {"compile", "WORKED.KMT", "NEW.KMU"},
+  };
+  for (const std::vector<std::string>& arguments : invocations) {
+    std::string called = "mmetool";
+    for (const std::string& argument : arguments) called += " " + argument;
+    ToolRun result = run(arguments, "/dev/full");
+    EXPECT_EQ(result.status, 1) << called;
+    EXPECT_EQ(result.err, "mmetool: cannot write to standard output: No space left on device\n")
+        << called;
+  }
+  EXPECT_EQ(readBytes(dir_ / "NEW.KMU"), fromDump(kWorkedExampleCompiled))
+      << "the file was compiled before its message failed";
 }
 
 }  // namespace

@@ -51,6 +51,17 @@ TEST_F(Program, VersionIsTheBuildsVersion) {
   EXPECT_EQ(version.out, std::string("mme ") + MME_VERSION + ", the Mouse Menu Editor\n");
 }
 
+// The help and the version are the whole result: when standard output cannot
+// take them (a full disk), the run fails and says so.
+TEST_F(Program, HelpOrVersionThatCannotBeWrittenIsAFailure) {
+  for (const char* option : {"--help", "-h", "--version"}) {
+    CommandResult full = run(std::string(option) + " >/dev/full");
+    EXPECT_EQ(full.status, 1) << option;
+    EXPECT_EQ(full.err, "mme: cannot write to standard output: No space left on device\n")
+        << option;
+  }
+}
+
 TEST_F(Program, AnUnknownOptionOrASecondFileIsAUsageError) {
   CommandResult help = run("--help");
   for (const char* arguments :

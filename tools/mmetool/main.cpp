@@ -1,6 +1,7 @@
 // mmetool: compiles, decompiles, lists and checks the menu files of the editor
 // from the command line, with the editor's own readers, writers and layout pass.
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -50,6 +51,15 @@ struct Command {
   const char* help;
   int (*run)(const std::vector<std::string>& arguments, const CommandOptions& options);
 };
+
+// The first error that a flush of standard output met.
+int outputError = 0;
+
+// Writes out what standard output holds; false once any of it was lost.
+bool flushOutput() {
+  if (std::fflush(stdout) != 0 && outputError == 0) outputError = errno;
+  return outputError == 0 && !std::ferror(stdout);
+}
 
 void problemLine(const std::string& file, long offset, const std::string& text) {
   std::fprintf(stderr, "%s: byte %ld: %s\n", file.c_str(), offset, text.c_str());
@@ -171,7 +181,7 @@ int runDump(const std::vector<std::string>& arguments, const CommandOptions&) {
   if (!readInput(input, bytes)) return kExitBadFile;
   CompiledImage image = readCompiledImage(bytes.data(), bytes.size());
   std::fputs(dumpListing(image, input).c_str(), stdout);
-  std::fflush(stdout);
+  flushOutput();  // the listing comes before the problems where both streams meet
   return reportProblems(input, image) ? kExitSound : kExitBadFile;
 }
 
@@ -307,10 +317,7 @@ int runCommand(const Command& command, const std::vector<std::string>& words) {
   return command.run(arguments, options);
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  std::vector<std::string> words(argv + 1, argv + argc);
+int runWords(const std::vector<std::string>& words) {
   if (words.empty()) return usageError("no command given");
   const std::string& first = words[0];
   if (isHelp(first)) {
@@ -325,4 +332,19 @@ int main(int argc, char** argv) {
   const Command* command = findCommand(first);
   if (!command) return usageError("unknown command " + first);
   return runCommand(*command, std::vector<std::string>(words.begin() + 1, words.end()));
+}
+
+// What goes to standard output is part of the result, so a listing, a help
+// text or a message that did not all reach it fails the run.
+int finishOutput(int status) {
+  if (flushOutput()) return status;
+  std::fprintf(stderr, "mmetool: cannot write to standard output: %s\n",
+               std::strerror(outputError != 0 ? outputError : EIO));
+  return status == kExitSound ? kExitBadFile : status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return finishOutput(runWords(std::vector<std::string>(argv + 1, argv + argc)));
 }
