@@ -33,7 +33,8 @@ constexpr char kUsage[] =
     "  NAME.KMU   the compiled menu file that the mouse driver reads\n"
     "  NAME.KMT   the menu data text file that Load reads back\n"
     "\n"
-    "Exit status: 0 after Quit, 1 without a mouse, 2 a usage error.\n";
+    "Exit status: 0 after Quit, 1 without a mouse or when the folder of NAME.KMT\n"
+    "cannot be drive C: (or this text cannot be written), 2 a usage error.\n";
 
 // The help and the version are the run's whole result: when standard output
 // did not take all of it, the run fails.

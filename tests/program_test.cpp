@@ -42,6 +42,10 @@ TEST_F(Program, HelpTellsWhatItIsTheDrivesTheEnvironmentAndTheFiles) {
   for (const char* part : {"Mouse Menu Editor", "A: to F:", "MME_DRIVE_A", "MME_DRIVE_F",
                            "NO_COLOR", "ESCDELAY", "NAME.KMU", "NAME.KMT", "--version"})
     EXPECT_NE(help.out.find(part), std::string::npos) << part << " is missing from\n" << help.out;
+  EXPECT_NE(help.out.find("1 without a mouse or when the folder of NAME.KMT\ncannot be drive C:"),
+            std::string::npos)
+      << "every exit status is told:\n"
+      << help.out;
 }
 
 TEST_F(Program, VersionIsTheBuildsVersion) {
