@@ -1,5 +1,7 @@
 // The program: its command line, then the terminal backend and the shell.
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -31,7 +33,18 @@ constexpr char kUsage[] =
     "  NAME.KMU   the compiled menu file that the mouse driver reads\n"
     "  NAME.KMT   the menu data text file that Load reads back\n"
     "\n"
-    "Exit status: 0 after Quit, 1 without a mouse, 2 a usage error.\n";
+    "Exit status: 0 after Quit, 1 without a mouse or when the folder of NAME.KMT\n"
+    "cannot be drive C: (or this text cannot be written), 2 a usage error.\n";
+
+// The help and the version are the run's whole result: when standard output
+// did not take all of it, the run fails.
+int finishOutput() {
+  errno = 0;
+  if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return 0;
+  std::fprintf(stderr, "mme: cannot write to standard output: %s\n",
+               std::strerror(errno != 0 ? errno : EIO));
+  return kExitFailure;
+}
 
 int usageError(const std::string& problem) {
   std::fprintf(stderr, "mme: %s\n%s", problem.c_str(), kUsage);
@@ -72,10 +85,10 @@ int main(int argc, char** argv) {
       options = false;
     } else if (options && (word == "--help" || word == "-h")) {
       std::fputs(kUsage, stdout);
-      return 0;
+      return finishOutput();
     } else if (options && word == "--version") {
       std::puts("mme " MME_VERSION ", the Mouse Menu Editor");
-      return 0;
+      return finishOutput();
     } else if (options && word.size() > 1 && word[0] == '-') {
       return usageError("unknown option '" + std::string(word) + "'");
     } else if (startPath) {

@@ -93,6 +93,29 @@ inline const Damage kDamages[] = {
     {"option line without its blank frame cell", kWorkedExampleCompiled,
      [](Bytes& b) { b[0x31] = '*'; },
      "48: line 4 of the menu block at 18 is not the option line of a box 8 cells wide\n"},
+    {"a menu just off the screen", kWorkedExampleCompiled,
+     [](Bytes& b) {
+       b[19] = 80;
+       b[20] = 25;
+     },
+     "19: the menu block at 18 has the column 80, off the screen (0 to 79)\n"
+     "20: the menu block at 18 has the row 25, off the screen (0 to 24)\n"},
+    {"a menu far off the screen", kWorkedExampleCompiled,
+     [](Bytes& b) {
+       b[19] = 200;
+       b[20] = 30;
+     },
+     "19: the menu block at 18 has the column 200, off the screen (0 to 79)\n"
+     "20: the menu block at 18 has the row 30, off the screen (0 to 24)\n"},
+    {"a file past what 16-bit offsets reach", kDefaultCompiled,
+     [](Bytes& b) {
+       // 90,000 bytes of macros after the default ones: key blocks of 2048 keys.
+       Bytes block(2050, 'a');
+       block.front() = 0x08;
+       block.back() = 0xFF;
+       while (b.size() < 90000) b.insert(b.end(), block.begin(), block.end());
+     },
+     "65535: the file has 90234 bytes; its 16-bit offsets reach at most 65535\n"},
     {"box wider than any title", kWorkedExampleCompiled, [](Bytes& b) { b[21] = 40; },
      "21: the menu block at 18 has a box 40 cells wide; a box is 4 to 29 wide\n"
      "24: bytes 24 to 117 (94) belong to no block: 0xC9 is no block tag\n"},

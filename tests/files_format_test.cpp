@@ -344,6 +344,10 @@ TEST(MenuFiles, DamagedFilesAreRefusedAtTheByteOfTheDamage) {
 
   // The header.
   add("empty file", "", 0, "the file ends before xSensitivity of the header");
+  add("a global sensitivity below 0", " -1 10  0 4 " + slots + macros, 1,
+      "xSensitivity of the header is -1; it must be 1 to 32767");
+  add("a global sensitivity beyond 16 bits", " 5 40000  0 4 " + slots + macros, 3,
+      "ySensitivity of the header is 40000; it must be 1 to 32767");
   text = " 5 x";
   add("a letter for a number", text, 3, "ySensitivity of the header is not a number");
   text = " 5 10 -";
@@ -497,6 +501,82 @@ TEST(MenuFiles, GlobalZeroSensitivityAndNoChangeAreKept) {
     // The driver's header knows no NO CHANGE: the slot does nothing.
     Bytes compiled = compiledBytes();
     EXPECT_EQ(compiled[0] | compiled[1] << 8, kCompiledEmpty);
+  });
+}
+
+// What the reader takes otherwise than the file has it (a reference it reads
+// as EMPTY), or keeps although no save writes it (a global sensitivity of 0),
+// is noted at the byte of the reference or number.  The writer's own forms
+// and the forms of EMPTY that the reader defines give no note.
+TEST(MenuFiles, WhatAReadDropsOrCannotSaveIsNotedAtItsByte) {
+  std::string slots = " X00  X00  X00  X21  X22  X23  X24 ";
+  std::string macros = kDefaultText.substr(kDefaultText.find("\n\r T :Up"));
+  auto withSlots = [&](const std::string& global) { return handWritten(0, 4, global, macros); };
+  // A menu M with the one option O, whose follow action and own state follow.
+  auto withOption = [&](const std::string& follow, const std::string& own) {
+    return handWritten(
+        1, 4, slots,
+        macros + "\n\r T :M\t 7 1 30 12 \n\r T :O\t 0 \n\r\n\r " + follow + "\n\r " + own);
+  };
+  struct Noted {
+    const char* what;
+    std::string text;
+    std::string at;  // where the note's byte is: the first place of this in the text
+    std::string note;
+  };
+  const Noted cases[] = {
+      {"a global slot naming macro 9 of 4", withSlots(" X00  X29  X00  X21  X22  X23  X24 "), "X29",
+       "Mid_Btn of the global mouse state names macro 9; the file has 4 macros"},
+      {"a move slot naming a menu",
+       handWritten(1, 4, " X00  X00  X00  X11  X22  X23  X24 ", macros + "\n\r T :M\t 7 0 30 12 "),
+       "X11", "Up_Active of the global mouse state names menu 1; a move slot holds only macros"},
+      {"a kind that is no kind", withSlots(" X31  X00  X00  X21  X22  X23  X24 "), "X31",
+       "Lt_Btn of the global mouse state has the kind 3, not 0, 1 (a menu) or 2 (a macro)"},
+      {"a kind that is a control byte", withSlots(" X00  X00  X\a2  X21  X22  X23  X24 "), "X\a",
+       "Rt_Btn of the global mouse state has the kind 0x07, not 0, 1 (a menu) or 2 (a macro)"},
+      {"a follow action past the menus", withOption("X12", "U"), "X12",
+       "the follow action of option 1 of menu 1 names menu 2; the file has 1 menu"},
+      {"a follow action of NO CHANGE", withOption("X01", "U"), "X01",
+       "the follow action of option 1 of menu 1 is NO CHANGE, which only a slot of a mouse state "
+       "holds"},
+      {"an own move slot naming a menu",
+       withOption("U", "R 0 0  X01  X01  X01  X01  X11  X01  X01 "), "X11",
+       "Dn_Active of option 1 of menu 1 names menu 1; a move slot holds only macros"},
+      {"a global X sensitivity of 0", " 0 10  0 4 " + slots + macros, "0",
+       "xSensitivity of the header is 0; it must be 1 to 32767"},
+      {"a global Y sensitivity of 0", " 5 0  0 4 " + slots + macros, "0",
+       "ySensitivity of the header is 0; it must be 1 to 32767"},
+  };
+  withDocument([&] {
+    for (const Noted& c : cases) {
+      resetDocument();
+      TextFileNotes notes;
+      const auto* bytes = reinterpret_cast<const std::uint8_t*>(c.text.data());
+      ASSERT_EQ(parseTextFile(bytes, c.text.size(), nullptr, &notes), 0) << c.what;
+      ASSERT_EQ(notes.size(), 1u) << c.what;
+      EXPECT_EQ(notes[0].offset, offsetOf(c.text, c.at)) << c.what;
+      EXPECT_EQ(notes[0].text, c.note) << c.what;
+    }
+    // What was noted reads as EMPTY; a global sensitivity of 0 is kept.
+    ASSERT_EQ(parse(withSlots(" X00  X29  X00  X21  X22  X23  X24 ")), 0);
+    EXPECT_TRUE(menuData.mouseState.slots[kSlotMiddle].isEmpty());
+    ASSERT_EQ(parse(" 0 10  0 4 " + slots + macros), 0);
+    EXPECT_EQ(menuData.mouseState.xSensitivity, 0);
+
+    Bytes worked = fromDump(kWorkedExampleText);
+    const std::string quiet[] = {
+        kDefaultText,
+        std::string(worked.begin(), worked.end()),
+        withSlots(" X01  X07  X10  X2-5  X22  X23  X24 "),  // NO CHANGE, then EMPTY, EMPTY, macro 1
+        withOption("U", "R 0 0  X01  X00  X1-1  X21  X01  X01  X01 "),
+    };
+    for (const std::string& text : quiet) {
+      resetDocument();
+      TextFileNotes notes;
+      const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+      ASSERT_EQ(parseTextFile(bytes, text.size(), nullptr, &notes), 0) << text;
+      EXPECT_TRUE(notes.empty()) << text << "\n" << notes.front().text;
+    }
   });
 }
 

@@ -898,6 +898,26 @@ TEST(LoadFlow, GlobalValuesTheEditorCannotEnterShowAsTheFileHasThem) {
   EXPECT_EQ(ed.textAt(73, 20, 5), "   10");
 }
 
+// A global sensitivity of 0 is what no driver can take: loaded, it shows as
+// the file has it, but no save writes it until the panel gives it a value.
+TEST(SaveFlow, AGlobalSensitivityOfZeroIsShownButNotSaved) {
+  Scenario ed;
+  ed.writeFile("ZERO.KMT", " 5 0 " + kDefaultText.substr(5));
+  openSelector(ed).moveTo(66, 5).click().click();
+  ASSERT_STREQ(editor.fileMenu.shownFileName, "C:ZERO.KMT");
+  EXPECT_EQ(ed.textAt(73, 20, 5), " NULL") << "Y sensitivity";
+  command(ed, kSaveRow);  // refused before the name is asked for
+  EXPECT_EQ(ed.alerts(), (std::vector<std::string>{"Y_SEN TOO SMALL (MIN=1), CANNOT SAVE",
+                                                   "Disk I/O Error, Abort Save"}));
+  EXPECT_EQ(filesOn(ed), std::vector<std::string>{"ZERO.KMT"});
+  closeBox(ed);
+  ed.clickAt(75, 20).type("10").key(keys::Enter);
+  EXPECT_EQ(ed.textAt(73, 20, 5), "   10");
+  saveAs(ed, "saved");
+  EXPECT_EQ(ed.fileBytes("SAVED.KMT"), Bytes(kDefaultText.begin(), kDefaultText.end()));
+  EXPECT_EQ(ed.fileBytes("SAVED.KMU"), fromDump(kDefaultCompiled));
+}
+
 TEST(LoadFlow, ElevenFilesScrollOneAtATime) {
   Scenario ed;
   for (int i = 11; i >= 1; --i) {

@@ -71,6 +71,7 @@ struct ToolOptions {
   // As the ordinary user nobody, in no other group, when the tests run as
   // root, so that permission bits count as for every other user.
   bool asOrdinaryUser = false;
+  std::string outPath;  // where its standard output goes, when not to the capture
 };
 
 // Runs `command` through the shell with its output into `out` and `err`, as
@@ -106,11 +107,12 @@ ToolRun mmetool(const fs::path& dir, const std::vector<std::string>& arguments,
   std::string command = "cd " + quoted(dir.string()) + " && " + options.prefix +
                         (options.prefix.empty() ? "" : " ") + quoted(mmetoolProgram().string());
   for (const std::string& argument : arguments) command += " " + quoted(argument);
+  std::string out = options.outPath.empty() ? (capture / "out").string() : options.outPath;
   int raw = options.asOrdinaryUser
-                ? systemAsOrdinaryUser(command, capture / "out", capture / "err")
-                : std::system((command + " >" + quoted((capture / "out").string()) + " 2>" +
-                               quoted((capture / "err").string()))
-                                  .c_str());
+                ? systemAsOrdinaryUser(command, out, capture / "err")
+                : std::system(
+                      (command + " >" + quoted(out) + " 2>" + quoted((capture / "err").string()))
+                          .c_str());
   ToolRun run;
   run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
   run.out = readText(capture / "out");
@@ -118,6 +120,13 @@ ToolRun mmetool(const fs::path& dir, const std::vector<std::string>& arguments,
   fs::remove_all(capture);
   return run;
 }
+
+struct Invocation {
+  std::vector<std::string> arguments;
+  int status;
+  std::string outStart;  // what standard output starts with
+  std::string err;       // all of standard error
+};
 
 class MmetoolTest : public ::testing::Test {
  protected:
@@ -130,6 +139,17 @@ class MmetoolTest : public ::testing::Test {
 
   ToolRun run(const std::vector<std::string>& arguments, const ToolOptions& options = {}) {
     return mmetool(dir_, arguments, options);
+  }
+
+  void expectInvocations(const std::vector<Invocation>& invocations) {
+    for (const Invocation& invocation : invocations) {
+      ToolRun result = run(invocation.arguments);
+      std::string called = "mmetool";
+      for (const std::string& argument : invocation.arguments) called += " " + argument;
+      EXPECT_EQ(result.status, invocation.status) << called;
+      EXPECT_EQ(result.out.substr(0, invocation.outStart.size()), invocation.outStart) << called;
+      EXPECT_EQ(result.err, invocation.err) << called;
+    }
   }
 
   std::vector<std::string> files() const {
@@ -206,7 +226,7 @@ TEST_F(MmetoolTest, CompileWritesThroughALinkToARegularFileOnly) {
   fs::create_symlink("missing/GONE.KMU", dir_ / "GONE.KMU");
   const std::pair<const char*, const char*> refused[] = {
       {"FOLDER.KMU", "FOLDER.KMU: cannot create a file there: Is a directory\n"},
-      {"GONE.KMU", "GONE.KMU: cannot create a file there: No such file or directory\n"},
+      {"GONE.KMU", "GONE.KMU: is a link to missing/GONE.KMU, which does not exist\n"},
   };
   for (auto [name, message] : refused) {
     ToolRun result = run({"compile", "WORKED.KMT", name});
@@ -554,28 +574,56 @@ TEST_F(MmetoolTest, CheckReportsHandBrokenFilesWithTheirOffsets) {
             "BAD.KMT: byte 9: macroCount of the header is 0; it must be 1 to 32767\n");
 }
 
-// A macro of 2048 extended keys takes 4098 bytes: more than one part of the
-// compiled file may hold.
-Bytes tooLargeText() {
+// The default document with `extra` macros of 2048 extended keys, each of
+// 4098 bytes in the compiled file, and the menus `menus` (`menuCount` of
+// them) after them.
+Bytes tooLargeText(int extra, int menuCount = 0, const std::string& menus = "") {
   std::string text = kDefaultText;
-  std::size_t count = text.find(" 0 4 ");
-  text.replace(count, 5, " 0 5 ");
-  text += "\n\r T :Big\t 2048 \n\r S" + std::string(2048, '\xB8') + "S";
+  text.replace(text.find(" 0 4 "), 5,
+               " " + std::to_string(menuCount) + " " + std::to_string(4 + extra) + " ");
+  for (int i = 0; i < extra; ++i)
+    text += "\n\r T :Big" + std::to_string(i) + "\t 2048 \n\r S" + std::string(2048, '\xB8') + "S";
+  text += menus;
   return Bytes(text.begin(), text.end());
 }
 
-TEST_F(MmetoolTest, ATooLargeDocumentWritesNothing) {
-  writeBytes(dir_ / "BIG.KMT", tooLargeText());
+// A document that no save can write is refused, naming the input file and
+// the part of it that is too large; nothing is written.
+TEST_F(MmetoolTest, ATooLargeDocumentIsNamedAndWritesNothing) {
+  std::string twoBigOptions = "\n\r T :Big\t 7 2 30 12 ";
+  for (const char* title : {"One", "Two"})
+    twoBigOptions += std::string("\n\r T :") + title + "\t 2048 \n\r S" +
+                     std::string(2048, '\xB8') + "S\n\r U\n\r U";
+  struct TooLarge {
+    const char* what;
+    Bytes text;
+    std::string reason;
+  } cases[] = {
+      // Four macros of 4 bytes and one of 4098.
+      {"the macros", tooLargeText(1),
+       "the macros take 4114 bytes of the compiled file, more than a save writes at once (MENU "
+       "DATA TOO LARGE (>4K), CANNOT SAVE)"},
+      // A menu block of 54 bytes (width 3, two options) and two options of 4103.
+      {"a menu", tooLargeText(0, 1, twoBigOptions),
+       "menu 1 \"Big\" with its options takes 8260 bytes of the compiled file, more than a save "
+       "writes at once (MENU DATA TOO LARGE (>4K), CANNOT SAVE)"},
+      // The header, four macros of 4 bytes and sixteen of 4098.
+      {"the whole file", tooLargeText(16),
+       "the compiled file would take 65602 bytes, more than its 16-bit offsets reach (MENU DATA "
+       "TOO LARGE (>64K), CANNOT SAVE)"},
+  };
   writeBytes(dir_ / "BIG.KMU", Bytes{'o', 'l', 'd'});
-  ToolRun compile = run({"compile", "BIG.KMT"});
-  EXPECT_EQ(compile.status, 1);
-  EXPECT_EQ(compile.err, "BIG.KMU: MENU DATA TOO LARGE (>4K), CANNOT SAVE\n");
-  EXPECT_EQ(readBytes(dir_ / "BIG.KMU"), (Bytes{'o', 'l', 'd'}));
-  EXPECT_EQ(files().size(), 6u) << "no temporary file left";
-  ToolRun check = run({"check", "BIG.KMT"});
-  EXPECT_EQ(check.status, 1);
-  EXPECT_EQ(check.err,
-            "BIG.KMT: the editor cannot save it: MENU DATA TOO LARGE (>4K), CANNOT SAVE\n");
+  for (const TooLarge& c : cases) {
+    writeBytes(dir_ / "BIG.KMT", c.text);
+    ToolRun compile = run({"compile", "BIG.KMT"});
+    EXPECT_EQ(compile.status, 1) << c.what;
+    EXPECT_EQ(compile.err, "BIG.KMT: " + c.reason + "\n") << c.what;
+    EXPECT_EQ(readBytes(dir_ / "BIG.KMU"), (Bytes{'o', 'l', 'd'})) << c.what;
+    EXPECT_EQ(files().size(), 6u) << "no temporary file left";
+    ToolRun check = run({"check", "BIG.KMT"});
+    EXPECT_EQ(check.status, 1) << c.what;
+    EXPECT_EQ(check.err, "BIG.KMT: the editor cannot save it: " + c.reason + "\n") << c.what;
+  }
 }
 
 TEST_F(MmetoolTest, DecompileWritesItsTextFileOnlyWhereItMay) {
@@ -597,8 +645,6 @@ TEST_F(MmetoolTest, DecompileWritesItsTextFileOnlyWhereItMay) {
   EXPECT_EQ(refused.err, "WORKED.KMT: exists; --force replaces it\n");
   EXPECT_EQ(readBytes(dir_ / "WORKED.KMT"), text);
   fs::create_symlink("NOWHERE.KMT", dir_ / "DANGLING.KMT");
-  EXPECT_EQ(run({"decompile", "WORKED.KMU", "DANGLING.KMT"}).err,
-            "DANGLING.KMT: exists; --force replaces it\n");
   ToolRun forced = run({"decompile", "--force", "DEFAULT.KMU", "WORKED.KMT"});
   EXPECT_EQ(forced.status, 0) << forced.err;
   EXPECT_EQ(readBytes(dir_ / "WORKED.KMT"), Bytes(kDefaultText.begin(), kDefaultText.end()));
@@ -654,8 +700,8 @@ void addHugeMenu(Bytes& b) {
   for (int slot = 3; slot < 7; ++slot) setWord(b, 2 * slot, 4164 + 4 * (slot - 3));
 }
 
-// Files that check passes but that no save writes, or whose document the
-// text file cannot hold.
+// Files that the driver takes but that no save writes, or whose document the
+// text file cannot hold: check passes them with notes, decompile refuses them.
 const Damage kUnsavable[] = {
     {"follow action at an option's keys", kWorkedExampleCompiled,
      [](Bytes& b) { setWord(b, 91, 83); },
@@ -688,13 +734,6 @@ const Damage kUnsavable[] = {
      },
      "34: the menu block at 34 is not where a save puts it: every menu comes before the macros, "
      "the key blocks that belong to no option\n"},
-    {"a menu off the screen", kWorkedExampleCompiled,
-     [](Bytes& b) {
-       b[19] = 80;
-       b[20] = 25;
-     },
-     "19: the menu block at 18 has the column 80, off the screen (0 to 79)\n"
-     "20: the menu block at 18 has the row 25, off the screen (0 to 24)\n"},
     {"a TAB in a title", kWorkedExampleCompiled, [](Bytes& b) { b[0x22] = '\t'; },
      "34: line 2 of the menu block at 18 holds a TAB, which no title can hold\n"},
     {"no macro", kDefaultCompiled, [](Bytes& b) { replaceMacros(b, {}, 0); },
@@ -717,17 +756,20 @@ const Damage kUnsavable[] = {
     {"a menu too large to save", kDefaultCompiled, addHugeMenu,
      "18: the menu block at 18 with its options takes 4146 bytes, more than a save writes at once "
      "(MENU DATA TOO LARGE (>4K), CANNOT SAVE)\n"},
-    {"a file too large to save", kDefaultCompiled,
-     [](Bytes& b) {
-       Bytes blocks;
-       for (int i = 0; i < 32; ++i) {
-         Bytes block = keyBlock(2048);
-         blocks.insert(blocks.end(), block.begin(), block.end());
-       }
-       replaceMacros(b, blocks, 18);
-     },
-     "65535: the file has 65618 bytes; a save writes at most 65535\n"},
 };
+
+// The "offset: text" lines of a damage as mmetool prints them for `file`,
+// each after `kind` ("" for a problem, "note: " for a note).
+std::string damageLines(const std::string& file, const std::string& problems,
+                        const std::string& kind = "") {
+  std::string lines;
+  std::istringstream in(problems);
+  for (std::string line; std::getline(in, line);) {
+    std::size_t colon = line.find(": ");
+    lines += file + ": byte " + line.substr(0, colon + 2) + kind + line.substr(colon + 2) + "\n";
+  }
+  return lines;
+}
 
 // Every file that check refuses, and every file that no save writes: refused
 // with its problems at their bytes, exit status 1, nothing written.
@@ -741,24 +783,161 @@ TEST_F(MmetoolTest, DecompileRefusesWhatNoSaveWritesAndWritesNothing) {
     damage->change(bytes);
     writeBytes(dir_ / "BROKEN.KMU", bytes);
     ToolRun result = run({"decompile", "BROKEN.KMU"});
-    std::string expected;
-    std::istringstream lines(damage->problems);
-    for (std::string line; std::getline(lines, line);)
-      expected += "BROKEN.KMU: byte " + line + "\n";
     EXPECT_EQ(result.status, 1) << damage->name;
     EXPECT_EQ(result.out, "") << damage->name;
-    EXPECT_EQ(result.err, expected) << damage->name;
+    EXPECT_EQ(result.err, damageLines("BROKEN.KMU", damage->problems)) << damage->name;
     fs::remove(dir_ / "BROKEN.KMU");
     EXPECT_EQ(files(), before) << damage->name;
   }
 }
 
-struct Invocation {
-  std::vector<std::string> arguments;
-  int status;
-  std::string outStart;  // what standard output starts with
-  std::string err;       // all of standard error
-};
+// check fails a compiled file on every problem the driver would meet, and
+// passes one that only no save writes, with what keeps decompile from
+// rebuilding it as notes.
+TEST_F(MmetoolTest, CheckFailsWhatTheDriverMeetsAndNotesWhatNoSaveWrites) {
+  const std::pair<const Damage*, bool> damages[] = {{kDamages, false},
+                                                    {kDamages + std::size(kDamages), false},
+                                                    {kUnsavable, true},
+                                                    {kUnsavable + std::size(kUnsavable), true}};
+  for (int table = 0; table < 2; ++table) {
+    bool sound = damages[2 * table].second;
+    for (const Damage* damage = damages[2 * table].first; damage != damages[2 * table + 1].first;
+         ++damage) {
+      Bytes bytes = fromDump(damage->file);
+      damage->change(bytes);
+      writeBytes(dir_ / "BROKEN.KMU", bytes);
+      ToolRun check = run({"check", "BROKEN.KMU"});
+      EXPECT_EQ(check.status, sound ? 0 : 1) << damage->name;
+      EXPECT_EQ(check.out, sound ? "BROKEN.KMU: sound\n" : "") << damage->name;
+      EXPECT_EQ(check.err, damageLines("BROKEN.KMU", damage->problems, sound ? "note: " : ""))
+          << damage->name;
+    }
+  }
+}
+
+// A text file that the editor loads otherwise than it is written, or whose
+// document no save writes, fails check at the bytes concerned, and compile
+// refuses it the same way, writing nothing: what compile writes passes check.
+TEST_F(MmetoolTest, CheckAndCompileRefuseWhatALoadTakesOtherwiseThanWritten) {
+  std::string macros = kDefaultText.substr(kDefaultText.find("\n\r T :Up"));
+  struct Refused {
+    const char* name;
+    std::string text;
+    std::string err;
+  } files[] = {
+      {"NINE.KMT", " 5 10  0 4  X00  X29  X00  X21  X22  X23  X24 " + macros,
+       "NINE.KMT: byte 17: Mid_Btn of the global mouse state names macro 9; the file has 4 "
+       "macros\n"},
+      {"ZERO.KMT", " 0 10  0 4  X00  X00  X00  X21  X22  X23  X24 " + macros,
+       "ZERO.KMT: byte 1: xSensitivity of the header is 0; it must be 1 to 32767\n"},
+      {"BOTH.KMT",
+       " 5 0  1 4  X00  X00  X00  X11  X22  X23  X24 " + macros +
+           "\n\r T :M\t 7 1 30 12 \n\r T :O\t 0 \n\r\n\r X35 \n\r U",
+       "BOTH.KMT: byte 3: ySensitivity of the header is 0; it must be 1 to 32767\n"
+       "BOTH.KMT: byte 26: Up_Active of the global mouse state names menu 1; a move slot holds "
+       "only macros\n"
+       "BOTH.KMT: byte 159: the follow action of option 1 of menu 1 has the kind 3, not 0, 1 (a "
+       "menu) or 2 (a macro)\n"},
+  };
+  for (const Refused& file : files) {
+    writeBytes(dir_ / file.name, Bytes(file.text.begin(), file.text.end()));
+    ToolRun check = run({"check", file.name});
+    EXPECT_EQ(check.status, 1) << file.name;
+    EXPECT_EQ(check.out, "") << file.name;
+    EXPECT_EQ(check.err, file.err) << file.name;
+    ToolRun compile = run({"compile", file.name, "OUT.KMU"});
+    EXPECT_EQ(compile.status, 1) << file.name;
+    EXPECT_EQ(compile.out, "") << file.name;
+    EXPECT_EQ(compile.err, file.err) << file.name;
+    EXPECT_FALSE(fs::exists(dir_ / "OUT.KMU")) << file.name;
+  }
+}
+
+// The outputs that compile and decompile write when none is named are found
+// as a save of the editor finds its files: an existing spelling of the DOS
+// name is replaced, never shadowed by a second one.
+TEST_F(MmetoolTest, DefaultOutputsTakeTheSpellingOfAnExistingFile) {
+  fs::create_directory(dir_ / "sub");
+  writeBytes(dir_ / "sub" / "Z.KMT", fromDump(kWorkedExampleText));
+  writeBytes(dir_ / "sub" / "z.kmu", Bytes{'o', 'l', 'd'});
+  ToolRun compile = run({"compile", "sub/Z.KMT"});
+  EXPECT_EQ(compile.status, 0) << compile.err;
+  EXPECT_EQ(compile.out, "sub/Z.KMT: compiled to sub/z.kmu\n");
+  EXPECT_EQ(readBytes(dir_ / "sub" / "z.kmu"), fromDump(kWorkedExampleCompiled));
+  EXPECT_FALSE(fs::exists(dir_ / "sub" / "Z.KMU"));
+
+  writeBytes(dir_ / "UP.KMU", fromDump(kDefaultCompiled));
+  writeBytes(dir_ / "up.kmt", Bytes{'o', 'l', 'd'});
+  ToolRun refused = run({"decompile", "UP.KMU"});
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_EQ(refused.err, "up.kmt: exists; --force replaces it\n");
+  EXPECT_EQ(readBytes(dir_ / "up.kmt"), (Bytes{'o', 'l', 'd'}));
+  ToolRun forced = run({"decompile", "--force", "UP.KMU"});
+  EXPECT_EQ(forced.status, 0) << forced.err;
+  EXPECT_EQ(forced.out, "UP.KMU: decompiled to up.kmt\n");
+  EXPECT_EQ(readBytes(dir_ / "up.kmt"), Bytes(kDefaultText.begin(), kDefaultText.end()));
+  EXPECT_FALSE(fs::exists(dir_ / "UP.KMT"));
+}
+
+// Nothing is written over a device, a folder or through a link to nothing,
+// and the message says what stands there, with or without --force: "exists;
+// --force replaces it" only where --force does.
+TEST_F(MmetoolTest, ADeviceOrALinkToNothingAsTheOutputIsNamedForWhatItIs) {
+  fs::create_symlink("NOWHERE.KMT", dir_ / "DANGLING.KMT");
+  fs::create_symlink("missing/GONE.KMU", dir_ / "GONE.KMU");
+  fs::create_directory(dir_ / "FOLDER.KMT");
+  expectInvocations({
+      {{"decompile", "WORKED.KMU", "FOLDER.KMT"},
+       1,
+       "",
+       "FOLDER.KMT: cannot create a file there: Is a directory\n"},
+      {{"decompile", "WORKED.KMU", "DANGLING.KMT"},
+       1,
+       "",
+       "DANGLING.KMT: is a link to NOWHERE.KMT, which does not exist\n"},
+      {{"decompile", "--force", "WORKED.KMU", "DANGLING.KMT"},
+       1,
+       "",
+       "DANGLING.KMT: is a link to NOWHERE.KMT, which does not exist\n"},
+      {{"compile", "WORKED.KMT", "GONE.KMU"},
+       1,
+       "",
+       "GONE.KMU: is a link to missing/GONE.KMU, which does not exist\n"},
+      {{"decompile", "WORKED.KMU", "/dev/null"}, 1, "", "/dev/null: is a device, not a file\n"},
+      {{"decompile", "--force", "WORKED.KMU", "/dev/null"},
+       1,
+       "",
+       "/dev/null: is a device, not a file\n"},
+      {{"compile", "WORKED.KMT", "/dev/null"}, 1, "", "/dev/null: is a device, not a file\n"},
+  });
+  EXPECT_TRUE(fs::is_symlink(dir_ / "DANGLING.KMT"));
+  EXPECT_FALSE(fs::exists(dir_ / "NOWHERE.KMT"));
+}
+
+// decompile invents macro titles; its help says every rule it follows.
+TEST_F(MmetoolTest, DecompileHelpTellsEveryRuleOfTheInventedMacroTitles) {
+  ToolRun help = run({"decompile", "--help"});
+  EXPECT_EQ(help.status, 0);
+  std::string text = std::regex_replace(help.out, std::regex("\\s+"), " ");
+  for (const char* rule :
+       {"\"Up\", \"Down\", \"Left\" or \"Right\"", "(\"[F2]^PGUP\")", "without blanks at its ends",
+        "would pass 25 characters", "\"Macro N\" after its place", "\"Macro N (2)\""})
+    EXPECT_NE(text.find(rule), std::string::npos) << rule << " is missing from\n" << help.out;
+}
+
+// A title is quoted as a run of keys is, so that one double quote is not
+// three of them.
+TEST_F(MmetoolTest, ShowEscapesQuotesAndBackslashesInTitles) {
+  std::string text = kDefaultText;
+  text.replace(text.find(":Up\t"), 5, ":\"\t");
+  text.replace(text.find(":Down\t"), 7, ":a\\b\t");
+  writeBytes(dir_ / "QUOTES.KMT", Bytes(text.begin(), text.end()));
+  ToolRun show = run({"show", "QUOTES.KMT"});
+  EXPECT_EQ(show.status, 0) << show.err;
+  EXPECT_NE(show.out.find("  1  \"\\\"\"     [UP]\n"), std::string::npos) << show.out;
+  EXPECT_NE(show.out.find("  2  \"a\\\\b\"   [DN]\n"), std::string::npos) << show.out;
+  EXPECT_NE(show.out.find("Up_Active  MACRO      \"\\\"\"\n"), std::string::npos) << show.out;
+}
 
 TEST_F(MmetoolTest, HelpVersionAndUsageErrors) {
   const std::string tryHelp = "Try 'mmetool --help'.\n";
@@ -801,15 +980,33 @@ TEST_F(MmetoolTest, HelpVersionAndUsageErrors) {
        "WORKED.KMU: byte 0: xSensitivity of the header is not a number\n"},
       {{"dump", "MISSING.KMU"}, 1, "", "MISSING.KMU: cannot read: No such file or directory\n"},
   };
-  for (const Invocation& invocation : invocations) {
-    ToolRun result = run(invocation.arguments);
-    std::string called = "mmetool";
-    for (const std::string& argument : invocation.arguments) called += " " + argument;
-    EXPECT_EQ(result.status, invocation.status) << called;
-    EXPECT_EQ(result.out.substr(0, invocation.outStart.size()), invocation.outStart) << called;
-    EXPECT_EQ(result.err, invocation.err) << called;
-  }
+  expectInvocations(std::vector<Invocation>(std::begin(invocations), std::end(invocations)));
   EXPECT_EQ(readBytes(dir_ / "WORKED.KMT"), fromDump(kWorkedExampleText));
+}
+
+// What a command prints is its result: when standard output cannot take it
+// (a full disk), the command fails and says so, whatever it did before.
+TEST_F(MmetoolTest, OutputThatCannotBeWrittenIsAFailure) {
+  const std::vector<std::string> invocations[] = {
+      {"show", "WORKED.KMT"},
+      {"dump", "WORKED.KMU"},
+      {"check", "WORKED.KMT", "WORKED.KMU"},
+      {"--help"},
+      {"--version"},
+      {"dump", "--help"},
+      {"--help", "check"},
+      {"compile", "WORKED.KMT", "NEW.KMU"},
+  };
+  for (const std::vector<std::string>& arguments : invocations) {
+    std::string called = "mmetool";
+    for (const std::string& argument : arguments) called += " " + argument;
+    ToolRun result = run(arguments, {.outPath = "/dev/full"});
+    EXPECT_EQ(result.status, 1) << called;
+    EXPECT_EQ(result.err, "mmetool: cannot write to standard output: No space left on device\n")
+        << called;
+  }
+  EXPECT_EQ(readBytes(dir_ / "NEW.KMU"), fromDump(kWorkedExampleCompiled))
+      << "the file was compiled before its message failed";
 }
 
 }  // namespace

@@ -42,6 +42,10 @@ TEST_F(Program, HelpTellsWhatItIsTheDrivesTheEnvironmentAndTheFiles) {
   for (const char* part : {"Mouse Menu Editor", "A: to F:", "MME_DRIVE_A", "MME_DRIVE_F",
                            "NO_COLOR", "ESCDELAY", "NAME.KMU", "NAME.KMT", "--version"})
     EXPECT_NE(help.out.find(part), std::string::npos) << part << " is missing from\n" << help.out;
+  EXPECT_NE(help.out.find("1 without a mouse or when the folder of NAME.KMT\ncannot be drive C:"),
+            std::string::npos)
+      << "every exit status is told:\n"
+      << help.out;
 }
 
 TEST_F(Program, VersionIsTheBuildsVersion) {
@@ -49,6 +53,17 @@ TEST_F(Program, VersionIsTheBuildsVersion) {
   EXPECT_EQ(version.status, 0);
   EXPECT_EQ(version.err, "");
   EXPECT_EQ(version.out, std::string("mme ") + MME_VERSION + ", the Mouse Menu Editor\n");
+}
+
+// The help and the version are the whole result: when standard output cannot
+// take them (a full disk), the run fails and says so.
+TEST_F(Program, HelpOrVersionThatCannotBeWrittenIsAFailure) {
+  for (const char* option : {"--help", "-h", "--version"}) {
+    CommandResult full = run(std::string(option) + " >/dev/full");
+    EXPECT_EQ(full.status, 1) << option;
+    EXPECT_EQ(full.err, "mme: cannot write to standard output: No space left on device\n")
+        << option;
+  }
 }
 
 TEST_F(Program, AnUnknownOptionOrASecondFileIsAUsageError) {

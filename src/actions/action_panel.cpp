@@ -23,7 +23,6 @@ constexpr int kPanelTitleColumn = 56, kPanelTitleLength = 18;
 constexpr int kResetZoneFirst = 54, kResetZoneLast = 75;
 constexpr int kLabelColumn = 52, kColonColumn = 63;
 constexpr int kSensitivityRow = 20, kSensitivityWidth = 5;
-constexpr std::int16_t kMaxSensitivity = 32767;
 
 // Row 4: 0xDA, four 0xC4, 0xDD, blank, the title, blank, 0xDE, three 0xC4, 0xBF.
 constexpr char kTopBorder[] = "\xDA\xC4\xC4\xC4\xC4\xDD Pre-Defined Action \xDE\xC4\xC4\xC4\xBF";
@@ -152,7 +151,7 @@ bool trackSensitivityRow(MouseState& state, ActionForm form, int column) {
     if (ui.mouse.leftButton != ButtonState::Click) return false;
     FieldSave saved;
     std::int16_t value = -1;
-    std::int16_t minimum = form == ActionForm::Global ? 1 : 0;
+    std::int16_t minimum = form == ActionForm::Global ? kMinGlobalSensitivity : 0;
     numberField(kSensitivityFieldColumn, kSensitivityFieldRow, sensitivityLabel(field.axis), value,
                 kMaxSensitivity, minimum, saved);
     if (value == -1) return false;

@@ -14,7 +14,6 @@
 #include "files/text_file.h"
 #include "model/document.h"
 #include "model/key_names.h"
-#include "platform/platform.h"
 
 namespace {
 
@@ -198,14 +197,6 @@ bool takeMenu(Rebuild& r, const CompiledBlock& block) {
   menu.xLoc = block.xLoc;
   menu.yLoc = block.yLoc;
   menu.video = block.video;
-  if (block.xLoc >= platform::kColumns)
-    problem(r, block.offset + 1,
-            printed("the menu block at %ld has the column %d, off the screen (0 to %d)",
-                    block.offset, block.xLoc, platform::kColumns - 1));
-  if (block.yLoc >= platform::kRows)
-    problem(r, block.offset + 2,
-            printed("the menu block at %ld has the row %d, off the screen (0 to %d)", block.offset,
-                    block.yLoc, platform::kRows - 1));
   checkTitleCells(r, block);
   std::vector<std::string> titles = boxTitles(block);
   setTitle(menu.title, titles[0]);
@@ -334,29 +325,22 @@ CompiledWrite compileToMemory(std::vector<std::uint8_t>& bytes) {
   return written;
 }
 
-// The part of the file that a save refuses at `offset`: a menu block with its
-// options, or the macros.
-std::string partTooLarge(const CompiledImage& image, long offset) {
-  const CompiledBlock* first = blockAt(image, offset);
-  if (!first || first->kind != CompiledBlockKind::Menu)
+// The part of the file that a save of the rebuilt document refuses at
+// `offset`: a menu block with its options, or the macros.
+std::string partTooLarge(long offset) {
+  CompiledPart part = compiledPartAt(offset);
+  if (!part.menu)
     return printed("the macros from byte %ld take %ld bytes, more than a save writes at once (%s)",
-                   offset, image.size - offset, kPartTooLargeMessage);
-  long end = image.size;
-  for (const CompiledBlock& block : image.blocks) {
-    if (block.offset > offset && block.ownerOffset < 0) {  // the next menu, or the first macro
-      end = block.offset;
-      break;
-    }
-  }
+                   offset, part.size, kPartTooLargeMessage);
   return printed(
       "the menu block at %ld with its options takes %ld bytes, more than a save writes at once "
       "(%s)",
-      offset, end - offset, kPartTooLargeMessage);
+      offset, part.size, kPartTooLargeMessage);
 }
 
 // Loads the text file of the rebuilt document as File, Load does and saves it
 // again: the compiled file must come out as it came in.
-DecompileResult saveAgain(const CompiledImage& image, const std::uint8_t* data, std::size_t size) {
+DecompileResult saveAgain(const std::uint8_t* data, std::size_t size) {
   DecompileResult result;
   numberAndMeasure();
   std::string text = formatTextFile();
@@ -375,7 +359,7 @@ DecompileResult saveAgain(const CompiledImage& image, const std::uint8_t* data, 
   numberAndMeasure();
   if (compileToMemory(saved) == CompiledWrite::PartTooLarge) {
     long offset = static_cast<long>(saved.size());
-    result.problems.push_back({offset, partTooLarge(image, offset)});
+    result.problems.push_back({offset, partTooLarge(offset)});
     return result;
   }
   auto differ = std::mismatch(saved.begin(), saved.end(), data, data + size);
@@ -401,10 +385,6 @@ DecompileResult rebuild(const std::uint8_t* data, std::size_t size) {
   DecompileResult result;
   CompiledImage image = readCompiledImage(data, size);
   result.problems = std::move(image.problems);
-  if (image.size > kCompiledFileLimit)
-    result.problems.push_back(
-        {kCompiledFileLimit, printed("the file has %ld bytes; a save writes at most %ld",
-                                     image.size, kCompiledFileLimit)});
   if (!result.problems.empty()) return result;
 
   resetDocument();
@@ -417,7 +397,7 @@ DecompileResult rebuild(const std::uint8_t* data, std::size_t size) {
     return result;
   }
   nameMacros(defaults);
-  return saveAgain(image, data, size);
+  return saveAgain(data, size);
 }
 
 }  // namespace

@@ -203,8 +203,31 @@ long numberAndMeasure() {
   return offset;
 }
 
-int prepareCompiledSave() {
-  return numberAndMeasure() > kCompiledFileLimit ? -1 : 0;
+const char* invalidSensitivityMessage(int axis) {
+  return axis == 0 ? "X_SEN TOO SMALL (MIN=1), CANNOT SAVE"
+                   : "Y_SEN TOO SMALL (MIN=1), CANNOT SAVE";
+}
+
+CompiledPart compiledPartAt(long offset) {
+  long at = kCompiledHeaderSize;
+  for (const auto& menu : menuData.menus) {
+    long size = menuBlockSize(*menu);
+    for (const auto& option : menu->options) {
+      OptionBlockSizes sizes = optionBlockSizes(*option);
+      size += sizes.option + sizes.mouseState + sizes.keys;
+    }
+    if (at == offset) return {menu.get(), at, size};
+    at += size;
+  }
+  CompiledPart macros{nullptr, at, 0};
+  for (const auto& macro : menuData.macros) macros.size += keyBlockSize(macro->keys);
+  return macros;
+}
+
+SaveRefusal prepareCompiledSave() {
+  long size = numberAndMeasure();
+  if (invalidGlobalSensitivity(menuData.mouseState) >= 0) return SaveRefusal::InvalidSensitivity;
+  return size > kCompiledFileLimit ? SaveRefusal::FileTooLarge : SaveRefusal::None;
 }
 
 CompiledWrite writeCompiledFile(std::FILE* file) {

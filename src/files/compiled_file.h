@@ -30,6 +30,9 @@ constexpr long kCompiledFileLimit = 0xFFFF;
 // What the file menu and mmetool say when a save is refused for its size.
 constexpr char kPartTooLargeMessage[] = "MENU DATA TOO LARGE (>4K), CANNOT SAVE";
 constexpr char kFileTooLargeMessage[] = "MENU DATA TOO LARGE (>64K), CANNOT SAVE";
+// What the file menu says when a global sensitivity breaks its rule
+// (model/document.h); axis 0 is X_SEN, 1 Y_SEN.
+const char* invalidSensitivityMessage(int axis);
 
 // Whether a key code goes into a compiled key block: only codes that have a key
 // image, so that a stray 0xFF or 0x00 0x00 can never end or corrupt a block.
@@ -51,9 +54,28 @@ int keyBlockSize(const KeySequence& keys);
 // default and gives every block its offset.  Returns the size of the file.
 long numberAndMeasure();
 
-// The start of every save: the layout pass.  0, or -1 when the file would
-// pass kCompiledFileLimit.
-int prepareCompiledSave();
+// A part of the image as the writer gathers it before writing it: a menu
+// block with the blocks of its options, or (menu null) the key blocks of all
+// the macros.
+struct CompiledPart {
+  const PopupMenu* menu = nullptr;
+  long offset = 0, size = 0;
+};
+
+// The part of the image laid out by the last layout pass that starts at
+// `offset` (the macros when no menu's does).
+CompiledPart compiledPartAt(long offset);
+
+// Why a save cannot write the document.
+enum class SaveRefusal {
+  None,
+  InvalidSensitivity,  // a global sensitivity breaks its rule (model/document.h)
+  FileTooLarge,        // the file would pass kCompiledFileLimit
+};
+
+// The start of every save: the layout pass, then the rules that the whole
+// document must keep.
+SaveRefusal prepareCompiledSave();
 
 enum class CompiledWrite {
   Written,

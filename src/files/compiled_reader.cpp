@@ -16,7 +16,6 @@ constexpr int kBoxFrame = 4;        // a box is its title width plus four cells,
                                     // its options plus four rows
 constexpr int kMinBoxWidth = kBoxFrame, kMaxBoxWidth = kMaxTitle + kBoxFrame;
 constexpr int kMinBoxHeight = kBoxFrame, kMaxBoxHeight = kMaxOptions + kBoxFrame;
-constexpr int kMaxSensitivity = 0x7FFF;
 
 // What a word that refers to a block may point at.
 enum class RefExpect { MenuOrKeys, Keys, MouseState, Option };
@@ -109,11 +108,12 @@ void decodeStateWords(Decoder& d, CompiledBlock& block, long first, bool global)
     block.words.push_back({at, value});
     if (i >= kSlotCount) {
       int sensitivity = static_cast<std::int16_t>(value);
-      int lowest = global ? 1 : 0;
-      if (sensitivity < lowest)
+      bool valid = global ? isGlobalSensitivity(sensitivity) : sensitivity >= 0;
+      if (!valid)
         problem(d, at,
                 printed("%s of %s is %d; it must be %d to %d", sensitivityLabel(i - kSlotCount),
-                        owner.c_str(), sensitivity, lowest, kMaxSensitivity));
+                        owner.c_str(), sensitivity, global ? kMinGlobalSensitivity : 0,
+                        kMaxSensitivity));
       continue;
     }
     if (value == kCompiledEmpty) continue;
@@ -128,6 +128,14 @@ void decodeStateWords(Decoder& d, CompiledBlock& block, long first, bool global)
     refer(d, at, i < 3 ? RefExpect::MenuOrKeys : RefExpect::Keys,
           std::string(actionSlotLabel(i)) + " of " + owner, block.offset, false);
   }
+}
+
+// The driver reaches every block by a 16-bit offset, and 0xFFFF ends a list.
+void checkFileSize(Decoder& d) {
+  if (d.size > kCompiledFileLimit)
+    problem(d, kCompiledFileLimit,
+            printed("the file has %ld bytes; its 16-bit offsets reach at most %ld", d.size,
+                    kCompiledFileLimit));
 }
 
 void decodeHeader(Decoder& d) {
@@ -375,6 +383,14 @@ void decodeMenu(Decoder& d, long start) {
     block.boxWidth = head[3];
     block.boxHeight = head[4];
     block.video = head[5];
+    if (block.xLoc > kMaxMenuColumn)
+      problem(d, start + 1,
+              printed("the menu block at %ld has the column %d, off the screen (0 to %d)", start,
+                      block.xLoc, kMaxMenuColumn));
+    if (block.yLoc > kMaxMenuRow)
+      problem(d, start + 2,
+              printed("the menu block at %ld has the row %d, off the screen (0 to %d)", start,
+                      block.yLoc, kMaxMenuRow));
     if (boxSizeValid(d, block)) {
       decodeMenuBody(d, block);
     } else {
@@ -484,6 +500,7 @@ void checkOwners(Decoder& d) {
 CompiledImage readCompiledImage(const std::uint8_t* data, std::size_t size) {
   Decoder d{data, static_cast<long>(size), {}, {}, {}};
   d.image.size = d.size;
+  checkFileSize(d);
   decodeHeader(d);
   decodeBlocks(d);
   for (const Reference& ref : d.references) checkReference(d, ref);

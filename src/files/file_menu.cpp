@@ -261,10 +261,17 @@ void openFileMenu() {
 }
 
 int saveDocument() {
-  if (prepareCompiledSave() != 0) {
-    fail(kFileTooLargeMessage);
-    fail(kSaveFailed);
-    return -1;
+  switch (prepareCompiledSave()) {
+    case SaveRefusal::None:
+      break;
+    case SaveRefusal::InvalidSensitivity:
+      fail(invalidSensitivityMessage(invalidGlobalSensitivity(menuData.mouseState)));
+      fail(kSaveFailed);
+      return -1;
+    case SaveRefusal::FileTooLarge:
+      fail(kFileTooLargeMessage);
+      fail(kSaveFailed);
+      return -1;
   }
   Committed committed = writeBothFiles();
   if (committed == Committed::NotReplaced) {

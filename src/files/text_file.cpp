@@ -1,6 +1,7 @@
 #include "files/text_file.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -144,6 +145,7 @@ struct Scanner {
   int record = 0;  // the macro, menu or option being read, from 1
   int menu = 0;    // the menu of that option
   TextFileProblem problem;
+  TextFileNotes notes;
 };
 
 // "the header", "macro 5", "option 2 of menu 1".
@@ -180,6 +182,19 @@ bool refuse(Scanner& in, const std::uint8_t* at, const char* format, ...) {
   appendFormatList(in.problem.text, format, arguments);
   va_end(arguments);
   return false;
+}
+
+// Notes what the read takes otherwise than the file has it, at `at`.
+void note(Scanner& in, const std::uint8_t* at, const char* format, ...)
+    __attribute__((format(printf, 3, 4)));
+
+void note(Scanner& in, const std::uint8_t* at, const char* format, ...) {
+  TextFileProblem noted{static_cast<std::size_t>(at - in.begin), {}};
+  va_list arguments;
+  va_start(arguments, format);
+  appendFormatList(noted.text, format, arguments);
+  va_end(arguments);
+  in.notes.push_back(std::move(noted));
 }
 
 // The file ends where `item` of the current record ("keyCount", "the keys")
@@ -239,27 +254,37 @@ struct NumberField {
   bool onScreen = false;  // a column or row of the screen
 };
 
-constexpr NumberField kXSensitivity{"xSensitivity", 0, 0x7FFF};
-constexpr NumberField kYSensitivity{"ySensitivity", 0, 0x7FFF};
+// An option's own sensitivities; the global ones follow the rule of
+// model/document.h.
+constexpr NumberField kXSensitivity{"xSensitivity", 0, kMaxSensitivity};
+constexpr NumberField kYSensitivity{"ySensitivity", 0, kMaxSensitivity};
+constexpr NumberField kGlobalXSensitivity{"xSensitivity", kMinGlobalSensitivity, kMaxSensitivity};
+constexpr NumberField kGlobalYSensitivity{"ySensitivity", kMinGlobalSensitivity, kMaxSensitivity};
 constexpr NumberField kMenuCount{"menuCount", 0, 0x7FFF};
 // Menus need macros: the first four macros are reserved and cannot be erased.
 constexpr NumberField kMacroCount{"macroCount", 1, 0x7FFF};
 constexpr NumberField kKeyCount{"keyCount", 0, kMaxFileKeys};
 constexpr NumberField kVideo{"video", 0, 255};
 constexpr NumberField kOptionCount{"optionCount", 0, kMaxOptions};
-constexpr NumberField kXLoc{"xLoc", 0, 79, true};
-constexpr NumberField kYLoc{"yLoc", 0, 24, true};
+constexpr NumberField kXLoc{"xLoc", 0, kMaxMenuColumn, true};
+constexpr NumberField kYLoc{"yLoc", 0, kMaxMenuRow, true};
+
+// Why the number just read from `start` does not fit `field`.
+std::string outOfRange(const Scanner& in, const NumberField& field, const std::uint8_t* start) {
+  std::string text;
+  appendFormat(text,
+               field.onScreen ? "%s of %s is %s, off the screen (%ld to %ld)"
+                              : "%s of %s is %s; it must be %ld to %ld",
+               field.name, recordName(in).c_str(), numberText(in, start).c_str(), field.low,
+               field.high);
+  return text;
+}
 
 // `number`, just read from `start`, into `value` when the field takes it.
 bool inRange(Scanner& in, const NumberField& field, long number, const std::uint8_t* start,
              std::int16_t& value) {
-  if (number < field.low || number > field.high) {
-    return refuse(in, start,
-                  field.onScreen ? "%s of %s is %s, off the screen (%ld to %ld)"
-                                 : "%s of %s is %s; it must be %ld to %ld",
-                  field.name, recordName(in).c_str(), numberText(in, start).c_str(), field.low,
-                  field.high);
-  }
+  if (number < field.low || number > field.high)
+    return refuse(in, start, "%s", outOfRange(in, field, start).c_str());
   value = static_cast<std::int16_t>(number);
   return true;
 }
@@ -268,6 +293,23 @@ bool scanField(Scanner& in, const NumberField& field, std::int16_t& value) {
   long number = 0;
   const std::uint8_t* start = nullptr;
   return scanNumber(in, field.name, number, start) && inRange(in, field, number, start, value);
+}
+
+// A global sensitivity.  One that breaks the rule but that an option's
+// sensitivity could be (0) is kept, so that the panel shows what the file
+// says, and noted, since nothing writes it; anything else out of the range is
+// refused.
+bool scanGlobalSensitivity(Scanner& in, const NumberField& field, std::int16_t& value) {
+  long number = 0;
+  const std::uint8_t* start = nullptr;
+  if (!scanNumber(in, field.name, number, start)) return false;
+  if (!isGlobalSensitivity(static_cast<int>(number))) {
+    if (number < 0 || number > kMaxSensitivity)
+      return refuse(in, start, "%s", outOfRange(in, field, start).c_str());
+    note(in, start, "%s", outOfRange(in, field, start).c_str());
+  }
+  value = static_cast<std::int16_t>(number);
+  return true;
 }
 
 // Skips to the next byte that is one of `stops` and takes it.  A NUL byte is
@@ -342,26 +384,71 @@ bool scanReferenceAfterX(Scanner& in, const char* item, char& kind, long& number
   return refuse(in, start, "%s of %s has no number", item, recordName(in).c_str());
 }
 
-// "%*[^X]X%c%d".
-bool scanReference(Scanner& in, const char* item, char& kind, long& number) {
+// "%*[^X]X%c%d"; `at` is where the X stands.
+bool scanReference(Scanner& in, const char* item, char& kind, long& number,
+                   const std::uint8_t*& at) {
   if (!skipPast(in, kReferenceMarker)) return endsBefore(in, item);
+  at = in.at - 1;
   return scanReferenceAfterX(in, item, kind, number);
 }
 
-// Move slots hold macros only; follow actions never hold NO CHANGE.
-ActionRef slotValue(int slot, char kind, long number, bool noChangeAllowed) {
-  ActionRef ref = resolveRef(kind, number);
-  if (ref.isNoChange() && !noChangeAllowed) return ActionRef{};
-  if (slot >= 3 && ref.menu()) return ActionRef{};
-  return ref;
+// What a reference stands in.
+enum class RefSlot {
+  Button,  // a button slot of a mouse state: a menu, a macro or NO CHANGE
+  Move,    // a move slot: a macro or NO CHANGE
+  Follow,  // a follow action: a menu or a macro
+};
+
+// The kind character of a reference as a message shows it.
+std::string kindText(char kind) {
+  std::string text;
+  if (std::isgraph(static_cast<unsigned char>(kind))) {
+    text = kind;
+  } else {
+    appendFormat(text, "0x%02X", static_cast<unsigned char>(kind));
+  }
+  return text;
 }
 
-bool scanSlots(Scanner& in, MouseState& state, bool noChangeAllowed) {
+// The value of the reference at `at`, read for `item` of the current record:
+// what resolveRef gives when the slot can hold it.  A reference to something
+// the slot cannot hold, or to nothing, reads as EMPTY and is noted; the forms
+// of EMPTY that resolveRef gives for kind 0 or number 0 are the file's own.
+ActionRef referenceValue(Scanner& in, const std::uint8_t* at, const std::string& item, RefSlot slot,
+                         char kind, long number) {
+  ActionRef ref = resolveRef(kind, number);
+  std::string what = item + " of " + recordName(in);
+  if (ref.isNoChange()) {
+    if (slot != RefSlot::Follow) return ref;
+    note(in, at, "%s is NO CHANGE, which only a slot of a mouse state holds", what.c_str());
+    return ActionRef{};
+  }
+  if (ref.menu() && slot == RefSlot::Move) {
+    note(in, at, "%s names menu %ld; a move slot holds only macros", what.c_str(), number);
+    return ActionRef{};
+  }
+  if (!ref.isEmpty() || kind == kKindNone || number == 0) return ref;
+  if (kind == kKindMenu || kind == kKindMacro) {
+    const char* record = kind == kKindMenu ? "menu" : "macro";
+    int count = kind == kKindMenu ? menuData.menuCount() : menuData.macroCount();
+    note(in, at, "%s names %s %ld; the file has %d %s%s", what.c_str(), record, number, count,
+         record, count == 1 ? "" : "s");
+  } else {
+    note(in, at, "%s has the kind %s, not 0, 1 (a menu) or 2 (a macro)", what.c_str(),
+         kindText(kind).c_str());
+  }
+  return ActionRef{};
+}
+
+bool scanSlots(Scanner& in, MouseState& state) {
   for (int slot = 0; slot < kSlotCount; ++slot) {
+    const char* item = actionSlotLabel(slot);
     char kind = 0;
     long number = 0;
-    if (!scanReference(in, actionSlotLabel(slot), kind, number)) return false;
-    state.slots[slot] = slotValue(slot, kind, number, noChangeAllowed);
+    const std::uint8_t* at = nullptr;
+    if (!scanReference(in, item, kind, number, at)) return false;
+    state.slots[slot] = referenceValue(
+        in, at, item, slot >= kSlotUp ? RefSlot::Move : RefSlot::Button, kind, number);
   }
   return true;
 }
@@ -382,10 +469,11 @@ bool scanFollowAction(Scanner& in, MenuOption& option) {
   char marker = 0;
   if (!skipPast(in, kFollowMarkers, marker)) return endsBefore(in, kFollowAction);
   if (marker != kReferenceMarker) return true;
+  const std::uint8_t* at = in.at - 1;
   char kind = 0;
   long number = 0;
   if (!scanReferenceAfterX(in, kFollowAction, kind, number)) return false;
-  option.follow = slotValue(0, kind, number, false);
+  option.follow = referenceValue(in, at, kFollowAction, RefSlot::Follow, kind, number);
   return true;
 }
 
@@ -399,7 +487,7 @@ bool scanOwnMouseState(Scanner& in, MenuOption& option) {
   option.hasMouseState = 1;
   MouseState& state = option.mouseState;
   return scanField(in, kXSensitivity, state.xSensitivity) &&
-         scanField(in, kYSensitivity, state.ySensitivity) && scanSlots(in, state, true);
+         scanField(in, kYSensitivity, state.ySensitivity) && scanSlots(in, state);
 }
 
 bool scanOption(Scanner& in, MenuOption& option) {
@@ -450,9 +538,9 @@ bool readRecords(Scanner& in) {
   MouseState& global = menuData.mouseState;
   // The editor cannot enter 0 or NO CHANGE in the global state, but a file
   // may hold them; they are kept so the panel can show what the file says.
-  if (!scanField(in, kXSensitivity, global.xSensitivity) ||
-      !scanField(in, kYSensitivity, global.ySensitivity) || !scanField(in, kMenuCount, menuCount) ||
-      !scanField(in, kMacroCount, macroCount))
+  if (!scanGlobalSensitivity(in, kGlobalXSensitivity, global.xSensitivity) ||
+      !scanGlobalSensitivity(in, kGlobalYSensitivity, global.ySensitivity) ||
+      !scanField(in, kMenuCount, menuCount) || !scanField(in, kMacroCount, macroCount))
     return false;
   // Every record starts with a title and every title read takes a colon, so a
   // header that counts more records than the file has colons cannot be read
@@ -465,7 +553,7 @@ bool readRecords(Scanner& in) {
   int menus = static_cast<int>(std::min<long>(menuCount, reachable - macros));
   startLists(macros, menus);
   in.part = Part::GlobalState;
-  if (!scanSlots(in, global, true)) return false;
+  if (!scanSlots(in, global)) return false;
   in.part = Part::Macro;
   for (const auto& macro : menuData.macros) {
     ++in.record;
@@ -519,7 +607,8 @@ ActionRef resolveRef(char kind, long number) {
   return ActionRef{};
 }
 
-int parseTextFile(const std::uint8_t* data, std::size_t size, TextFileProblem* problem) {
+int parseTextFile(const std::uint8_t* data, std::size_t size, TextFileProblem* problem,
+                  TextFileNotes* notes) {
   Scanner in(data, size);
   bool read = false;
   try {
@@ -532,6 +621,7 @@ int parseTextFile(const std::uint8_t* data, std::size_t size, TextFileProblem* p
     read = outOfMemory(in);
   }
   if (!read && problem) *problem = std::move(in.problem);
+  if (read && notes) *notes = std::move(in.notes);
   return read ? 0 : -1;
 }
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "model/document.h"
 
@@ -42,11 +43,19 @@ struct TextFileProblem {
   std::string text;
 };
 
+// What a read took otherwise than the file has it, or kept although no save
+// writes it, each at the byte of the reference or number: a reference that
+// names nothing its slot can hold (a record past its list, a menu in a move
+// slot, a kind that is none, NO CHANGE as a follow action), read as EMPTY,
+// and a global sensitivity that breaks the rule of model/document.h, kept.
+using TextFileNotes = std::vector<TextFileProblem>;
+
 // Reads the bytes of a text file into the document that a reset left.  0, or
 // -1 for a file the editor cannot take; the document may then be partly built
 // and the caller installs the default document.  On -1, `problem` (when given)
-// receives why.
-int parseTextFile(const std::uint8_t* data, std::size_t size, TextFileProblem* problem = nullptr);
+// receives why.  `notes` (when given) receives the notes of the read.
+int parseTextFile(const std::uint8_t* data, std::size_t size, TextFileProblem* problem = nullptr,
+                  TextFileNotes* notes = nullptr);
 
 // Writes the document's text file to `file` and closes it; the numbers must be
 // current.  0, or -1 when a write or the close failed.

@@ -56,6 +56,16 @@ const char* sensitivityLabel(int axis) {
   return axis == 0 ? "X_SEN" : "Y_SEN";
 }
 
+bool isGlobalSensitivity(int value) {
+  return value >= kMinGlobalSensitivity && value <= kMaxSensitivity;
+}
+
+int invalidGlobalSensitivity(const MouseState& state) {
+  if (!isGlobalSensitivity(state.xSensitivity)) return 0;
+  if (!isGlobalSensitivity(state.ySensitivity)) return 1;
+  return -1;
+}
+
 PopupMenu& addMenu() {
   return appendRecord(menuData.menus);
 }

@@ -108,6 +108,23 @@ struct MouseState {
   std::int16_t ySensitivity = 0;
 };
 
+// Sensitivities are pixels per mickey.  An option's own state may hold 0,
+// which keeps the sensitivity in force; the global state has nothing before
+// it to keep, and the driver divides the mouse's motion by its sensitivities,
+// so there 0 would be a division by zero.  A document whose global state
+// breaks that rule may be read, so that the panel shows what the file says,
+// but no save or compile writes it and every check reports it.
+constexpr int kMaxSensitivity = 32767;
+constexpr int kMinGlobalSensitivity = 1;
+bool isGlobalSensitivity(int value);
+// The axis (0 X, 1 Y) of the first sensitivity of the global state `state`
+// that breaks the rule, or -1 when neither does.
+int invalidGlobalSensitivity(const MouseState& state);
+
+// A menu's left-up corner is a cell of the 80 x 25 screen.
+constexpr int kMaxMenuColumn = 79;
+constexpr int kMaxMenuRow = 24;
+
 // An option's own state before it is edited: every slot NO CHANGE,
 // sensitivities 0 (the driver's are kept).
 inline MouseState unchangedMouseState() {

@@ -10,7 +10,7 @@ constexpr int kFirstOptionLine = 3;  // top border, title line, separator
 
 std::string blockTitle(const CompiledBlock& block) {
   if (block.kind == CompiledBlockKind::Menu)
-    return printed("menu %d \"", block.number) + cp437ToUtf8(boxLineText(block, 1)) + "\"";
+    return printed("menu %d ", block.number) + quotedText(boxLineText(block, 1));
   if (block.kind == CompiledBlockKind::Keys) return keyBlockOwner(block);
   return blockKindName(block.kind);
 }
@@ -88,9 +88,9 @@ std::string optionPlace(const CompiledImage& image, const CompiledBlock& block) 
   if (!menu) return "in no menu";
   for (std::size_t i = 0; i < menu->words.size(); ++i) {
     if (menu->words[i].value == block.offset)
-      return printed("option %zu \"", i + 1) +
-             cp437ToUtf8(boxLineText(*menu, kFirstOptionLine + static_cast<int>(i))) +
-             printed("\" of menu %d", menu->number);
+      return printed("option %zu ", i + 1) +
+             quotedText(boxLineText(*menu, kFirstOptionLine + static_cast<int>(i))) +
+             printed(" of menu %d", menu->number);
   }
   return "in no menu";
 }

@@ -14,6 +14,12 @@ bool printable(KeyCode key) {
   return key >= kFirstPrintable && key <= kLastPrintable;
 }
 
+// A character inside double quotes: the quote and the backslash escaped.
+void appendQuotedCharacter(std::string& out, char c) {
+  if (c == '"' || c == '\\') out += '\\';
+  platform::appendGlyphUtf8(out, static_cast<std::uint8_t>(c));
+}
+
 }  // namespace
 
 std::string cp437ToUtf8(const std::string& bytes) {
@@ -30,8 +36,7 @@ std::string keySequenceText(const KeySequence& keys) {
     if (printable(key)) {
       if (!inRun) out += out.empty() ? "\"" : " \"";
       inRun = true;
-      if (key == '"' || key == '\\') out += '\\';
-      out += static_cast<char>(key);
+      appendQuotedCharacter(out, static_cast<char>(key));
       continue;
     }
     if (inRun) out += '"';
@@ -42,6 +47,12 @@ std::string keySequenceText(const KeySequence& keys) {
   }
   if (inRun) out += '"';
   return out;
+}
+
+std::string quotedText(const std::string& text) {
+  std::string out = "\"";
+  for (char c : text) appendQuotedCharacter(out, c);
+  return out + "\"";
 }
 
 std::string padded(const std::string& text, int width) {

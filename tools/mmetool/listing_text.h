@@ -14,6 +14,10 @@ std::string cp437ToUtf8(const std::string& bytes);
 // A code without a key image shows as <code N>.
 std::string keySequenceText(const KeySequence& keys);
 
+// `text` (CP437) in double quotes, escaped as the runs of keySequenceText
+// are, in UTF-8.
+std::string quotedText(const std::string& text);
+
 // `text` (CP437) in UTF-8, padded with blanks to `width` cells.
 std::string padded(const std::string& text, int width);
 

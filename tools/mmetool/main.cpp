@@ -1,6 +1,7 @@
 // mmetool: compiles, decompiles, lists and checks the menu files of the editor
 // from the command line, with the editor's own readers, writers and layout pass.
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -13,6 +14,7 @@
 #include "listing_text.h"
 #include "listings.h"
 #include "menu_documents.h"
+#include "platform/platform.h"
 
 namespace {
 
@@ -52,8 +54,22 @@ struct Command {
   int (*run)(const std::vector<std::string>& arguments, const CommandOptions& options);
 };
 
+// The first error that a flush of standard output met.
+int outputError = 0;
+
+// Writes out what standard output holds; false once any of it was lost.
+bool flushOutput() {
+  if (std::fflush(stdout) != 0 && outputError == 0) outputError = errno;
+  return outputError == 0 && !std::ferror(stdout);
+}
+
 void problemLine(const std::string& file, long offset, const std::string& text) {
   std::fprintf(stderr, "%s: byte %ld: %s\n", file.c_str(), offset, text.c_str());
+}
+
+// What a check finds that is no problem for the driver: only no save writes it.
+void noteLine(const std::string& file, long offset, const std::string& text) {
+  std::fprintf(stderr, "%s: byte %ld: note: %s\n", file.c_str(), offset, text.c_str());
 }
 
 void fileError(const std::string& file, const std::string& text) {
@@ -73,13 +89,22 @@ bool readInput(const std::string& path, FileBytes& bytes) {
 }
 
 // Reads and loads a menu data text file; false (reported) when it cannot.
-bool loadInput(const std::string& path) {
+// `notes` receives what the load took otherwise than the file has it.
+bool loadInput(const std::string& path, TextFileNotes& notes) {
   FileBytes bytes;
   if (!readInput(path, bytes)) return false;
   TextFileProblem problem;
-  if (loadTextDocument(bytes, problem) == 0) return true;
+  if (loadTextDocument(bytes, problem, notes) == 0) return true;
   problemLine(path, static_cast<long>(problem.offset), problem.text);
   return false;
+}
+
+// Reports the notes of a load, each a problem of the file: what the editor
+// drops, and what no save writes.  True when there are none.
+bool reportNotes(const std::string& path, const TextFileNotes& notes) {
+  for (const TextFileProblem& note : notes)
+    problemLine(path, static_cast<long>(note.offset), note.text);
+  return notes.empty();
 }
 
 bool endsWithNoCase(const std::string& text, const char* ending) {
@@ -100,20 +125,78 @@ std::string siblingName(const std::string& input, const std::string& from, const
   return path.replace_extension(lower ? lowered(to) : to).string();
 }
 
-// Whether anything, a dangling link included, stands at `path`.
-bool pathTaken(const std::string& path) {
+// The name under which a save finds the DOS name `name` in `folder`: an
+// existing file spelt in any case, as the editor finds it; empty when there
+// is none.
+std::string existingSpelling(const std::string& folder, const std::string& name) {
+  constexpr int kDriveC = 2;
+  platform::machine.drives.directory[kDriveC] = folder.empty() ? "." : folder;
+  platform::machine.drives.current = kDriveC;
+  std::filesystem::path found = platform::hostPath(name);
   std::error_code error;
-  return std::filesystem::symlink_status(path, error).type() !=
-         std::filesystem::file_type::not_found;
+  if (!std::filesystem::exists(std::filesystem::symlink_status(found, error))) return "";
+  return found.filename().string();
+}
+
+// The output a command writes when none is named: siblingName, spelt as an
+// existing file of that DOS name beside it is spelt, so that the output
+// replaces it as a save of the editor would.
+std::string defaultOutput(const std::string& input, const std::string& from,
+                          const std::string& to) {
+  std::filesystem::path sibling = siblingName(input, from, to);
+  std::string name = sibling.filename().string();
+  if (!platform::isValidDosName(name)) return sibling.string();
+  std::string existing = existingSpelling(sibling.parent_path().string(), name);
+  return existing.empty() ? sibling.string() : sibling.replace_filename(existing).string();
+}
+
+// Whether a regular file, or a link to one, stands at `path`: what --force
+// replaces.
+bool replaceableFile(const std::string& path) {
+  std::error_code error;
+  return std::filesystem::is_regular_file(path, error);
+}
+
+// What stands at `path` that no output can replace and that the opening of a
+// file would misname: a device, or a link to nothing.  Empty for anything
+// else, whose opening says what is wrong.
+std::string irreplaceable(const std::string& path) {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  fs::file_status status = fs::symlink_status(path, error);
+  if (status.type() == fs::file_type::symlink) {
+    status = fs::status(path, error);
+    if (status.type() == fs::file_type::not_found)
+      return "is a link to " + fs::read_symlink(path, error).string() + ", which does not exist";
+  }
+  if (status.type() == fs::file_type::character || status.type() == fs::file_type::block)
+    return "is a device, not a file";
+  return "";
+}
+
+// False (reported) when nothing can be written at `output`.
+bool outputPossible(const std::string& output) {
+  std::string why = irreplaceable(output);
+  if (why.empty()) return true;
+  fileError(output, why);
+  return false;
 }
 
 int runCompile(const std::vector<std::string>& arguments, const CommandOptions&) {
   const std::string& input = arguments[0];
-  std::string output = arguments.size() > 1 ? arguments[1] : siblingName(input, ".KMT", ".KMU");
+  std::string output = arguments.size() > 1 ? arguments[1] : defaultOutput(input, ".KMT", ".KMU");
   if (output == input || namesOneFile(input, output))
     return usageError("the compiled file would replace " + input + " itself");
-  if (!loadInput(input)) return kExitBadFile;
+  TextFileNotes notes;
+  if (!loadInput(input, notes) || !reportNotes(input, notes)) return kExitBadFile;
+  // The document's own faults name the input; the writing names the output.
+  FileBytes image;
   std::string reason;
+  if (compileToMemory(image, reason) != 0) {
+    fileError(input, reason);
+    return kExitBadFile;
+  }
+  if (!outputPossible(output)) return kExitBadFile;
   if (compileToFile(output, reason) != 0) {
     fileError(output, reason);
     return kExitBadFile;
@@ -124,10 +207,12 @@ int runCompile(const std::vector<std::string>& arguments, const CommandOptions&)
 
 int runDecompile(const std::vector<std::string>& arguments, const CommandOptions& options) {
   const std::string& input = arguments[0];
-  std::string output = arguments.size() > 1 ? arguments[1] : siblingName(input, ".KMU", ".KMT");
+  std::string output = arguments.size() > 1 ? arguments[1] : defaultOutput(input, ".KMU", ".KMT");
   if (output == input || namesOneFile(input, output))
     return usageError("the text file would replace " + input + " itself");
-  if (!options.force && pathTaken(output)) {
+  if (!outputPossible(output)) return kExitBadFile;
+  // Anything else that stands there is refused by the writing, with --force too.
+  if (!options.force && replaceableFile(output)) {
     fileError(output, "exists; --force replaces it");
     return kExitBadFile;
   }
@@ -149,7 +234,8 @@ int runDecompile(const std::vector<std::string>& arguments, const CommandOptions
 }
 
 int runShow(const std::vector<std::string>& arguments, const CommandOptions&) {
-  if (!loadInput(arguments[0])) return kExitBadFile;
+  TextFileNotes notes;  // show lists the document as the editor holds it
+  if (!loadInput(arguments[0], notes)) return kExitBadFile;
   std::fputs(showListing(arguments[0]).c_str(), stdout);
   return kExitSound;
 }
@@ -167,27 +253,40 @@ int runDump(const std::vector<std::string>& arguments, const CommandOptions&) {
   if (!readInput(input, bytes)) return kExitBadFile;
   CompiledImage image = readCompiledImage(bytes.data(), bytes.size());
   std::fputs(dumpListing(image, input).c_str(), stdout);
-  std::fflush(stdout);
+  flushOutput();  // the listing comes before the problems where both streams meet
   return reportProblems(input, image) ? kExitSound : kExitBadFile;
 }
 
-// A text file is sound when the editor loads it and can save it, and what the
-// save writes decodes without a problem.
+// A text file is sound when the editor loads it as the file has it and can
+// save it, and what the save writes decodes without a problem.
 bool checkTextFile(const std::string& path) {
-  if (!loadInput(path)) return false;
+  TextFileNotes notes;
+  if (!loadInput(path, notes)) return false;
+  bool sound = reportNotes(path, notes);
+  // The load noted a global sensitivity that breaks its rule; a save refuses it.
+  if (invalidGlobalSensitivity(menuData.mouseState) >= 0) return false;
   FileBytes image;
   std::string reason;
   if (compileToMemory(image, reason) != 0) {
     fileError(path, "the editor cannot save it: " + reason);
     return false;
   }
-  return reportProblems(path + " (compiled)", readCompiledImage(image.data(), image.size()));
+  CompiledImage saved = readCompiledImage(image.data(), image.size());
+  for (const CompiledProblem& problem : saved.problems)
+    fileError(path, printed("byte %ld of the compiled file a save writes: ", problem.offset) +
+                        problem.text);
+  return sound && saved.problems.empty();
 }
 
+// A compiled file is sound when the driver meets no problem in it.  What only
+// keeps decompile from rebuilding it is a note.
 bool checkCompiledFile(const std::string& path) {
   FileBytes bytes;
   if (!readInput(path, bytes)) return false;
-  return reportProblems(path, readCompiledImage(bytes.data(), bytes.size()));
+  if (!reportProblems(path, readCompiledImage(bytes.data(), bytes.size()))) return false;
+  for (const CompiledProblem& problem : decompileCompiledFile(bytes.data(), bytes.size()).problems)
+    noteLine(path, problem.offset, problem.text);
+  return true;
 }
 
 int runCheck(const std::vector<std::string>& arguments, const CommandOptions&) {
@@ -212,55 +311,68 @@ const Command kCommands[] = {
      "Usage: mmetool compile NAME.KMT [OUT.KMU]\n"
      "Read a menu data text file with the editor's reader and write the compiled\n"
      "menu file that loading it in the editor and saving would write, byte for byte.\n"
-     "OUT.KMU defaults to NAME.KMU beside the text file.  The file is written into\n"
-     "a temporary file and moved over OUT.KMU only when complete.\n",
+     "OUT.KMU defaults to NAME.KMU beside the text file, spelt as a file of that DOS\n"
+     "name there is spelt (Z.KMT gives z.kmu beside z.kmu), as a save replaces it.\n"
+     "The file is written into a temporary file and moved over OUT.KMU only when\n"
+     "complete.  A text file that check refuses is refused with the same lines and\n"
+     "nothing is written; a document too large to save names its part that is.\n",
      runCompile},
     {"decompile", 1, 2, true,
      "Usage: mmetool decompile [--force] NAME.KMU [OUT.KMT]\n"
      "Rebuild the document of a compiled menu file and write it as a menu data text\n"
      "file that the editor loads; compiling that file gives NAME.KMU again, byte for\n"
-     "byte.  OUT.KMT defaults to NAME.KMT beside the compiled file.  The file is\n"
-     "written into a temporary file and moved into place only when complete, never\n"
-     "over NAME.KMU; an OUT.KMT that exists is replaced only with --force.\n"
+     "byte.  OUT.KMT defaults to NAME.KMT beside the compiled file, spelt as a file\n"
+     "of that DOS name there is spelt.  The file is written into a temporary file and\n"
+     "moved into place only when complete, never over NAME.KMU; a file that exists\n"
+     "there is replaced only with --force.\n"
      "\n"
      "The compiled file holds the mouse actions, the menus with their box images,\n"
      "the options and the macros' keys, but no macro titles.  Those are invented:\n"
      "each of the first four macros is \"Up\", \"Down\", \"Left\" or \"Right\" when it\n"
      "holds the cursor key a new document gives it; every other macro is named\n"
-     "after its keys (\"[F2]^PGUP\"), or \"Macro N\" after its place when it has no\n"
-     "keys or that name is taken.  Menu and option titles are read from the box\n"
-     "images, where blanks at a title's ends look like the box's own: each comes\n"
-     "back as the shortest title that draws the same line.  When no title read\n"
-     "fills its box, the first that is empty or shows a blank at an end, else the\n"
-     "menu's own title, takes the box's whole width.\n"
+     "after its keys (\"[F2]^PGUP\"), up to the first key that has no name or would\n"
+     "pass 25 characters and without blanks at its ends, or \"Macro N\" after its\n"
+     "place when that gives no name or one that is taken, and \"Macro N (2)\",\n"
+     "\"Macro N (3)\" ... when \"Macro N\" is taken too.  Menu and option titles are\n"
+     "read from the box images, where blanks at a title's ends look like the box's\n"
+     "own: each comes back as the shortest title that draws the same line.  When no\n"
+     "title read fills its box, the first that is empty or shows a blank at an end,\n"
+     "else the menu's own title, takes the box's whole width.\n"
      "\n"
      "A file that no save writes is refused with one line per problem on standard\n"
      "error, 'NAME.KMU: byte OFFSET: problem', and nothing is written: the problems\n"
-     "of check, and blocks out of the order a save writes them, a slot or follow\n"
-     "action at an option's keys where a macro belongs, a title holding a TAB, a\n"
-     "menu off the screen, a key sequence of more than 2048 keys, no macro, or a\n"
-     "part of the file too large to save.\n",
+     "and notes of check, that is blocks out of the order a save writes them, a slot\n"
+     "or follow action at an option's keys where a macro belongs, a title holding a\n"
+     "TAB, a key sequence of more than 2048 keys, no macro, or a part of the file\n"
+     "too large to save.\n",
      runDecompile},
     {"show", 1, 1, false,
      "Usage: mmetool show NAME.KMT\n"
      "List a menu data text file as the editor holds it: the pre-defined mouse\n"
      "actions and sensitivities, the macros with their keys by name, the menus with\n"
      "their place and attribute, and each option's keys, follow action and own\n"
-     "mouse state.\n",
+     "mouse state.  Titles are in double quotes, with \\\" and \\\\ as in key runs.\n",
      runShow},
     {"dump", 1, 1, false,
      "Usage: mmetool dump NAME.KMU\n"
      "Decode a compiled menu file: the header's slots, every menu block with its box\n"
      "image, option, mouse state and key block, with the offset of every word and\n"
      "what it points at.  Problems (offsets that point at no block of the right kind,\n"
-     "blocks that run off the end, bytes that no block covers) go to standard error;\n"
+     "blocks that run off the end, bytes that no block covers, a menu off the screen,\n"
+     "a file past the 65535 bytes that 16-bit offsets reach) go to standard error;\n"
      "the exit status is then 1.\n",
      runDump},
     {"check", 1, -1, false,
      "Usage: mmetool check FILE...\n"
-     "Check menu files without listing them.  A .KMU file gets the checks of dump.\n"
-     "A .KMT file must load in the editor and save: its compiled image must stay\n"
-     "within the editor's limits and pass the same checks.  Prints 'FILE: sound' for\n"
+     "Check menu files without listing them.  A .KMU file must pass the checks of\n"
+     "dump: each problem there is one the driver would meet.  What the driver takes\n"
+     "but no save writes, which decompile refuses, is a note, 'FILE: byte OFFSET:\n"
+     "note: ...', and leaves the file sound.  A .KMT file must load in the editor as\n"
+     "it is written and save: a reference that the load reads as EMPTY (a record past\n"
+     "the end of its list, a menu in a move slot, a kind other than 0, 1 and 2, NO\n"
+     "CHANGE as a follow action) and a global sensitivity of 0, which no save writes,\n"
+     "are problems at their bytes, and its compiled image must stay within the\n"
+     "editor's limits and pass the checks of a .KMU file.  Prints 'FILE: sound' for\n"
      "each sound file and one line per problem on standard error; the exit status\n"
      "is 0 when every file is sound and 1 otherwise.\n",
      runCheck},
@@ -303,10 +415,7 @@ int runCommand(const Command& command, const std::vector<std::string>& words) {
   return command.run(arguments, options);
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  std::vector<std::string> words(argv + 1, argv + argc);
+int runWords(const std::vector<std::string>& words) {
   if (words.empty()) return usageError("no command given");
   const std::string& first = words[0];
   if (isHelp(first)) {
@@ -321,4 +430,19 @@ int main(int argc, char** argv) {
   const Command* command = findCommand(first);
   if (!command) return usageError("unknown command " + first);
   return runCommand(*command, std::vector<std::string>(words.begin() + 1, words.end()));
+}
+
+// What goes to standard output is part of the result, so a listing, a help
+// text or a message that did not all reach it fails the run.
+int finishOutput(int status) {
+  if (flushOutput()) return status;
+  std::fprintf(stderr, "mmetool: cannot write to standard output: %s\n",
+               std::strerror(outputError != 0 ? outputError : EIO));
+  return status == kExitSound ? kExitBadFile : status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return finishOutput(runWords(std::vector<std::string>(argv + 1, argv + argc)));
 }

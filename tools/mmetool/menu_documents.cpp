@@ -8,6 +8,7 @@
 #include "files/compiled_file.h"
 #include "files/pending_file.h"
 #include "files/text_file.h"
+#include "listing_text.h"
 #include "model/document.h"
 #include "platform/platform.h"
 
@@ -17,13 +18,38 @@ namespace {
 // filling the memory.
 constexpr std::size_t kMaxReadSize = 16 * kMaxTextFileSize;
 
-// The layout pass of a save, with its size limit.  0, or -1 with the reason.
+// The layout pass of a save, with the rules of the whole document.  0, or -1
+// with the reason.
 int prepareSave(std::string& reason) {
-  if (prepareCompiledSave() != 0) {
-    reason = kFileTooLargeMessage;
-    return -1;
+  switch (prepareCompiledSave()) {
+    case SaveRefusal::None:
+      return 0;
+    case SaveRefusal::InvalidSensitivity: {
+      int axis = invalidGlobalSensitivity(menuData.mouseState);
+      int value = axis == 0 ? menuData.mouseState.xSensitivity : menuData.mouseState.ySensitivity;
+      reason = printed("%s of the pre-defined action is %d; it must be %d to %d (%s)",
+                       sensitivityLabel(axis), value, kMinGlobalSensitivity, kMaxSensitivity,
+                       invalidSensitivityMessage(axis));
+      return -1;
+    }
+    case SaveRefusal::FileTooLarge:
+      reason = printed(
+          "the compiled file would take %ld bytes, more than its 16-bit offsets reach "
+          "(%s)",
+          numberAndMeasure(), kFileTooLargeMessage);
+      return -1;
   }
-  return 0;
+  return -1;
+}
+
+// The part of the document whose part of the compiled file a save refuses.
+std::string partTooLarge(long offset) {
+  CompiledPart part = compiledPartAt(offset);
+  std::string what = part.menu ? printed("menu %d \"%s\" with its options takes", part.menu->number,
+                                         part.menu->title)
+                               : std::string("the macros take");
+  return what + printed(" %ld bytes of the compiled file, more than a save writes at once (%s)",
+                        part.size, kPartTooLargeMessage);
 }
 
 std::string writeFailure(CompiledWrite written) {
@@ -95,9 +121,9 @@ bool readFileBytes(const std::string& path, FileBytes& bytes, std::string& error
   return !failed;
 }
 
-int loadTextDocument(const FileBytes& bytes, TextFileProblem& problem) {
+int loadTextDocument(const FileBytes& bytes, TextFileProblem& problem, TextFileNotes& notes) {
   resetDocument();
-  if (parseTextFile(bytes.data(), bytes.size(), &problem) == 0) return 0;
+  if (parseTextFile(bytes.data(), bytes.size(), &problem, &notes) == 0) return 0;
   resetDocument();
   return -1;
 }
@@ -106,7 +132,9 @@ int compileToMemory(FileBytes& image, std::string& reason) {
   if (prepareSave(reason) != 0) return -1;
   CompiledWrite written = writeCompiledImage(image);
   if (written == CompiledWrite::Written) return 0;
-  reason = writeFailure(written);
+  // Every part before the refused one was written whole.
+  reason = written == CompiledWrite::PartTooLarge ? partTooLarge(static_cast<long>(image.size()))
+                                                  : writeFailure(written);
   return -1;
 }
 

@@ -14,19 +14,24 @@ int titleLength(const char* title) {
   return static_cast<int>(strnlen(title, kMaxTitle));
 }
 
-// Titles in double quotes: they may hold blanks, colons and any typed character.
+// The cells a title takes in quotes, its escapes included.
+int titleCells(const char* title) {
+  int cells = titleLength(title) + 2;
+  for (int i = 0; i < titleLength(title); ++i) cells += title[i] == '"' || title[i] == '\\';
+  return cells;
+}
+
+// Titles in double quotes (UTF-8): they may hold blanks, colons and any typed
+// character.
 std::string title(const char* text) {
-  std::string quoted(1, '"');
-  quoted.append(text, static_cast<std::size_t>(titleLength(text)));
-  quoted += '"';
-  return quoted;
+  return quotedText(std::string(text, static_cast<std::size_t>(titleLength(text))));
 }
 
 std::string actionText(const ActionRef& ref) {
   if (ref.isEmpty()) return "EMPTY";
   if (ref.isNoChange()) return "NO CHANGE";
   std::string kind = ref.menu() ? "MENU" : "MACRO";
-  return padded(kind, kKindWidth) + cp437ToUtf8(title(ref.title()));
+  return padded(kind, kKindWidth) + title(ref.title());
 }
 
 std::string sensitivityText(std::int16_t value, bool own) {
@@ -46,16 +51,19 @@ void appendMouseState(std::string& out, const MouseState& state, const char* ind
 
 void appendMacros(std::string& out) {
   int width = 0;
-  for (const auto& macro : menuData.macros) width = std::max(width, titleLength(macro->title) + 2);
+  for (const auto& macro : menuData.macros) width = std::max(width, titleCells(macro->title));
   out += printed("Macros (%d)\n", menuData.macroCount());
   int number = 1;
-  for (const auto& macro : menuData.macros)
-    out += printed("  %-3d", number++) + padded(title(macro->title), width + 2) +
+  for (const auto& macro : menuData.macros) {
+    std::string quoted = title(macro->title);
+    out += printed("  %-3d", number++) + quoted +
+           std::string(static_cast<std::size_t>(width + 2 - titleCells(macro->title)), ' ') +
            keySequenceText(macro->keys) + "\n";
+  }
 }
 
 void appendOption(std::string& out, const MenuOption& option, int number) {
-  out += printed("     %-3d", number) + cp437ToUtf8(title(option.title)) + "\n";
+  out += printed("     %-3d", number) + title(option.title) + "\n";
   out += "          keys         " + keySequenceText(option.keys) + "\n";
   out += "          follow       " + actionText(option.follow) + "\n";
   if (option.hasMouseState != 1) {
@@ -70,7 +78,7 @@ void appendMenus(std::string& out) {
   out += printed("Menus (%d)\n", menuData.menuCount());
   int number = 1;
   for (const auto& menu : menuData.menus) {
-    out += printed("  %-3d", number++) + cp437ToUtf8(title(menu->title)) + "\n";
+    out += printed("  %-3d", number++) + title(menu->title) + "\n";
     out += printed("     column %d, row %d, attribute 0x%02X, width %d, %d option%s\n", menu->xLoc,
                    menu->yLoc, menu->video & 0xFF, menu->width, menu->optionCount(),
                    menu->optionCount() == 1 ? "" : "s");
