@@ -3,11 +3,15 @@
 #include "file_scaling_bench.h"
 
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "editors/editor_state.h"
 #include "files/compiled_file.h"
@@ -116,32 +120,128 @@ void BM_SaveInMemory(benchmark::State& state) {
 
 // A whole save as the file menu runs it once the name is confirmed: layout pass,
 // both files written beside their final names, flushed to the disk and moved over.
+int saveToDisk() {
+  prepareCompiledSave();
+  std::snprintf(editor.fileMenu.saveName, sizeof editor.fileMenu.saveName, "%s.KMU", kBenchBase);
+  int result = openPendingFile(editor.fileMenu.saveName, editor.fileMenu.pendingCompiled);
+  if (result == 0 &&
+      writeCompiledFile(editor.fileMenu.pendingCompiled.file) != CompiledWrite::Written)
+    result = -1;
+  editor.fileMenu.pendingCompiled.file = nullptr;
+  if (result == 0) result = saveTextFile();
+  if (result == 0)
+    result = commitPendingFiles({&editor.fileMenu.pendingText, &editor.fileMenu.pendingCompiled}) ==
+                     Committed::Replaced
+                 ? 0
+                 : -1;
+  return result;
+}
+
 void BM_SaveToDisk(benchmark::State& state) {
   buildForRange(state);
   DocumentSize size = measureDocument();
-  std::string compiledName = std::string(kBenchBase) + ".KMU";
   for (auto _ : state) {
     Clock::time_point start = Clock::now();
-    prepareCompiledSave();
-    std::snprintf(editor.fileMenu.saveName, sizeof editor.fileMenu.saveName, "%s",
-                  compiledName.c_str());
-    int result = openPendingFile(editor.fileMenu.saveName, editor.fileMenu.pendingCompiled);
-    if (result == 0 &&
-        writeCompiledFile(editor.fileMenu.pendingCompiled.file) != CompiledWrite::Written)
-      result = -1;
-    editor.fileMenu.pendingCompiled.file = nullptr;
-    if (result == 0) result = saveTextFile();
-    if (result == 0)
-      result = commitPendingFiles({&editor.fileMenu.pendingText,
-                                   &editor.fileMenu.pendingCompiled}) == Committed::Replaced
-                   ? 0
-                   : -1;
+    int result = saveToDisk();
     state.SetIterationTime(secondsSince(start));
     if (result != 0) {
       state.SkipWithError("the save failed");
       break;
     }
   }
+  setSizeCounters(state, size, static_cast<double>(size.compiledBytes + size.textBytes));
+}
+
+// The folders of the crowded-folder save, made on first use and kept for all
+// repetitions: an empty one and one of kCrowdedFolderFiles other files.
+struct SaveFolder {
+  long files = 0;
+  std::string path;
+};
+std::vector<SaveFolder> saveFolders;
+
+constexpr int kSaveFolderDrive = 4;  // E:
+
+std::string saveFolderWith(long files) {
+  for (const SaveFolder& folder : saveFolders) {
+    if (folder.files == files) return folder.path;
+  }
+  std::string pattern = (std::filesystem::temp_directory_path() / "mme-bench-save-XXXXXX").string();
+  if (!mkdtemp(pattern.data())) return "";
+  for (long i = 0; i < files; ++i) {
+    char name[32];
+    std::snprintf(name, sizeof name, "/F%07ld.KMT", i);
+    int descriptor = open((pattern + name).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (descriptor < 0) {
+      std::error_code ignored;
+      std::filesystem::remove_all(pattern, ignored);
+      return "";
+    }
+    close(descriptor);
+  }
+  saveFolders.push_back({files, pattern});
+  return pattern;
+}
+
+// The time of one save of the largest document on drive E: pointed at `folder`;
+// with `newName`, the saved files are first removed, so that the save creates
+// its name rather than replacing it.  Negative when the save failed.
+double timedSaveIn(const std::string& folder, bool newName) {
+  platform::machine.drives.directory[kSaveFolderDrive] = folder;
+  platform::machine.drives.current = kSaveFolderDrive;
+  if (newName) {
+    for (const char* extension : {".KMU", ".KMT"})
+      unlink((folder + "/" + kBenchBase + extension).c_str());
+  }
+  Clock::time_point start = Clock::now();
+  int result = saveToDisk();
+  double seconds = secondsSince(start);
+  return result == 0 ? seconds : -1;
+}
+
+// The same save in an empty folder and in one beside kCrowdedFolderFiles
+// other files, taken in turns so that the machine's load weighs on both
+// alike.  Argument 0 saves again under a name the folder has (the usual
+// save), 1 under a name it has not yet.
+void BM_SaveBesideFiles(benchmark::State& state) {
+  std::string empty = saveFolderWith(0);
+  std::string crowded = saveFolderWith(kCrowdedFolderFiles);
+  if (empty.empty() || crowded.empty()) {
+    state.SkipWithError("cannot fill the folders");
+    return;
+  }
+  bool newName = state.range(0) == 1;
+  buildGeneratedDocument(largestUnitCount(), true);
+  DocumentSize size = measureDocument();
+  int savedDrive = platform::machine.drives.current;
+  double emptySeconds = 0, crowdedSeconds = 0;
+  // Both names exist before the first timed save of an existing name.
+  bool saved = timedSaveIn(empty, false) >= 0 && timedSaveIn(crowded, false) >= 0;
+  if (saved) {
+    for (auto _ : state) {
+      double inEmpty = timedSaveIn(empty, newName);
+      double inCrowded = timedSaveIn(crowded, newName);
+      if (inEmpty < 0 || inCrowded < 0) {
+        saved = false;
+        break;
+      }
+      emptySeconds += inEmpty;
+      crowdedSeconds += inCrowded;
+      state.SetIterationTime(inEmpty + inCrowded);
+    }
+  }
+  platform::machine.drives.current = savedDrive;
+  platform::machine.drives.directory[kSaveFolderDrive].clear();
+  if (!saved) {
+    state.SkipWithError("the save failed");
+    return;
+  }
+  auto perSave = [&](double seconds) {
+    return benchmark::Counter(seconds * 1e6, benchmark::Counter::kAvgIterations);
+  };
+  state.counters["empty_us"] = perSave(emptySeconds);
+  state.counters["crowded_us"] = perSave(crowdedSeconds);
+  state.counters["ratio"] = crowdedSeconds / emptySeconds;
   setSizeCounters(state, size, static_cast<double>(size.compiledBytes + size.textBytes));
 }
 
@@ -163,4 +263,21 @@ void registerFileScalingBenchmarks() {
   benchmark::RegisterBenchmark("load/parseTextFile", BM_ParseTextFile)->Apply(sizes);
   benchmark::RegisterBenchmark("save/in_memory", BM_SaveInMemory)->Apply(sizes);
   benchmark::RegisterBenchmark("save/to_disk", BM_SaveToDisk)->Apply(sizes);
+  benchmark::RegisterBenchmark("save/beside_files", BM_SaveBesideFiles)
+      ->Arg(0)
+      ->Arg(1)
+      ->ArgName("new_name")
+      ->UseManualTime()
+      ->Unit(benchmark::kMicrosecond)
+      ->Repetitions(5)
+      ->ReportAggregatesOnly(true)
+      ->MinTime(0.1);
+}
+
+void removeSaveFolders() {
+  for (const SaveFolder& folder : saveFolders) {
+    std::error_code ignored;
+    std::filesystem::remove_all(folder.path, ignored);
+  }
+  saveFolders.clear();
 }

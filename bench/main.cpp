@@ -133,6 +133,32 @@ void addSelectorRows(const std::map<std::string, Median>& medians) {
   }
 }
 
+constexpr char kCrowdedSection[] = "save beside many files (median of 5)";
+constexpr double kCrowdedTargetRatio = 1.5;
+
+// The same save in an empty folder and in a crowded one, taken in turns; the
+// slowdown is the crowded folder's time over the empty one's in each
+// repetition.  Its target holds for the usual save, over a name the folder has;
+// a new name has to be looked for among all the folder's files.
+void addCrowdedFolderRows(const std::map<std::string, Median>& medians) {
+  const char* const kinds[] = {"save, name exists", "save, new name"};
+  std::string crowdedFolder = "beside " + std::to_string(kCrowdedFolderFiles) + " files";
+  for (int newName = 0; newName < 2; ++newName) {
+    auto found = medians.find("save/beside_files/new_name:" + std::to_string(newName));
+    if (found == medians.end()) continue;
+    const benchmark::UserCounters& counters = found->second.counters;
+    std::string kind = kinds[newName];
+    addBenchRow(
+        {kCrowdedSection, kind + ", empty folder", counters.at("empty_us").value, "us", 0, "", ""});
+    addBenchRow({kCrowdedSection, kind + ", " + crowdedFolder, counters.at("crowded_us").value,
+                 "us", 0, "", ""});
+    bool targeted = newName == 0;
+    addBenchRow({kCrowdedSection, kind + ", slowdown", counters.at("ratio").value, "x",
+                 targeted ? kCrowdedTargetRatio : 0, targeted ? "target" : "",
+                 "beside files over empty folder"});
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -143,7 +169,9 @@ int main(int argc, char** argv) {
   MedianReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   removeBenchMachine(directory);
+  removeSaveFolders();
   addScalingRows(reporter.medians);
+  addCrowdedFolderRows(reporter.medians);
   addSelectorRows(reporter.medians);
   measureTerminal();
   printBenchTable();

@@ -948,6 +948,36 @@ TEST(LoadFlow, ElevenFilesScrollOneAtATime) {
   EXPECT_EQ(menuData.menuCount(), 0);
 }
 
+// More names than a signed 16-bit count holds: every one of them is listed,
+// and the up arrow scrolls until the last is on the bottom row.
+TEST(LoadFlow, AFolderOfFortyThousandFilesScrollsToItsLastName) {
+  constexpr int kFiles = 40000, kRows = 10;
+  Scenario ed;
+  for (int i = 0; i < kFiles - 1; ++i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "F%05d.KMT", i);
+    int descriptor = open((ed.drive() / name).c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+    ASSERT_GE(descriptor, 0) << name;
+    close(descriptor);
+  }
+  ed.writeFile("F39999.KMT", kDefaultText);
+  openSelector(ed).moveTo(64, 4);
+  EXPECT_EQ(shownFile(ed, 0), "  F00000.KMT");
+  for (int scrolled = 0; scrolled < kFiles - kRows; ++scrolled) ed.click();
+  EXPECT_EQ(shownFile(ed, 0), "  F39990.KMT");
+  EXPECT_EQ(shownFile(ed, kRows - 1), "  F39999.KMT");
+  int bells = ed.bells();
+  ed.click();
+  EXPECT_EQ(ed.statusMessage(), "No More File");
+  EXPECT_EQ(ed.bells(), bells + 1);
+  EXPECT_EQ(shownFile(ed, kRows - 1), "  F39999.KMT");
+  ed.moveTo(66, 5 + kRows - 1);
+  EXPECT_EQ(ed.statusDetail(), "F39999.KMT");
+  ed.click().click();
+  EXPECT_EQ(ed.alerts(), std::vector<std::string>{}) << "loaded";
+  EXPECT_EQ(titleBarName(ed), "C:F39999.KMT   ");
+}
+
 TEST(LoadFlow, TenFilesOrFewerDoNotScroll) {
   Scenario ed;
   ed.writeFile("ONE.KMT", kDefaultText);

@@ -107,7 +107,7 @@ ToolRun mmetool(const fs::path& dir, const std::vector<std::string>& arguments,
   std::string command = "cd " + quoted(dir.string()) + " && " + options.prefix +
                         (options.prefix.empty() ? "" : " ") + quoted(mmetoolProgram().string());
   for (const std::string& argument : arguments) command += " " + quoted(argument);
-  std::string out = options.outPath.empty() ? (capture / "out").string() : options.outPath;
+  const std::string out = options.outPath.empty() ? (capture / "out").string() : options.outPath;
   int raw = options.asOrdinaryUser
                 ? systemAsOrdinaryUser(command, out, capture / "err")
                 : std::system(

@@ -1,13 +1,44 @@
 // The machine the editor stands on: mouse driver, drives and files.
 #include "platform/platform.h"
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "support/scenario.h"
+
+namespace {
+
+// This test program has its own opendir, which passes every call on to the
+// system and, while recording, logs the folders read entry by entry.
+struct FolderReads {
+  bool recording = false;
+  std::vector<std::string> folders;
+};
+FolderReads folderReads;
+
+}  // namespace
+
+extern "C" DIR* opendir(const char* name) {
+  if (folderReads.recording) folderReads.folders.emplace_back(name);
+  int descriptor = open(name, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (descriptor < 0) return nullptr;
+  DIR* dir = fdopendir(descriptor);
+  if (!dir) {
+    int error = errno;
+    close(descriptor);
+    errno = error;
+  }
+  return dir;
+}
 
 namespace {
 
@@ -173,6 +204,121 @@ TEST(Drives, FindNextWalksTheListTakenByFindFirst) {
   ASSERT_EQ(platform::dosFindNext(dta), 0);
   EXPECT_STREQ(dta.name, "B.KMT");
   EXPECT_EQ(platform::dosFindNext(dta), -1);
+}
+
+// Where a case-sensitive file system holds several spellings of one DOS
+// name, opening it takes the spelling in capitals if there is a regular file
+// of that name, else the first regular file in byte order; with none, the
+// name as given.
+TEST(Drives, OneSpellingOfADosNameIsOpened) {
+  enum Kind { File, Folder, DanglingLink, LinkToFile };
+  struct Entry {
+    const char* name;
+    Kind kind;
+  };
+  struct Case {
+    const char* what;
+    std::vector<Entry> entries;
+    const char* asked;
+    const char* opened;  // the host name, or nullptr when none is there to read
+  };
+  const Case cases[] = {
+      {"the only spelling", {{"ab.kmt", File}}, "AB.KMT", "ab.kmt"},
+      {"capitals before the spelling asked for",
+       {{"ab.kmt", File}, {"AB.KMT", File}},
+       "ab.kmt",
+       "AB.KMT"},
+      {"capitals before a spelling first in byte order",
+       {{"AB.KMT", File}, {"Ab.kmt", File}, {"aB.KMT", File}},
+       "aB.KMT",
+       "AB.KMT"},
+      {"else the first in byte order", {{"aB.KMT", File}, {"Ab.kmt", File}}, "AB.KMT", "Ab.kmt"},
+      {"the first in byte order before the spelling asked for",
+       {{"ab.kmt", File}, {"aB.kmt", File}, {"Ab.KMT", File}},
+       "ab.kmt",
+       "Ab.KMT"},
+      {"no letters to spell otherwise", {{"12.345", File}}, "12.345", "12.345"},
+      {"a folder in capitals is no file",
+       {{"AB.KMT", Folder}, {"ab.kmt", File}},
+       "AB.KMT",
+       "ab.kmt"},
+      {"a dangling link in capitals is no file",
+       {{"AB.KMT", DanglingLink}, {"aB.kmt", File}},
+       "ab.kmt",
+       "aB.kmt"},
+      {"a link in capitals to a file",
+       {{"AB.KMT", LinkToFile}, {"ab.kmt", File}},
+       "ab.kmt",
+       "AB.KMT"},
+      {"a link first in byte order",
+       {{"aB.kmt", File}, {"Ab.kmt", LinkToFile}},
+       "AB.KMT",
+       "Ab.kmt"},
+      {"a longer name is another name",
+       {{"AB.KMTX", File}, {"XAB.KMT", File}, {"AB.KM", File}},
+       "AB.KMT",
+       nullptr},
+      {"no file: the name as given", {{"ab.kmt", Folder}}, "Ab.Kmt", nullptr},
+      {"an empty folder: the name as given", {}, "AB.KMT", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Scenario ed;
+    std::filesystem::path folder = ed.drive();
+    for (const Entry& entry : c.entries) {
+      switch (entry.kind) {
+        case File:
+          ed.writeFile(entry.name, entry.name);
+          break;
+        case Folder:
+          std::filesystem::create_directory(folder / entry.name);
+          break;
+        case DanglingLink:
+          std::filesystem::create_symlink(folder / "missing", folder / entry.name);
+          break;
+        case LinkToFile:
+          std::filesystem::create_directory(folder.parent_path() / "elsewhere");
+          std::ofstream(folder.parent_path() / "elsewhere" / "linked") << entry.name;
+          std::filesystem::create_symlink(folder.parent_path() / "elsewhere" / "linked",
+                                          folder / entry.name);
+          break;
+      }
+    }
+    std::string expected = (folder / (c.opened ? c.opened : c.asked)).string();
+    EXPECT_EQ(platform::hostPath(c.asked), expected);
+    std::FILE* file = platform::dosOpen(c.asked, "rb");
+    if (!c.opened) {
+      EXPECT_EQ(file, nullptr);
+      if (file) std::fclose(file);
+      continue;
+    }
+    ASSERT_NE(file, nullptr);
+    char read[16] = {};
+    EXPECT_GT(std::fread(read, 1, sizeof read - 1, file), 0u);
+    std::fclose(file);
+    EXPECT_STREQ(read, c.opened) << "the file spelt so was opened";
+  }
+}
+
+// Opening a name never lists the whole folder when the spelling in capitals
+// is there, however many files the folder holds; otherwise it reads the
+// folder once.
+TEST(Drives, ANameInCapitalsIsOpenedWithoutReadingTheFolder) {
+  Scenario ed;
+  ed.writeFile("MENUS.KMT", "1");
+  ed.writeFile("menus.kmu", "2");
+  ed.writeFile("OTHER.KMT", "3");
+  folderReads = FolderReads{.recording = true};
+  std::FILE* file = platform::dosOpen("menus.kmt", "rb");
+  ASSERT_NE(file, nullptr);
+  std::fclose(file);
+  EXPECT_EQ(platform::hostPath("MENUS.KMT"), (ed.drive() / "MENUS.KMT").string());
+  EXPECT_EQ(folderReads.folders, std::vector<std::string>{});
+  EXPECT_EQ(platform::hostPath("MENUS.KMU"), (ed.drive() / "menus.kmu").string());
+  EXPECT_EQ(platform::hostPath("NEW.KMT"), (ed.drive() / "NEW.KMT").string());
+  EXPECT_EQ(folderReads.folders,
+            (std::vector<std::string>{ed.drive().string(), ed.drive().string()}));
+  folderReads = FolderReads{};
 }
 
 }  // namespace

@@ -213,7 +213,7 @@ int scanMenuFiles() {
   std::vector<std::string> names;
   do {
     names.emplace_back(transferArea.name);
-  } while (findNext(transferArea) == 0 && names.size() < 0x7FFF);
+  } while (findNext(transferArea) == 0);
   std::sort(names.begin(), names.end());
   editor.fileSelector.files = std::move(names);
   return 0;

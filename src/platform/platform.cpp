@@ -110,6 +110,17 @@ bool isRegularFile(DIR* dir, const dirent* entry) {
   return fstatat(dirfd(dir), entry->d_name, &info, 0) == 0 && S_ISREG(info.st_mode);
 }
 
+// The host name `hostName` spells the DOS name `dosName` (in capitals).
+bool spells(std::string_view hostName, const std::string& dosName) {
+  if (hostName.size() != dosName.size()) return false;
+  for (std::size_t i = 0; i < hostName.size(); ++i) {
+    if (std::toupper(static_cast<unsigned char>(hostName[i])) !=
+        static_cast<unsigned char>(dosName[i]))
+      return false;
+  }
+  return isValidDosName(hostName);
+}
+
 // The regular files of a directory with valid DOS names, one per DOS name,
 // sorted by it.  Where a case-sensitive file system holds several spellings
 // of one name, the first in byte order stands for it: the one in capitals
@@ -129,6 +140,27 @@ std::vector<DosFile> dosFilesIn(const std::string& directory) {
   auto sameDosName = [](const DosFile& a, const DosFile& b) { return a.dosName == b.dosName; };
   files.erase(std::unique(files.begin(), files.end(), sameDosName), files.end());
   return files;
+}
+
+// The host name that stands for `dosName` (in capitals) in a directory, by
+// the listing's rule; "" when no regular file spells it.  The spelling in
+// capitals sorts before every other, so one stat settles the usual case;
+// only without it is the folder read, once, keeping the least spelling.
+std::string hostSpellingIn(const std::string& directory, const std::string& dosName) {
+  struct stat info {};
+  if (spells(dosName, dosName) && stat((directory + "/" + dosName).c_str(), &info) == 0 &&
+      S_ISREG(info.st_mode))
+    return dosName;
+  std::string first;
+  DIR* dir = opendir(directory.c_str());
+  if (!dir) return first;
+  while (dirent* entry = readdir(dir)) {
+    std::string_view name = entry->d_name;
+    if ((first.empty() || name < first) && spells(name, dosName) && isRegularFile(dir, entry))
+      first = name;
+  }
+  closedir(dir);
+  return first;
 }
 
 }  // namespace
@@ -382,11 +414,8 @@ bool isValidDosName(std::string_view name) {
 std::string hostPath(std::string_view name) {
   std::string directory = driveDirectory(machine.drives.current);
   if (directory.empty() || !isValidDosName(name)) return "";
-  std::string dosName = upperCase(std::string(name));
-  for (const DosFile& file : dosFilesIn(directory)) {
-    if (file.dosName == dosName) return directory + "/" + file.hostName;
-  }
-  return directory + "/" + std::string(name);
+  std::string hostName = hostSpellingIn(directory, upperCase(std::string(name)));
+  return directory + "/" + (hostName.empty() ? std::string(name) : hostName);
 }
 
 namespace {

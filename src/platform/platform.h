@@ -200,7 +200,8 @@ bool isValidDosName(std::string_view name);
 // valid DOS name or the drive has no directory.  An existing file is found
 // without regard to case (of several spellings, the one in capitals, else the
 // first in byte order: the one the directory search lists); otherwise the
-// name is used as given.
+// name is used as given.  When the spelling in capitals is a file, that is
+// one stat; any other name reads the folder once.
 std::string hostPath(std::string_view name);
 
 // Why openRegularFile opened nothing.
