@@ -321,6 +321,21 @@ TEST_F(MmetoolTest, AFileTheUserMayNotWriteIsRefused) {
   EXPECT_EQ(static_cast<unsigned>(fs::status(dir_ / "RO.KMU").permissions()), 0444u);
 }
 
+// A write past the file-size limit fails as on a full disk: the old file
+// stays and no temporary is left behind.  The limit is the program's alone,
+// and its messages go through a pipe, which the limit does not cover.
+TEST_F(MmetoolTest, AWritePastTheFileSizeLimitFailsAndKeepsTheOldFile) {
+  writeBytes(dir_ / "OLD.KMU", Bytes{'o', 'l', 'd'});
+  const std::vector<std::string> before = files();
+  CommandResult limited = runShellCommand(
+      "cd " + quoted(dir_.string()) + " && { (ulimit -f 0 && exec " +
+      quoted(mmetoolProgram().string()) +
+      " compile WORKED.KMT OLD.KMU) 2>&1; echo \"exit $?\"; } | cat");
+  EXPECT_EQ(limited.out, "OLD.KMU: the file could not be written\nexit 1\n");
+  EXPECT_EQ(readBytes(dir_ / "OLD.KMU"), (Bytes{'o', 'l', 'd'}));
+  EXPECT_EQ(files(), before);
+}
+
 // In a shared folder another user's link at the output's name is not
 // followed: it could lead the write to anyone's file.
 TEST_F(MmetoolTest, AnotherUsersLinkInASharedFolderIsRefused) {

@@ -2,6 +2,7 @@
 // from the command line, with the editor's own readers, writers and layout pass.
 #include <cctype>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -444,5 +445,8 @@ int finishOutput(int status) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A write past the file-size limit is to fail as on a full disk, with the
+  // old file kept and the temporary removed, not end the program.
+  std::signal(SIGXFSZ, SIG_IGN);
   return finishOutput(runWords(std::vector<std::string>(argv + 1, argv + argc)));
 }
