@@ -102,7 +102,12 @@ void callAbort() {
   std::abort();
 }
 
+// Without pseudo-terminals (no /dev/pts) there is nothing to crash in.
+constexpr const char* kNoPseudoTerminal =
+    "no pseudo-terminal can be opened here (is /dev/pts mounted?)";
+
 struct Crash {
+  bool ran = false;    // a pseudo-terminal was opened and the child started
   int status = 0;      // from waitpid
   std::string output;  // everything the child wrote to the terminal
 };
@@ -117,6 +122,7 @@ Crash crashInSession(Previous previous, int signal, void (*fault)()) {
   int master = -1;
   pid_t pid = forkpty(&master, nullptr, nullptr, &size);
   if (pid < 0) return crash;
+  crash.ran = true;
   if (pid == 0) {
     setenv("TERM", "xterm-256color", 1);
     setenv("LANG", "C.UTF-8", 1);
@@ -166,6 +172,7 @@ TEST(TerminalSession, CrashHandsTheSignalOnToThePreviousHandler) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Crash crash = crashInSession(c.previous, c.signal, c.fault);
+    if (!crash.ran) GTEST_SKIP() << kNoPseudoTerminal;
     expectGivenBackBefore(crash, c.report);
     EXPECT_TRUE(WIFEXITED(crash.status) && WEXITSTATUS(crash.status) == 42) << crash.status;
   }
@@ -176,14 +183,25 @@ TEST(TerminalSession, CrashWithTheDefaultActionEndsByTheSignal) {
     SCOPED_TRACE(signal);
     Crash crash = crashInSession(Previous::Default, signal,
                                  signal == SIGSEGV ? writeToBadAddress : callAbort);
+    if (!crash.ran) GTEST_SKIP() << kNoPseudoTerminal;
     EXPECT_TRUE(WIFSIGNALED(crash.status) && WTERMSIG(crash.status) == signal) << crash.status;
     EXPECT_NE(crash.output.find(kMainScreen), std::string::npos) << crash.output;
   }
 }
 
+// g++ says that AddressSanitizer is on with a macro, clang with a feature.
 #if defined(__SANITIZE_ADDRESS__)
+#define MME_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define MME_ADDRESS_SANITIZER 1
+#endif
+#endif
+
+#if defined(MME_ADDRESS_SANITIZER)
 TEST(TerminalSession, CrashStillShowsTheSanitizerReport) {
   Crash crash = crashInSession(Previous::Inherited, SIGSEGV, writeToBadAddress);
+  if (!crash.ran) GTEST_SKIP() << kNoPseudoTerminal;
   expectGivenBackBefore(crash, "AddressSanitizer: SEGV on unknown address 0x000000000010");
   // The report's stack starts where the fault was, not in the terminal's handler.
   EXPECT_NE(crash.output.find("writeToBadAddress"), std::string::npos) << crash.output;
