@@ -598,6 +598,40 @@ TEST_F(CommandLineInTmux, HelpAndVersionEndAtOnceInATerminalToo) {
   EXPECT_EQ(editor_.paneState("#{alternate_on} #{mouse_any_flag}"), "0 0");
 }
 
+// A terminal whose TERM has no mouse reporting (or no TERM) gives the
+// message, then the cause and what mends it on standard error.
+TEST_F(CommandLineInTmux, WithoutMouseReportingTheRemedyFollowsTheMessage) {
+  struct Case {
+    const char* environment;
+    const char* hint;
+  };
+  const Case cases[] = {
+      {"TERM=vt100",
+       "mme: TERM=vt100 has no mouse reporting: run with TERM=xterm-256color, or in tmux"},
+      {"TERM=dumb",
+       "mme: TERM=dumb has no mouse reporting: run with TERM=xterm-256color, or in tmux"},
+      {"-u TERM", "mme: TERM is not set: run with TERM=xterm-256color, or in tmux"},
+  };
+  std::string script;
+  for (const Case& c : cases)
+    script += "env " + std::string(c.environment) + " " + shellWord(binary_) + "; echo \"" +
+              c.environment + " ended $?\"; ";
+  editor_.start(binary_, script + "read line");
+  ASSERT_TRUE(editor_.waitFor(-1, "-u TERM ended 1")) << editor_.screenText();
+  std::string screen = editor_.screenText();
+  std::size_t from = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.environment);
+    std::size_t message = screen.find("Cannot find Kmouse", from);
+    std::size_t hint = screen.find(c.hint, from);
+    std::size_t ended = screen.find(std::string(c.environment) + " ended 1", from);
+    ASSERT_NE(ended, std::string::npos) << screen;
+    EXPECT_LT(message, hint) << screen;
+    EXPECT_LT(hint, ended) << screen;
+    from = ended + 1;
+  }
+}
+
 // `mme sub/menus.kmt` loads the file and makes sub drive C:, where a save
 // writes; Quit then ends the program as a success.
 TEST_F(CommandLineInTmux, TheFolderOfTheFileNamedIsDriveC) {

@@ -18,6 +18,7 @@ struct SessionState {
   std::string leaveModes;      // those off, attributes off, cursor on, alternate screen off
   int wakePipe[2] = {-1, -1};  // SIGWINCH and SIGCONT write a byte here to end a wait
   std::string terminalType;    // the terminfo entry in use
+  std::string unusable;        // why the terminal cannot run the editor, and the remedy
 };
 
 extern SessionState session;
@@ -25,7 +26,7 @@ extern volatile sig_atomic_t resizePending;  // set by SIGWINCH and after a stop
 
 // Whether the terminal on stdin/stdout can run the editor: both are terminals
 // with cursor addressing and mouse reporting.  Leaves the terminal untouched;
-// picks `terminalType` for openSession.
+// picks `terminalType` for openSession, or says in `unusable` why not.
 bool terminalUsable();
 
 // Takes the terminal over (curses screen, raw input, mouse on).  False when it
