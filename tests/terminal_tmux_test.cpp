@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 #include <thread>
 #include <vector>
@@ -141,11 +142,17 @@ class TmuxEditor {
   // Waits until `text` shows on `row`, or on any row when `row` is -1.
   bool waitFor(int row, const std::string& text,
                std::chrono::milliseconds limit = std::chrono::seconds(10)) {
+    return waitForAny(row, {text}, limit);
+  }
+  // Waits until one of `texts` shows.
+  bool waitForAny(int row, std::initializer_list<std::string> texts,
+                  std::chrono::milliseconds limit = std::chrono::seconds(10)) {
     auto deadline = std::chrono::steady_clock::now() + limit;
     do {
       std::vector<std::string> rows = screen();
       for (int r = 0; r < 25; ++r)
-        if ((row < 0 || r == row) && rows[r].find(text) != std::string::npos) return true;
+        for (const std::string& text : texts)
+          if ((row < 0 || r == row) && rows[r].find(text) != std::string::npos) return true;
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
     } while (std::chrono::steady_clock::now() < deadline);
     return false;
@@ -331,7 +338,8 @@ TEST_F(TerminalInTmux, APasteIsOneBurstAndACharacterOutsideCp437IsRefused) {
   std::string keys = "x\x1B[By";
   for (int i = 0; i < 30; ++i) keys += "\xC3\xA9\xE2\x82\xAC";  // e acute and the euro sign
   editor_.paste(keys + "z");
-  ASSERT_TRUE(editor_.waitFor(5, "[UP]x[ESC][Byz")) << editor_.screenText();
+  // tmux 3.8 pastes an ESC as the two characters ^[, older ones as the byte.
+  ASSERT_TRUE(editor_.waitForAny(5, {"[UP]x[ESC][Byz", "[UP]x^[[Byz"})) << editor_.screenText();
   EXPECT_EQ(editor_.bells(2), 2);
   editor_.sendText("\xE2\x82\xAC");  // typed on its own
   EXPECT_EQ(editor_.bells(3), 3);
