@@ -203,6 +203,9 @@ TEST(TerminalSession, CrashStillShowsTheSanitizerReport) {
   Crash crash = crashInSession(Previous::Inherited, SIGSEGV, writeToBadAddress);
   if (!crash.ran) GTEST_SKIP() << kNoPseudoTerminal;
   expectGivenBackBefore(crash, "AddressSanitizer: SEGV on unknown address 0x000000000010");
+  // clang's runtime names no function without llvm-symbolizer (Debian's llvm package).
+  if (crash.output.find("Failed to use and restart external symbolizer") != std::string::npos)
+    GTEST_SKIP() << "the report's stack has no function names: llvm-symbolizer is not installed";
   // The report's stack starts where the fault was, not in the terminal's handler.
   EXPECT_NE(crash.output.find("writeToBadAddress"), std::string::npos) << crash.output;
 }
