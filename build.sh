@@ -5,8 +5,8 @@
 #                     every target optimised and runs the tests again (make test)
 # First the Debian packages that this needs and that are missing are installed,
 # with apt-get as root or through sudo that asks no password; without either,
-# the one apt-get line to run is printed instead.  Words after run or test go
-# to make (JOBS=6, for instance).
+# the one line to run as root (apt-get update && apt-get install ...) is
+# printed instead.  Words after run or test go to make (JOBS=6, for instance).
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -50,7 +50,8 @@ if [ ${#missing[@]} -gt 0 ]; then
     if ! command -v sudo >/dev/null 2>&1 || ! sudo -n true 2>/dev/null; then
       echo "./build.sh: these Debian packages are missing: ${missing[*]}" >&2
       echo "Install them as root (or with sudo), then run ./build.sh $target again:" >&2
-      echo "apt-get install ${missing[*]}" >&2
+      # A minimal system or a container image may have empty package lists.
+      echo "apt-get update && apt-get install ${missing[*]}" >&2
       exit 1
     fi
     as_root=(sudo)

@@ -20,12 +20,22 @@ struct Median {
   benchmark::UserCounters counters;
 };
 
+// Google Benchmark 1.8 replaced a run's error_occurred by skipped, which also
+// says whether the run skipped itself; either way the run has no figures.
+template <typename Run>
+bool hasNoFigures(const Run& run) {
+  if constexpr (requires { run.skipped; })
+    return static_cast<int>(run.skipped) != 0;
+  else
+    return run.error_occurred;
+}
+
 // Keeps the median of every benchmark while the console shows them all.
 class MedianReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
-      if (run.aggregate_name != "median" || run.error_occurred) continue;
+      if (run.aggregate_name != "median" || hasNoFigures(run)) continue;
       Median& median = medians[run.run_name.function_name + "/" + run.run_name.args];
       median.seconds = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
       median.counters = run.counters;

@@ -310,7 +310,7 @@ void measureMotion(Editor& editor) {
   std::vector<double> perReport;
   long bytesBefore = editor.bytes;
   int sent = 0;
-  for (int batch = 0; sent < kMotionReports; ++batch) {
+  while (sent < kMotionReports) {
     std::string input;
     for (int i = 0; i < kMotionBatch; ++i, ++sent) {
       int step = sent % (17 * 78);

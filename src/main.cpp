@@ -104,6 +104,10 @@ int main(int argc, char** argv) {
   std::unique_ptr<platform::Backend> terminal = makeTerminalBackend();
   platform::setBackend(terminal.get());
   int status = runEditor(startPath ? startName.c_str() : nullptr);
+  // The message above is the program's own, on standard output; what it
+  // means here, and what mends it, follows on standard error.
+  if (std::string hint = noMouseHint(); !hint.empty())
+    std::fprintf(stderr, "mme: %s\n", hint.c_str());
   platform::setBackend(nullptr);
   return status;
 }

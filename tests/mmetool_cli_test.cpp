@@ -577,7 +577,8 @@ TEST_F(MmetoolTest, CheckReportsHandBrokenFilesWithTheirOffsets) {
   Bytes worked = fromDump(kWorkedExampleText);
   writeBytes(dir_ / "CUT.KMT", Bytes(worked.begin(), worked.begin() + 0x91));
   Bytes longTitle = worked;
-  longTitle.insert(longTitle.begin() + 0x9D, 22, 'x');  // "Edit" becomes 26 characters
+  const Bytes extra(22, 'x');  // "Edit" becomes 26 characters
+  longTitle.insert(longTitle.begin() + 0x9D, extra.begin(), extra.end());
   writeBytes(dir_ / "LONG.KMT", longTitle);
   writeBytes(dir_ / "BAD.KMT", Bytes{' ', '5', ' ', '1', '0', ' ', ' ', '0', ' ', '0', ' '});
   ToolRun text = run({"check", "CUT.KMT", "LONG.KMT", "BAD.KMT", "WORKED.KMT"});

@@ -79,12 +79,15 @@ TEST_F(Program, AnUnknownOptionOrASecondFileIsAUsageError) {
 }
 
 // Without a terminal there is no mouse: the message stays as it always was,
-// and the run is a failure, with or without a file to load.
+// the cause and its remedy follow on standard error, and the run is a
+// failure, with or without a file to load.
 TEST_F(Program, WithoutATerminalPrintsTheMissingDriverMessageAndFails) {
   for (const char* arguments : {"", "MENUS.KMT", "-- --help"}) {
     CommandResult noMouse = run(arguments);
     EXPECT_EQ(noMouse.out, "\n\n\aCannot find Kmouse \n\a") << arguments;
-    EXPECT_EQ(noMouse.err, "") << arguments;
+    EXPECT_EQ(noMouse.err,
+              "mme: standard input or output is not a terminal: start mme in a terminal window\n")
+        << arguments;
     EXPECT_EQ(noMouse.status, 1) << arguments;
   }
 }

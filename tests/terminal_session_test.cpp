@@ -112,7 +112,12 @@ void callAbort() {
   std::abort();
 }
 
+// Without pseudo-terminals (no /dev/pts) there is nothing to crash in.
+constexpr const char* kNoPseudoTerminal =
+    "no pseudo-terminal can be opened here (is /dev/pts mounted?)";
+
 struct Crash {
+  bool ran = false;    // a pseudo-terminal was opened and the child started
   int status = 0;      // from waitpid
   std::string output;  // everything the child wrote to the terminal
 };
@@ -127,6 +132,7 @@ Crash crashInSession(Previous previous, int signal, void (*fault)()) {
   int master = -1;
   pid_t pid = forkpty(&master, nullptr, nullptr, &size);
   if (pid < 0) return crash;
+  crash.ran = true;
   if (pid == 0) {
     setenv("TERM", "xterm-256color", 1);
     setenv("LANG", "C.UTF-8", 1);
@@ -176,6 +182,7 @@ TEST(TerminalSession, CrashHandsTheSignalOnToThePreviousHandler) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Crash crash = crashInSession(c.previous, c.signal, c.fault);
+    if (!crash.ran) GTEST_SKIP() << kNoPseudoTerminal;
     expectGivenBackBefore(crash, c.report);
     EXPECT_TRUE(WIFEXITED(crash.status) && WEXITSTATUS(crash.status) == 42) << crash.status;
   }
@@ -186,12 +193,14 @@ TEST(TerminalSession, CrashWithTheDefaultActionEndsByTheSignal) {
     SCOPED_TRACE(signal);
     Crash crash = crashInSession(Previous::Default, signal,
                                  signal == SIGSEGV ? writeToBadAddress : callAbort);
+    if (!crash.ran) GTEST_SKIP() << kNoPseudoTerminal;
     EXPECT_TRUE(WIFSIGNALED(crash.status) && WTERMSIG(crash.status) == signal) << crash.status;
     EXPECT_NE(crash.output.find(kMainScreen), std::string::npos) << crash.output;
   }
 }
 
 struct SignalledRun {
+  bool ran = false;    // a pseudo-terminal opened
   int status = 0;      // from waitpid
   std::string output;  // everything the child wrote to the terminal
   termios modes{};     // the terminal's line modes after the child ended
@@ -208,6 +217,7 @@ SignalledRun signalSession(const std::vector<int>& signals, void (*disposition)(
   int master = -1;
   pid_t pid = forkpty(&master, nullptr, nullptr, &size);
   if (pid < 0) return ending;
+  ending.ran = true;
   if (pid == 0) {
     setenv("TERM", "xterm-256color", 1);
     setenv("LANG", "C.UTF-8", 1);
@@ -250,6 +260,7 @@ TEST(TerminalSession, EverySignalThatEndsTheProgramGivesTheTerminalBackFirst) {
   for (int signal : signals) {
     SCOPED_TRACE(strsignal(signal));
     SignalledRun ending = signalSession({signal}, SIG_DFL);
+    if (!ending.ran) GTEST_SKIP() << kNoPseudoTerminal;
     std::size_t opened = ending.output.find(kPasteMarksOn);
     ASSERT_NE(opened, std::string::npos) << ending.output;
     EXPECT_NE(ending.output.find(kMouseOff, opened), std::string::npos) << ending.output;
@@ -265,15 +276,29 @@ TEST(TerminalSession, ASignalIgnoredAtTheStartStaysIgnored) {
   for (int signal : {SIGINT, SIGUSR1, SIGHUP}) {
     SCOPED_TRACE(strsignal(signal));
     SignalledRun ending = signalSession({signal, SIGTERM}, SIG_IGN);
+    if (!ending.ran) GTEST_SKIP() << kNoPseudoTerminal;
     EXPECT_TRUE(WIFSIGNALED(ending.status) && WTERMSIG(ending.status) == SIGTERM) << ending.status;
     EXPECT_TRUE((ending.modes.c_lflag & ICANON) && (ending.modes.c_lflag & ECHO));
   }
 }
 
+// g++ says that AddressSanitizer is on with a macro, clang with a feature.
 #if defined(__SANITIZE_ADDRESS__)
+#define MME_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define MME_ADDRESS_SANITIZER 1
+#endif
+#endif
+
+#if defined(MME_ADDRESS_SANITIZER)
 TEST(TerminalSession, CrashStillShowsTheSanitizerReport) {
   Crash crash = crashInSession(Previous::Inherited, SIGSEGV, writeToBadAddress);
+  if (!crash.ran) GTEST_SKIP() << kNoPseudoTerminal;
   expectGivenBackBefore(crash, "AddressSanitizer: SEGV on unknown address 0x000000000010");
+  // clang's runtime names no function without llvm-symbolizer (Debian's llvm package).
+  if (crash.output.find("Failed to use and restart external symbolizer") != std::string::npos)
+    GTEST_SKIP() << "the report's stack has no function names: llvm-symbolizer is not installed";
   // The report's stack starts where the fault was, not in the terminal's handler.
   EXPECT_NE(crash.output.find("writeToBadAddress"), std::string::npos) << crash.output;
 }
@@ -314,6 +339,7 @@ enum class Ending { Normal, Sigterm };
 // Everything the terminal was sent: taken, given back for the stop, taken
 // again after the continue, given back at the end.
 struct SessionOutput {
+  bool ran = false;  // a pseudo-terminal opened
   std::string start, stop, resume, end;
   std::string all;
 };
@@ -337,6 +363,7 @@ SessionOutput runSession(const char* type, Ending ending) {
   int master = -1;
   pid_t shell = forkpty(&master, nullptr, nullptr, &size);
   if (shell < 0) return output;
+  output.ran = true;
   if (shell == 0) {
     setenv("TERM", type, 1);
     setenv("LANG", "C.UTF-8", 1);
@@ -471,6 +498,7 @@ TEST(TerminalSession, ModesAreTakenAndGivenBackOnEveryWayOut) {
       SCOPED_TRACE(std::string(entry.type) +
                    (ending == Ending::Normal ? ", normal end" : ", SIGTERM"));
       SessionOutput output = runSession(entry.type, ending);
+      if (!output.ran) GTEST_SKIP() << kNoPseudoTerminal;
       ASSERT_EQ(output.all.find(kNoSession), std::string::npos)
           << "no session with TERM=" << entry.type << " (is its terminfo entry installed?)";
       ASSERT_NE(output.all.find(kEnding), std::string::npos) << shown(output.all);
@@ -496,6 +524,7 @@ TEST(TerminalSession, ModesAreTakenAndGivenBackOnEveryWayOut) {
 // A terminal without mouse reporting in its entry is not taken at all.
 TEST(TerminalSession, AnEntryWithoutTheMouseIsLeftAlone) {
   SessionOutput output = runSession("vt100", Ending::Normal);
+  if (!output.ran) GTEST_SKIP() << kNoPseudoTerminal;
   ASSERT_NE(output.all.find(kNoSession), std::string::npos) << shown(output.all);
   EXPECT_EQ(output.all.find('\x1B'), std::string::npos) << shown(output.all);
 }

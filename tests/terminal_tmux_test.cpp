@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 #include <thread>
 #include <vector>
@@ -141,11 +142,17 @@ class TmuxEditor {
   // Waits until `text` shows on `row`, or on any row when `row` is -1.
   bool waitFor(int row, const std::string& text,
                std::chrono::milliseconds limit = std::chrono::seconds(10)) {
+    return waitForAny(row, {text}, limit);
+  }
+  // Waits until one of `texts` shows.
+  bool waitForAny(int row, std::initializer_list<std::string> texts,
+                  std::chrono::milliseconds limit = std::chrono::seconds(10)) {
     auto deadline = std::chrono::steady_clock::now() + limit;
     do {
       std::vector<std::string> rows = screen();
       for (int r = 0; r < 25; ++r)
-        if ((row < 0 || r == row) && rows[r].find(text) != std::string::npos) return true;
+        for (const std::string& text : texts)
+          if ((row < 0 || r == row) && rows[r].find(text) != std::string::npos) return true;
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
     } while (std::chrono::steady_clock::now() < deadline);
     return false;
@@ -335,7 +342,8 @@ TEST_F(TerminalInTmux, APasteIsOneBurstAndACharacterOutsideCp437IsRefused) {
   std::string keys = "x\x1B[By";
   for (int i = 0; i < 30; ++i) keys += "\xC3\xA9\xE2\x82\xAC";  // e acute and the euro sign
   editor_.paste(keys + "z");
-  ASSERT_TRUE(editor_.waitFor(5, "[UP]x[ESC][Byz")) << editor_.screenText();
+  // tmux 3.8 pastes an ESC as the two characters ^[, older ones as the byte.
+  ASSERT_TRUE(editor_.waitForAny(5, {"[UP]x[ESC][Byz", "[UP]x^[[Byz"})) << editor_.screenText();
   EXPECT_EQ(editor_.bells(2), 2);
   editor_.sendText("\xE2\x82\xAC");  // typed on its own
   EXPECT_EQ(editor_.bells(3), 3);
@@ -639,6 +647,40 @@ TEST_F(CommandLineInTmux, HelpAndVersionEndAtOnceInATerminalToo) {
   EXPECT_NE(screen.find("Usage: mme [NAME.KMT]"), std::string::npos) << screen;
   EXPECT_NE(screen.find(std::string("mme ") + MME_VERSION), std::string::npos) << screen;
   EXPECT_EQ(editor_.paneState("#{alternate_on} #{mouse_any_flag}"), "0 0");
+}
+
+// A terminal whose TERM has no mouse reporting (or no TERM) gives the
+// message, then the cause and what mends it on standard error.
+TEST_F(CommandLineInTmux, WithoutMouseReportingTheRemedyFollowsTheMessage) {
+  struct Case {
+    const char* environment;
+    const char* hint;
+  };
+  const Case cases[] = {
+      {"TERM=vt100",
+       "mme: TERM=vt100 has no mouse reporting: run with TERM=xterm-256color, or in tmux"},
+      {"TERM=dumb",
+       "mme: TERM=dumb has no mouse reporting: run with TERM=xterm-256color, or in tmux"},
+      {"-u TERM", "mme: TERM is not set: run with TERM=xterm-256color, or in tmux"},
+  };
+  std::string script;
+  for (const Case& c : cases)
+    script += "env " + std::string(c.environment) + " " + shellWord(binary_) + "; echo \"" +
+              c.environment + " ended $?\"; ";
+  editor_.start(binary_, script + "read line");
+  ASSERT_TRUE(editor_.waitFor(-1, "-u TERM ended 1")) << editor_.screenText();
+  std::string screen = editor_.screenText();
+  std::size_t from = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.environment);
+    std::size_t message = screen.find("Cannot find Kmouse", from);
+    std::size_t hint = screen.find(c.hint, from);
+    std::size_t ended = screen.find(std::string(c.environment) + " ended 1", from);
+    ASSERT_NE(ended, std::string::npos) << screen;
+    EXPECT_LT(message, hint) << screen;
+    EXPECT_LT(hint, ended) << screen;
+    from = ended + 1;
+  }
 }
 
 // `mme sub/menus.kmt` loads the file and makes sub drive C:, where a save

@@ -236,7 +236,12 @@ std::unique_ptr<platform::Backend> makeTerminalBackend() {
   using namespace terminal;
   platform::machine.mouse.installed = false;
   bool utf8 = selectUtf8Locale();
-  if (terminalUsable() && openSession()) {
+  bool usable = terminalUsable();
+  if (usable && !openSession()) {
+    usable = false;
+    session.unusable = "the terminal could not be set up: run with TERM=xterm-256color, or in tmux";
+  }
+  if (usable) {
     initDisplay(utf8);
     input = InputState{};
     input.decoder.config = configFromTerminfo(utf8);
@@ -246,4 +251,8 @@ std::unique_ptr<platform::Backend> makeTerminalBackend() {
     platform::machine.video.mode = display.monochrome ? 7 : 3;
   }
   return std::make_unique<TerminalBackend>();
+}
+
+std::string noMouseHint() {
+  return terminal::session.unusable;
 }

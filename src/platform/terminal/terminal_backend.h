@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "platform/platform.h"
 #include "platform/terminal/input_decoder.h"
@@ -9,6 +10,10 @@
 // Sets up the terminal (or finds it unusable, in which case the mouse driver
 // answers "not installed") and restores it on every way out.
 std::unique_ptr<platform::Backend> makeTerminalBackend();
+
+// After makeTerminalBackend found no mouse: the cause and its remedy, in one
+// line; empty when it found one.
+std::string noMouseHint();
 
 namespace terminal {
 

@@ -320,14 +320,27 @@ std::string loadableTerminalType() {
 }
 
 bool terminalUsable() {
-  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) return false;
+  session.unusable.clear();
+  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
+    session.unusable = "standard input or output is not a terminal: start mme in a terminal window";
+    return false;
+  }
   session.terminalType = loadableTerminalType();
   int error = 0;
-  if (session.terminalType.empty() ||
-      setupterm(session.terminalType.c_str(), STDOUT_FILENO, &error) != OK)
-    return false;
-  bool usable = !terminfoString("cup").empty() && !terminfoString("kmous").empty();
-  del_curterm(cur_term);
+  bool usable = !session.terminalType.empty() &&
+                setupterm(session.terminalType.c_str(), STDOUT_FILENO, &error) == OK;
+  if (usable) {
+    usable = !terminfoString("cup").empty() && !terminfoString("kmous").empty();
+    del_curterm(cur_term);
+  }
+  if (!usable) {
+    // The usual cause: a TERM of a terminal without mouse reporting (vt100,
+    // ansi, dumb), or none, where the terminal itself is a modern one.
+    const char* term = std::getenv("TERM");
+    session.unusable = term && *term ? "TERM=" + std::string(term) + " has no mouse reporting"
+                                     : std::string("TERM is not set");
+    session.unusable += ": run with TERM=xterm-256color, or in tmux";
+  }
   return usable;
 }
 

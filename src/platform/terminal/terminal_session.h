@@ -26,6 +26,7 @@ struct SessionState {
   // terminal's own (Se) is put back on the way out when it did.
   std::string cursorStyleBack;
   volatile sig_atomic_t cursorStyled = 0;
+  std::string unusable;        // why the terminal cannot run the editor, and the remedy
 };
 
 extern SessionState session;
@@ -33,7 +34,7 @@ extern volatile sig_atomic_t resizePending;  // set by SIGWINCH and after a stop
 
 // Whether the terminal on stdin/stdout can run the editor: both are terminals
 // with cursor addressing and mouse reporting.  Leaves the terminal untouched;
-// picks `terminalType` for openSession.
+// picks `terminalType` for openSession, or says in `unusable` why not.
 bool terminalUsable();
 
 // Takes the terminal over (curses screen, raw input, mouse on).  False when it
