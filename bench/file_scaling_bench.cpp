@@ -13,13 +13,13 @@
 #include <string>
 #include <vector>
 
+#include "document/compiled_file.h"
+#include "document/document.h"
+#include "document/pending_file.h"
+#include "document/text_file.h"
 #include "editors/editor_state.h"
-#include "files/compiled_file.h"
-#include "files/file_menu.h"
-#include "files/pending_file.h"
-#include "files/text_file.h"
+#include "editors/files/file_menu.h"
 #include "generated_document.h"
-#include "model/document.h"
 #include "platform/platform.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "editors/editor_state.h"
-#include "files/file_selector.h"
+#include "editors/files/file_selector.h"
 #include "platform/platform.h"
 
 namespace {

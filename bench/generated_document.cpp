@@ -7,9 +7,9 @@
 #include <filesystem>
 #include <vector>
 
-#include "files/compiled_file.h"
-#include "files/text_file.h"
-#include "model/document.h"
+#include "document/compiled_file.h"
+#include "document/document.h"
+#include "document/text_file.h"
 #include "platform/platform.h"
 #include "shell/shell.h"
 #include "ui/screen.h"

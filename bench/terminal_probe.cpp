@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "bench_table.h"
-#include "files/text_file.h"
+#include "document/text_file.h"
 #include "generated_document.h"
 #include "vt_screen.h"
 

@@ -14,11 +14,11 @@
 #include <string>
 #include <vector>
 
-#include "files/compiled_decompile.h"
-#include "files/compiled_file.h"
-#include "files/compiled_reader.h"
-#include "files/text_file.h"
-#include "model/document.h"
+#include "document/compiled_decompile.h"
+#include "document/compiled_file.h"
+#include "document/compiled_reader.h"
+#include "document/document.h"
+#include "document/text_file.h"
 
 inline bool problemsFit(const std::vector<CompiledProblem>& problems, long size) {
   for (const CompiledProblem& problem : problems) {

@@ -10,9 +10,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "files/compiled_file.h"
-#include "files/text_file.h"
-#include "model/document.h"
+#include "document/compiled_file.h"
+#include "document/document.h"
+#include "document/text_file.h"
 
 struct SavedFiles {
   std::string text;

@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/terminal/terminal_backend.h"
 #include "shell/shell.h"
+#include "terminal/terminal_backend.h"
 
 namespace {
 

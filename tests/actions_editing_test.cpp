@@ -5,11 +5,11 @@
 
 #include <string>
 
+#include "document/document.h"
 #include "editors/editor_state.h"
+#include "editors/menus/menu_list_panel.h"
 #include "files_known_files.h"
-#include "menus/menu_list_panel.h"
 #include "menus_scenes.h"
-#include "model/document.h"
 #include "support/scenario.h"
 
 namespace {

@@ -5,13 +5,13 @@
 #include <cstring>
 #include <string>
 
-#include "actions/action_panel.h"
+#include "document/document.h"
+#include "editors/actions/action_panel.h"
 #include "editors/editor_state.h"
-#include "macros/macro_list_panel.h"
-#include "menus/menu_list_panel.h"
-#include "menus/option_data_box.h"
+#include "editors/macros/macro_list_panel.h"
+#include "editors/menus/menu_list_panel.h"
+#include "editors/menus/option_data_box.h"
 #include "menus_scenes.h"
-#include "model/document.h"
 #include "support/hosts.h"
 #include "support/scenario.h"
 #include "ui/input.h"

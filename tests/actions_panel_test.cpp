@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "actions/action_panel.h"
+#include "document/document.h"
+#include "editors/actions/action_panel.h"
 #include "menus_scenes.h"
-#include "model/document.h"
 #include "support/scenario.h"
 
 namespace {

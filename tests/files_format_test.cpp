@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "files/compiled_file.h"
-#include "files/text_file.h"
+#include "document/compiled_file.h"
+#include "document/document.h"
+#include "document/menu_box_line.h"
+#include "document/text_file.h"
 #include "files_known_files.h"
-#include "model/document.h"
-#include "model/menu_box_line.h"
 #include "support/compiled_bytes.h"
 #include "support/scenario.h"
 

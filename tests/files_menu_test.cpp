@@ -21,10 +21,10 @@
 #include <string>
 #include <vector>
 
+#include "document/document.h"
 #include "editors/editor_state.h"
-#include "files/file_menu.h"
+#include "editors/files/file_menu.h"
 #include "files_known_files.h"
-#include "model/document.h"
 #include "shell/shell.h"
 #include "support/scenario.h"
 

@@ -4,8 +4,8 @@
 
 #include <string>
 
+#include "document/document.h"
 #include "files_known_files.h"
-#include "model/document.h"
 #include "support/scenario.h"
 
 namespace {

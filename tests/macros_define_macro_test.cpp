@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "document/document.h"
+#include "document/key_names.h"
 #include "editors/editor_state.h"
-#include "macros/key_layout.h"
+#include "editors/macros/key_layout.h"
+#include "editors/menus/option_data_box.h"
 #include "macros_scenes.h"
-#include "menus/option_data_box.h"
-#include "model/document.h"
-#include "model/key_names.h"
 #include "support/hosts.h"
 #include "ui/input.h"
 #include "ui/mouse.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "editors/editor_state.h"
-#include "macros/key_layout.h"
+#include "editors/macros/key_layout.h"
 #include "platform/scripted/scripted_backend.h"
 #include "ui/input.h"
 #include "ui/screen.h"

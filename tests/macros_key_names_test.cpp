@@ -5,7 +5,7 @@
 #include <map>
 #include <string>
 
-#include "model/key_names.h"
+#include "document/key_names.h"
 
 namespace {
 

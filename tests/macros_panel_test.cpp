@@ -5,10 +5,10 @@
 #include <cstring>
 #include <string>
 
+#include "document/document.h"
 #include "editors/editor_state.h"
-#include "macros/macro_list_panel.h"
+#include "editors/macros/macro_list_panel.h"
 #include "macros_scenes.h"
-#include "model/document.h"
 #include "shell/shell.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "model/document.h"
+#include "document/document.h"
 #include "platform/platform.h"
 #include "support/scenario.h"
 

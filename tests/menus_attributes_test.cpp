@@ -4,10 +4,10 @@
 
 #include <cstdio>
 
+#include "document/document.h"
 #include "editors/editor_state.h"
-#include "menus/menu_list_panel.h"
+#include "editors/menus/menu_list_panel.h"
 #include "menus_scenes.h"
-#include "model/document.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 // duplicate titles, renaming and erasing an option.
 #include <gtest/gtest.h>
 
+#include "document/document.h"
 #include "menus_scenes.h"
-#include "model/document.h"
 
 namespace {
 

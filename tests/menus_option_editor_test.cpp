@@ -2,8 +2,8 @@
 // the screen, the pointer range and the restore on closing.
 #include <gtest/gtest.h>
 
+#include "document/document.h"
 #include "menus_scenes.h"
-#include "model/document.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 
 #include <cstring>
 
+#include "document/document.h"
 #include "editors/editor_state.h"
-#include "menus/menu_list_panel.h"
+#include "editors/menus/menu_list_panel.h"
 #include "menus_scenes.h"
-#include "model/document.h"
 #include "shell/shell.h"
 #include "ui/input.h"
 #include "ui/mouse.h"

@@ -2,11 +2,11 @@
 // title line of its option list editor.
 #include <gtest/gtest.h>
 
-#include "actions/action_panel.h"
+#include "document/document.h"
+#include "editors/actions/action_panel.h"
 #include "editors/editor_state.h"
-#include "menus/menu_list_panel.h"
+#include "editors/menus/menu_list_panel.h"
 #include "menus_scenes.h"
-#include "model/document.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "model/document.h"
+#include "document/document.h"
 #include "platform/platform.h"
 #include "support/scenario.h"
 

@@ -18,9 +18,9 @@
 #include <string>
 #include <vector>
 
+#include "document/compiled_file.h"
 #include "editors/editor_state.h"
-#include "files/compiled_file.h"
-#include "files/file_menu.h"
+#include "editors/files/file_menu.h"
 #include "files_broken_compiled.h"
 #include "files_known_files.h"
 #include "support/scenario.h"
@@ -108,11 +108,11 @@ ToolRun mmetool(const fs::path& dir, const std::vector<std::string>& arguments,
                         (options.prefix.empty() ? "" : " ") + quoted(mmetoolProgram().string());
   for (const std::string& argument : arguments) command += " " + quoted(argument);
   const std::string out = options.outPath.empty() ? (capture / "out").string() : options.outPath;
-  int raw = options.asOrdinaryUser
-                ? systemAsOrdinaryUser(command, out, capture / "err")
-                : std::system(
-                      (command + " >" + quoted(out) + " 2>" + quoted((capture / "err").string()))
-                          .c_str());
+  int raw =
+      options.asOrdinaryUser
+          ? systemAsOrdinaryUser(command, out, capture / "err")
+          : std::system((command + " >" + quoted(out) + " 2>" + quoted((capture / "err").string()))
+                            .c_str());
   ToolRun run;
   run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
   run.out = readText(capture / "out");
@@ -327,10 +327,10 @@ TEST_F(MmetoolTest, AFileTheUserMayNotWriteIsRefused) {
 TEST_F(MmetoolTest, AWritePastTheFileSizeLimitFailsAndKeepsTheOldFile) {
   writeBytes(dir_ / "OLD.KMU", Bytes{'o', 'l', 'd'});
   const std::vector<std::string> before = files();
-  CommandResult limited = runShellCommand(
-      "cd " + quoted(dir_.string()) + " && { (ulimit -f 0 && exec " +
-      quoted(mmetoolProgram().string()) +
-      " compile WORKED.KMT OLD.KMU) 2>&1; echo \"exit $?\"; } | cat");
+  CommandResult limited =
+      runShellCommand("cd " + quoted(dir_.string()) + " && { (ulimit -f 0 && exec " +
+                      quoted(mmetoolProgram().string()) +
+                      " compile WORKED.KMT OLD.KMU) 2>&1; echo \"exit $?\"; } | cat");
   EXPECT_EQ(limited.out, "OLD.KMU: the file could not be written\nexit 1\n");
   EXPECT_EQ(readBytes(dir_ / "OLD.KMU"), (Bytes{'o', 'l', 'd'}));
   EXPECT_EQ(files(), before);

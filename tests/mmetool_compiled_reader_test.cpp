@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "files/compiled_file.h"
-#include "files/compiled_reader.h"
-#include "files/text_file.h"
+#include "document/compiled_file.h"
+#include "document/compiled_reader.h"
+#include "document/document.h"
+#include "document/text_file.h"
 #include "files_broken_compiled.h"
 #include "files_known_files.h"
-#include "model/document.h"
 #include "support/compiled_bytes.h"
 
 namespace {

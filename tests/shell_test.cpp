@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "document/document.h"
 #include "files_known_files.h"
-#include "model/document.h"
 #include "support/scenario.h"
 #include "ui/ui_state.h"
 

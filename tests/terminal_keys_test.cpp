@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "platform/cp437_unicode.h"
-#include "platform/terminal/input_decoder.h"
-#include "platform/terminal/terminal_backend.h"
+#include "terminal/input_decoder.h"
+#include "terminal/terminal_backend.h"
 
 // Last: terminfo's header names its capabilities as macros (bell, ...).
 #include <curses.h>

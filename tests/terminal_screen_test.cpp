@@ -2,7 +2,7 @@
 // every present the terminal shows each cell of video memory (glyph, colours,
 // blink) and the text cursor as they are, whichever sequences were used to
 // get there.
-#include "platform/terminal/terminal_screen.h"
+#include "terminal/terminal_screen.h"
 
 #include <curses.h>
 #include <gtest/gtest.h>

@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/terminal/terminal_backend.h"
+#include "terminal/terminal_backend.h"
 #include "vt_screen.h"
 
 namespace {

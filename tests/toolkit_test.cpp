@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "model/document.h"
+#include "document/document.h"
 #include "support/hosts.h"
 #include "support/scenario.h"
 #include "ui/fields.h"

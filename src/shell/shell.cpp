@@ -6,17 +6,17 @@
 #include <cstring>
 #include <string>
 
-#include "actions/action_panel.h"
+#include "document/document.h"
+#include "document/text_file.h"
+#include "editors/actions/action_panel.h"
 #include "editors/editor_state.h"
-#include "files/file_menu.h"
-#include "files/text_file.h"
-#include "macros/macro_list_panel.h"
-#include "menus/menu_list_panel.h"
-#include "model/document.h"
+#include "editors/files/file_menu.h"
+#include "editors/macros/macro_list_panel.h"
+#include "editors/main_screen.h"
+#include "editors/menus/menu_list_panel.h"
 #include "platform/platform.h"
 #include "ui/input.h"
 #include "ui/mouse.h"
-#include "ui/screen_geometry.h"
 #include "ui/status.h"
 #include "ui/ui_state.h"
 

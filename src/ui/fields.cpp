@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "model/document.h"
+#include "document/document.h"
 #include "ui/input.h"
 #include "ui/status.h"
 #include "ui/ui_state.h"

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "model/document.h"
+#include "document/document.h"
 
 enum class ButtonState : std::uint8_t { Up = 0, Down = 1, Click = 2 };
 

@@ -3,7 +3,6 @@
 #include "ui/input.h"
 #include "ui/mouse.h"
 #include "ui/screen.h"
-#include "ui/screen_geometry.h"
 #include "ui/status.h"
 #include "ui/ui_state.h"
 

@@ -9,6 +9,11 @@
 
 #include "ui/screen.h"
 
+// A panel covers columns 0 to 46 and nine rows from its top border.  Between
+// the side borders, columns 1 to 45, the pointer belongs to the panel.
+constexpr int kListPanelWidth = 47, kListPanelHeight = 9;
+constexpr int kListPanelFirstInnerColumn = 1, kListPanelLastInnerColumn = 45;
+
 // What a panel's hover state holds while the pointer is on no entry.
 constexpr std::int16_t kNoEntry = -1;
 

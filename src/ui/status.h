@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "model/document.h"
+#include "document/document.h"
 
 struct HighlightState {
   std::int16_t column, row, length;

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "files/compiled_file.h"
+#include "document/compiled_file.h"
 
 std::vector<std::uint8_t> compiledBytesOfDocument() {
   numberAndMeasure();

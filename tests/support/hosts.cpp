@@ -2,9 +2,9 @@
 
 #include <cstring>
 
+#include "document/document.h"
 #include "editors/editor_state.h"
-#include "menus/option_data_box.h"
-#include "model/document.h"
+#include "editors/menus/option_data_box.h"
 #include "ui/input.h"
 #include "ui/mouse.h"
 #include "ui/screen.h"

@@ -7,7 +7,7 @@
 #include <iterator>
 #include <stdexcept>
 
-#include "model/document.h"
+#include "document/document.h"
 #include "shell/shell.h"
 
 namespace {

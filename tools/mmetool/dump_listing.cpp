@@ -1,7 +1,7 @@
-#include "files/compiled_file.h"
+#include "document/compiled_file.h"
+#include "document/document.h"
 #include "listing_text.h"
 #include "listings.h"
-#include "model/document.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cstdarg>
 #include <cstdio>
 
-#include "model/key_names.h"
+#include "document/key_names.h"
 #include "platform/cp437_unicode.h"
 
 namespace {

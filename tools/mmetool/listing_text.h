@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "model/document.h"
+#include "document/document.h"
 
 // CP437 bytes as the display shows them, in UTF-8.
 std::string cp437ToUtf8(const std::string& bytes);

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "files/compiled_reader.h"
+#include "document/compiled_reader.h"
 
 // The document now in `menuData`, read from the file `name`.
 std::string showListing(const std::string& name);

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "files/compiled_decompile.h"
-#include "files/compiled_reader.h"
-#include "files/pending_file.h"
+#include "document/compiled_decompile.h"
+#include "document/compiled_reader.h"
+#include "document/pending_file.h"
 #include "listing_text.h"
 #include "listings.h"
 #include "menu_documents.h"

@@ -5,11 +5,11 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "files/compiled_file.h"
-#include "files/pending_file.h"
-#include "files/text_file.h"
+#include "document/compiled_file.h"
+#include "document/document.h"
+#include "document/pending_file.h"
+#include "document/text_file.h"
 #include "listing_text.h"
-#include "model/document.h"
 #include "platform/platform.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "files/text_file.h"
+#include "document/text_file.h"
 
 using FileBytes = std::vector<std::uint8_t>;
 

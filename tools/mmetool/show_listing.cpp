@@ -1,9 +1,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "document/document.h"
 #include "listing_text.h"
 #include "listings.h"
-#include "model/document.h"
 
 namespace {
 

@@ -1,0 +1,91 @@
+// The compiled menu file (.KMU) that the resident driver reads: tagged blocks
+// linked by 16-bit byte offsets, written after a layout pass has placed them.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <vector>
+
+#include "document/document.h"
+
+// Block tags and list ends of the image.
+constexpr std::uint8_t kTagMenu = 0x02;
+constexpr std::uint8_t kTagOption = 0x04;
+constexpr std::uint8_t kTagMouseState = 0x06;
+constexpr std::uint8_t kTagKeys = 0x08;
+constexpr std::uint8_t kKeysEnd = 0xFF;
+constexpr std::uint8_t kExtendedKeyPrefix = 0x00;
+constexpr std::uint16_t kOffsetListEnd = 0xFFFF;
+constexpr std::uint16_t kCompiledNoChange = 0xFFFF;
+constexpr std::uint16_t kCompiledEmpty = 0;
+
+constexpr int kCompiledHeaderSize = 18;
+constexpr int kMenuHeadSize = 6;  // tag, column, row, box width and height, attribute
+constexpr int kMouseStateBlockSize = 19;
+// Appending stops once a part holds more than this; a piece is at most one box line.
+constexpr int kCompiledPartLimit = 4000;
+// Offsets are 16 bits and 0xFFFF ends a list, so no block may start at 0xFFFF.
+constexpr long kCompiledFileLimit = 0xFFFF;
+
+// What the file menu and mmetool say when a save is refused for its size.
+constexpr char kPartTooLargeMessage[] = "MENU DATA TOO LARGE (>4K), CANNOT SAVE";
+constexpr char kFileTooLargeMessage[] = "MENU DATA TOO LARGE (>64K), CANNOT SAVE";
+// What the file menu says when a global sensitivity breaks its rule
+// (model/document.h); axis 0 is X_SEN, 1 Y_SEN.
+const char* invalidSensitivityMessage(int axis);
+
+// Whether a key code goes into a compiled key block: only codes that have a key
+// image, so that a stray 0xFF or 0x00 0x00 can never end or corrupt a block.
+bool compiledKeyStored(KeyCode key);
+
+// The bytes each block takes in the image, for the layout pass and the writer
+// alike.  An option's blocks follow each other: its option block (tag, key
+// offset, the offsets of its own mouse state and follow action when it has
+// them, the list end), its mouse state block when it owns one, its key block.
+struct OptionBlockSizes {
+  int option, mouseState, keys;
+};
+int menuBlockSize(const PopupMenu& menu);  // with its box image and option list
+OptionBlockSizes optionBlockSizes(const MenuOption& option);
+int keyBlockSize(const KeySequence& keys);
+
+// Layout pass: numbers menus and macros by position, brings every menu's width
+// up to date, sets hasMouseState where an option's state differs from the
+// default and gives every block its offset.  Returns the size of the file.
+long numberAndMeasure();
+
+// A part of the image as the writer gathers it before writing it: a menu
+// block with the blocks of its options, or (menu null) the key blocks of all
+// the macros.
+struct CompiledPart {
+  const PopupMenu* menu = nullptr;
+  long offset = 0, size = 0;
+};
+
+// The part of the image laid out by the last layout pass that starts at
+// `offset` (the macros when no menu's does).
+CompiledPart compiledPartAt(long offset);
+
+// Why a save cannot write the document.
+enum class SaveRefusal {
+  None,
+  InvalidSensitivity,  // a global sensitivity breaks its rule (model/document.h)
+  FileTooLarge,        // the file would pass kCompiledFileLimit
+};
+
+// The start of every save: the layout pass, then the rules that the whole
+// document must keep.
+SaveRefusal prepareCompiledSave();
+
+enum class CompiledWrite {
+  Written,
+  PartTooLarge,  // a part held more than kCompiledPartLimit bytes: nothing more was written
+  Failed,        // a write or the close failed
+};
+
+// Writes the image laid out by the last layout pass to `file` part by part,
+// and closes it.
+CompiledWrite writeCompiledFile(std::FILE* file);
+// The same into `bytes`, which holds what was written also when a part was
+// too large; Failed when no memory could be had.
+CompiledWrite writeCompiledImage(std::vector<std::uint8_t>& bytes);

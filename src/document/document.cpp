@@ -1,0 +1,187 @@
+#include "document/document.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+MenuData menuData;
+
+namespace {
+
+template <typename Record>
+Record& appendRecord(RecordList<Record>& list) {
+  auto record = std::make_unique<Record>();
+  if (!list.empty()) record->number = static_cast<std::int16_t>(list.back()->number + 1);
+  list.push_back(std::move(record));
+  return *list.back();
+}
+
+template <typename Record>
+typename RecordList<Record>::iterator locate(RecordList<Record>& list, const Record* record) {
+  return std::find_if(list.begin(), list.end(), [record](const std::unique_ptr<Record>& owned) {
+    return owned.get() == record;
+  });
+}
+
+template <typename Record>
+std::unique_ptr<Record> unlink(RecordList<Record>& list, Record* record) {
+  auto at = locate(list, record);
+  if (at == list.end()) return nullptr;
+  std::unique_ptr<Record> owner = std::move(*at);
+  list.erase(at);
+  return owner;
+}
+
+template <typename Record>
+Record* recordAt(const RecordList<Record>& list, int position) {
+  if (position < 0 || position >= static_cast<int>(list.size())) return nullptr;
+  return list[static_cast<std::size_t>(position)].get();
+}
+
+void clearSlotsOf(MouseState& state, const ActionRef& ref) {
+  for (ActionRef& slot : state.slots)
+    if (slot == ref) slot = ActionRef{};
+}
+
+}  // namespace
+
+const char* actionSlotLabel(int slot) {
+  static constexpr const char* kLabels[kSlotCount] = {
+      "Lt_Btn", "Mid_Btn", "Rt_Btn", "Up_Active", "Dn_Active", "Lt_Active", "Rt_Active",
+  };
+  return slot >= 0 && slot < kSlotCount ? kLabels[slot] : "";
+}
+
+const char* sensitivityLabel(int axis) {
+  return axis == 0 ? "X_SEN" : "Y_SEN";
+}
+
+bool isGlobalSensitivity(int value) {
+  return value >= kMinGlobalSensitivity && value <= kMaxSensitivity;
+}
+
+int invalidGlobalSensitivity(const MouseState& state) {
+  if (!isGlobalSensitivity(state.xSensitivity)) return 0;
+  if (!isGlobalSensitivity(state.ySensitivity)) return 1;
+  return -1;
+}
+
+PopupMenu& addMenu() {
+  return appendRecord(menuData.menus);
+}
+
+Macro& addMacro() {
+  return appendRecord(menuData.macros);
+}
+
+void measureMenuWidth(PopupMenu* menu) {
+  std::size_t width = strnlen(menu->title, kMaxTitle);
+  for (const auto& option : menu->options)
+    width = std::max(width, strnlen(option->title, kMaxTitle));
+  menu->width = static_cast<std::int16_t>(width);
+}
+
+int appendNewMenu() {
+  try {
+    PopupMenu& menu = addMenu();
+    std::memcpy(menu.title, menuData.pendingMenuTitle, kTitleSize);
+    menu.width = static_cast<std::int16_t>(strnlen(menu.title, kMaxTitle));
+  } catch (const std::bad_alloc&) {
+    return -1;
+  }
+  std::memset(menuData.pendingMenuTitle, 0, kTitleSize);
+  return 0;
+}
+
+int appendNewMacro() {
+  try {
+    std::memcpy(addMacro().title, menuData.pendingMacroTitle, kTitleSize);
+  } catch (const std::bad_alloc&) {
+    return -1;
+  }
+  std::memset(menuData.pendingMacroTitle, 0, kTitleSize);
+  return 0;
+}
+
+MenuOption* insertOption(PopupMenu* menu, MenuOption* at, bool before) {
+  RecordList<MenuOption>& options = menu->options;
+  auto place = locate(options, at);
+  if (place != options.end() && !before) ++place;
+  try {
+    place = options.insert(place, std::make_unique<MenuOption>());
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+  return place->get();
+}
+
+std::unique_ptr<PopupMenu> unlinkMenu(PopupMenu* menu) {
+  return unlink(menuData.menus, menu);
+}
+
+std::unique_ptr<Macro> unlinkMacro(Macro* macro) {
+  return unlink(menuData.macros, macro);
+}
+
+void eraseOption(PopupMenu* menu, MenuOption* option) {
+  unlink(menu->options, option);
+}
+
+void clearReferencesTo(const ActionRef& ref) {
+  if (!ref.isRecord()) return;
+  clearSlotsOf(menuData.mouseState, ref);
+  for (const auto& menu : menuData.menus) {
+    for (const auto& option : menu->options) {
+      if (option->follow == ref) option->follow = ActionRef{};
+      clearSlotsOf(option->mouseState, ref);
+    }
+  }
+}
+
+int storeKey(KeySequence& keys, std::size_t index, KeyCode key, bool insert) {
+  if (keys.size() >= static_cast<std::size_t>(kMaxKeys) || index > keys.size()) return -1;
+  try {
+    if (insert || index == keys.size()) {
+      keys.insert(keys.begin() + static_cast<std::ptrdiff_t>(index), key);
+    } else {
+      keys[index] = key;
+    }
+  } catch (const std::bad_alloc&) {
+    return -1;
+  }
+  return 0;
+}
+
+PopupMenu* menuAt(int position) {
+  return recordAt(menuData.menus, position);
+}
+
+Macro* macroAt(int position) {
+  return recordAt(menuData.macros, position);
+}
+
+void buildDefaults() {
+  static const struct {
+    const char* title;
+    KeyCode key;
+  } kReserved[] = {{"Up", -72}, {"Down", -80}, {"Left", -75}, {"Right", -77}};
+  for (const auto& reserved : kReserved) {
+    Macro& macro = addMacro();
+    std::strncpy(macro.title, reserved.title, kMaxTitle);
+    macro.keys = {reserved.key};
+  }
+  resetGlobalActions();
+}
+
+void resetGlobalActions() {
+  MouseState& state = menuData.mouseState;
+  state.slots[kSlotLeft] = state.slots[kSlotMiddle] = state.slots[kSlotRight] = ActionRef{};
+  for (int i = 0; i < 4; ++i) state.slots[kSlotUp + i] = macroAt(i);
+  state.xSensitivity = 5;
+  state.ySensitivity = 10;
+}
+
+void resetDocument() {
+  menuData = MenuData{};
+  buildDefaults();
+}

@@ -1,0 +1,642 @@
+#include "document/text_file.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <new>
+#include <string_view>
+#include <vector>
+
+#include "document/pending_file.h"
+
+namespace {
+
+constexpr const char* kTextExtension = ".KMT";
+
+// ---------------------------------------------------------------- writing
+
+void appendFormatList(std::string& out, const char* format, va_list arguments) {
+  char piece[128];
+  va_list again;
+  va_copy(again, arguments);
+  int length = std::vsnprintf(piece, sizeof piece, format, arguments);
+  if (length >= static_cast<int>(sizeof piece)) {
+    std::size_t at = out.size();
+    out.resize(at + static_cast<std::size_t>(length) + 1);
+    std::vsnprintf(out.data() + at, static_cast<std::size_t>(length) + 1, format, again);
+    out.resize(at + static_cast<std::size_t>(length));
+  } else if (length > 0) {
+    out.append(piece, static_cast<std::size_t>(length));
+  }
+  va_end(again);
+}
+
+void appendFormat(std::string& out, const char* format, ...) __attribute__((format(printf, 2, 3)));
+
+void appendFormat(std::string& out, const char* format, ...) {
+  va_list arguments;
+  va_start(arguments, format);
+  appendFormatList(out, format, arguments);
+  va_end(arguments);
+}
+
+void appendTitle(std::string& out, const char* title) {
+  out += kTitleStart;
+  out.append(title, strnlen(title, kMaxTitle));
+  out += kTitleEnd;
+}
+
+// " X1n " for menu n, " X2n " for macro n.
+void appendRecordReference(std::string& out, const ActionRef& ref) {
+  if (const PopupMenu* menu = ref.menu()) appendFormat(out, " X%c%d ", kKindMenu, menu->number);
+  if (const Macro* macro = ref.macro()) appendFormat(out, " X%c%d ", kKindMacro, macro->number);
+}
+
+void appendReference(std::string& out, const ActionRef& ref) {
+  if (ref.isEmpty()) {
+    out += " X00 ";
+  } else if (ref.isNoChange()) {
+    out += " X01 ";
+  } else {
+    appendRecordReference(out, ref);
+  }
+}
+
+void appendSlots(std::string& out, const MouseState& state) {
+  for (const ActionRef& slot : state.slots) appendReference(out, slot);
+}
+
+// The one-byte form of -1 and 255 would be the escape byte itself and make the
+// reader take the next byte as part of the key; both go in the escaped form of
+// -1 instead (neither has a key image).
+bool needsEscape(int key) {
+  return key < -128 || (key & 0xFF) == kKeyByteEscape;
+}
+
+void appendKeys(std::string& out, const KeySequence& keys) {
+  for (int key : keys) {
+    if ((key & 0xFF) == kKeyByteEscape) key = -1;
+    if (needsEscape(key)) {
+      out += static_cast<char>(kKeyByteEscape);
+      out += static_cast<char>((key + 128) & 0xFF);
+    } else {
+      out += static_cast<char>(key & 0xFF);
+    }
+  }
+}
+
+void appendMacro(std::string& out, const Macro& macro) {
+  appendTitle(out, macro.title);
+  appendFormat(out, " %d ", static_cast<int>(macro.keys.size()));
+  out += kLineBreak;
+  out += ' ';
+  out += kKeysMarker;
+  appendKeys(out, macro.keys);
+  out += kKeysMarker;
+}
+
+void appendOption(std::string& out, const MenuOption& option) {
+  appendTitle(out, option.title);
+  appendFormat(out, " %d ", static_cast<int>(option.keys.size()));
+  out += kLineBreak;
+  if (!option.keys.empty()) {
+    out += ' ';
+    out += kKeysMarker;
+    appendKeys(out, option.keys);
+    out += kKeysMarker;
+  }
+  out += kLineBreak;
+  if (option.follow.isRecord()) {
+    appendRecordReference(out, option.follow);
+  } else {
+    out += ' ';
+    out += kUnsetMarker;
+  }
+  out += kLineBreak;
+  if (option.hasMouseState == 1) {
+    appendFormat(out, " R %d %d ", option.mouseState.xSensitivity, option.mouseState.ySensitivity);
+    appendSlots(out, option.mouseState);
+  } else {
+    out += ' ';
+    out += kUnsetMarker;
+  }
+}
+
+void appendMenu(std::string& out, const PopupMenu& menu) {
+  appendTitle(out, menu.title);
+  appendFormat(out, " %d %d %d %d ", menu.video, menu.optionCount(), menu.xLoc, menu.yLoc);
+  for (const auto& option : menu.options) appendOption(out, *option);
+}
+
+// ---------------------------------------------------------------- reading
+
+// The part of the file being read, so that a problem names its record.
+enum class Part { Header, GlobalState, Macro, Menu, Option };
+
+struct Scanner {
+  Scanner(const std::uint8_t* data, std::size_t size) : begin(data), at(data), end(data + size) {}
+
+  const std::uint8_t* begin;
+  const std::uint8_t* at;
+  const std::uint8_t* end;
+  Part part = Part::Header;
+  int record = 0;  // the macro, menu or option being read, from 1
+  int menu = 0;    // the menu of that option
+  TextFileProblem problem;
+  TextFileNotes notes;
+};
+
+// "the header", "macro 5", "option 2 of menu 1".
+std::string recordName(const Scanner& in) {
+  std::string name;
+  switch (in.part) {
+    case Part::Header:
+      return "the header";
+    case Part::GlobalState:
+      return "the global mouse state";
+    case Part::Macro:
+      appendFormat(name, "macro %d", in.record);
+      break;
+    case Part::Menu:
+      appendFormat(name, "menu %d", in.record);
+      break;
+    case Part::Option:
+      appendFormat(name, "option %d of menu %d", in.record, in.menu);
+      break;
+  }
+  return name;
+}
+
+// Notes why the file is refused and the byte where that shows.  Always false,
+// so that a scan returns it.
+bool refuse(Scanner& in, const std::uint8_t* at, const char* format, ...)
+    __attribute__((format(printf, 3, 4)));
+
+bool refuse(Scanner& in, const std::uint8_t* at, const char* format, ...) {
+  in.problem.offset = static_cast<std::size_t>(at - in.begin);
+  in.problem.text.clear();
+  va_list arguments;
+  va_start(arguments, format);
+  appendFormatList(in.problem.text, format, arguments);
+  va_end(arguments);
+  return false;
+}
+
+// Notes what the read takes otherwise than the file has it, at `at`.
+void note(Scanner& in, const std::uint8_t* at, const char* format, ...)
+    __attribute__((format(printf, 3, 4)));
+
+void note(Scanner& in, const std::uint8_t* at, const char* format, ...) {
+  TextFileProblem noted{static_cast<std::size_t>(at - in.begin), {}};
+  va_list arguments;
+  va_start(arguments, format);
+  appendFormatList(noted.text, format, arguments);
+  va_end(arguments);
+  in.notes.push_back(std::move(noted));
+}
+
+// The file ends where `item` of the current record ("keyCount", "the keys")
+// was to start, or after it began.
+bool endsBefore(Scanner& in, const char* item) {
+  return refuse(in, in.end, "the file ends before %s of %s", item, recordName(in).c_str());
+}
+
+bool endsInside(Scanner& in, const char* item) {
+  return refuse(in, in.end, "the file ends inside %s of %s", item, recordName(in).c_str());
+}
+
+bool isBlank(std::uint8_t c) {
+  return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+std::size_t remaining(const Scanner& in) {
+  return static_cast<std::size_t>(in.end - in.at);
+}
+
+// "%d": blanks, an optional sign and at least one digit.  `start` is where
+// the number begins; on false, `in.at` is at the end of the file or at the
+// byte that is no digit.
+bool takeNumber(Scanner& in, long& value, const std::uint8_t*& start) {
+  while (in.at < in.end && isBlank(*in.at)) ++in.at;
+  start = in.at;
+  bool negative = false;
+  if (in.at < in.end && (*in.at == '-' || *in.at == '+')) negative = *in.at++ == '-';
+  if (in.at == in.end || *in.at < '0' || *in.at > '9') return false;
+  long number = 0;
+  while (in.at < in.end && *in.at >= '0' && *in.at <= '9') {
+    number = std::min(number * 10 + (*in.at++ - '0'), 1000000000L);
+  }
+  value = negative ? -number : number;
+  return true;
+}
+
+// A number of the current record that a problem calls `item`.
+bool scanNumber(Scanner& in, const char* item, long& value, const std::uint8_t*& start) {
+  if (takeNumber(in, value, start)) return true;
+  if (in.at == in.end) return start == in.end ? endsBefore(in, item) : endsInside(in, item);
+  return refuse(in, start, "%s of %s is not a number", item, recordName(in).c_str());
+}
+
+// The number just read as the file writes it, cut short when too long to show.
+std::string numberText(const Scanner& in, const std::uint8_t* start) {
+  constexpr std::size_t kShown = 11;
+  std::size_t length = static_cast<std::size_t>(in.at - start);
+  std::string text(start, start + std::min(length, kShown));
+  return length > kShown ? text + "..." : text;
+}
+
+// A number field of a record and the values the reader takes for it.
+struct NumberField {
+  const char* name;
+  long low, high;
+  bool onScreen = false;  // a column or row of the screen
+};
+
+// An option's own sensitivities; the global ones follow the rule of
+// model/document.h.
+constexpr NumberField kXSensitivity{"xSensitivity", 0, kMaxSensitivity};
+constexpr NumberField kYSensitivity{"ySensitivity", 0, kMaxSensitivity};
+constexpr NumberField kGlobalXSensitivity{"xSensitivity", kMinGlobalSensitivity, kMaxSensitivity};
+constexpr NumberField kGlobalYSensitivity{"ySensitivity", kMinGlobalSensitivity, kMaxSensitivity};
+constexpr NumberField kMenuCount{"menuCount", 0, 0x7FFF};
+// Menus need macros: the first four macros are reserved and cannot be erased.
+constexpr NumberField kMacroCount{"macroCount", 1, 0x7FFF};
+constexpr NumberField kKeyCount{"keyCount", 0, kMaxFileKeys};
+constexpr NumberField kVideo{"video", 0, 255};
+constexpr NumberField kOptionCount{"optionCount", 0, kMaxOptions};
+constexpr NumberField kXLoc{"xLoc", 0, kMaxMenuColumn, true};
+constexpr NumberField kYLoc{"yLoc", 0, kMaxMenuRow, true};
+
+// Why the number just read from `start` does not fit `field`.
+std::string outOfRange(const Scanner& in, const NumberField& field, const std::uint8_t* start) {
+  std::string text;
+  appendFormat(text,
+               field.onScreen ? "%s of %s is %s, off the screen (%ld to %ld)"
+                              : "%s of %s is %s; it must be %ld to %ld",
+               field.name, recordName(in).c_str(), numberText(in, start).c_str(), field.low,
+               field.high);
+  return text;
+}
+
+// `number`, just read from `start`, into `value` when the field takes it.
+bool inRange(Scanner& in, const NumberField& field, long number, const std::uint8_t* start,
+             std::int16_t& value) {
+  if (number < field.low || number > field.high)
+    return refuse(in, start, "%s", outOfRange(in, field, start).c_str());
+  value = static_cast<std::int16_t>(number);
+  return true;
+}
+
+bool scanField(Scanner& in, const NumberField& field, std::int16_t& value) {
+  long number = 0;
+  const std::uint8_t* start = nullptr;
+  return scanNumber(in, field.name, number, start) && inRange(in, field, number, start, value);
+}
+
+// A global sensitivity.  One that breaks the rule but that an option's
+// sensitivity could be (0) is kept, so that the panel shows what the file
+// says, and noted, since nothing writes it; anything else out of the range is
+// refused.
+bool scanGlobalSensitivity(Scanner& in, const NumberField& field, std::int16_t& value) {
+  long number = 0;
+  const std::uint8_t* start = nullptr;
+  if (!scanNumber(in, field.name, number, start)) return false;
+  if (!isGlobalSensitivity(static_cast<int>(number))) {
+    if (number < 0 || number > kMaxSensitivity)
+      return refuse(in, start, "%s", outOfRange(in, field, start).c_str());
+    note(in, start, "%s", outOfRange(in, field, start).c_str());
+  }
+  value = static_cast<std::int16_t>(number);
+  return true;
+}
+
+// Skips to the next byte that is one of `stops` and takes it.  A NUL byte is
+// skipped like any other (strchr would find it as the end of `stops`).
+bool skipPast(Scanner& in, std::string_view stops, char& found) {
+  while (in.at < in.end && stops.find(static_cast<char>(*in.at)) == std::string_view::npos) ++in.at;
+  if (in.at == in.end) return false;
+  found = static_cast<char>(*in.at++);
+  return true;
+}
+
+bool skipPast(Scanner& in, char stop) {
+  char found = 0;
+  return skipPast(in, std::string_view(&stop, 1), found);
+}
+
+// "%*[^:]:%[^\t]": the title runs from the next colon to the next TAB.
+bool scanTitle(Scanner& in, char* title) {
+  if (!skipPast(in, kTitleColon)) return endsBefore(in, "the title");
+  const std::uint8_t* start = in.at;
+  while (in.at < in.end && *in.at != kTitleEnd) ++in.at;
+  std::size_t length = static_cast<std::size_t>(in.at - start);
+  if (length > static_cast<std::size_t>(kMaxTitle))
+    return refuse(in, start + kMaxTitle, "the title of %s is longer than %d characters",
+                  recordName(in).c_str(), kMaxTitle);
+  std::memcpy(title, start, length);
+  title[length] = '\0';
+  return true;
+}
+
+bool scanKeyCount(Scanner& in, std::int16_t& count) {
+  // Every key takes at least one byte, so a count beyond the rest of the file is damage.
+  long left = static_cast<long>(remaining(in));
+  long number = 0;
+  const std::uint8_t* start = nullptr;
+  if (!scanNumber(in, kKeyCount.name, number, start)) return false;
+  if (number > left)
+    return refuse(in, start, "%s of %s is %s, beyond the end of the file", kKeyCount.name,
+                  recordName(in).c_str(), numberText(in, start).c_str());
+  return inRange(in, kKeyCount, number, start, count);
+}
+
+bool scanKey(Scanner& in, KeyCode& key) {
+  if (in.at == in.end) return false;
+  std::uint8_t byte = *in.at++;
+  if (byte != kKeyByteEscape) {
+    key = static_cast<std::int8_t>(byte);
+    return true;
+  }
+  if (in.at == in.end) return false;
+  key = static_cast<KeyCode>(static_cast<std::int8_t>(*in.at++) - 128);
+  return true;
+}
+
+// The `count` keys after "%*[^S]%c".
+bool scanKeys(Scanner& in, std::int16_t count, KeySequence& keys) {
+  if (!skipPast(in, kKeysMarker)) return endsBefore(in, "the keys");
+  keys.assign(static_cast<std::size_t>(count), 0);
+  for (KeyCode& key : keys) {
+    if (!scanKey(in, key)) return endsInside(in, "the keys");
+  }
+  return true;
+}
+
+// "%c%d" after the X of a reference that a problem calls `item`.
+bool scanReferenceAfterX(Scanner& in, const char* item, char& kind, long& number) {
+  if (in.at == in.end) return endsInside(in, item);
+  kind = static_cast<char>(*in.at++);
+  const std::uint8_t* start = nullptr;
+  if (takeNumber(in, number, start)) return true;
+  if (in.at == in.end) return endsInside(in, item);
+  return refuse(in, start, "%s of %s has no number", item, recordName(in).c_str());
+}
+
+// "%*[^X]X%c%d"; `at` is where the X stands.
+bool scanReference(Scanner& in, const char* item, char& kind, long& number,
+                   const std::uint8_t*& at) {
+  if (!skipPast(in, kReferenceMarker)) return endsBefore(in, item);
+  at = in.at - 1;
+  return scanReferenceAfterX(in, item, kind, number);
+}
+
+// What a reference stands in.
+enum class RefSlot {
+  Button,  // a button slot of a mouse state: a menu, a macro or NO CHANGE
+  Move,    // a move slot: a macro or NO CHANGE
+  Follow,  // a follow action: a menu or a macro
+};
+
+// The kind character of a reference as a message shows it.
+std::string kindText(char kind) {
+  std::string text;
+  if (std::isgraph(static_cast<unsigned char>(kind))) {
+    text = kind;
+  } else {
+    appendFormat(text, "0x%02X", static_cast<unsigned char>(kind));
+  }
+  return text;
+}
+
+// The value of the reference at `at`, read for `item` of the current record:
+// what resolveRef gives when the slot can hold it.  A reference to something
+// the slot cannot hold, or to nothing, reads as EMPTY and is noted; the forms
+// of EMPTY that resolveRef gives for kind 0 or number 0 are the file's own.
+ActionRef referenceValue(Scanner& in, const std::uint8_t* at, const std::string& item, RefSlot slot,
+                         char kind, long number) {
+  ActionRef ref = resolveRef(kind, number);
+  std::string what = item + " of " + recordName(in);
+  if (ref.isNoChange()) {
+    if (slot != RefSlot::Follow) return ref;
+    note(in, at, "%s is NO CHANGE, which only a slot of a mouse state holds", what.c_str());
+    return ActionRef{};
+  }
+  if (ref.menu() && slot == RefSlot::Move) {
+    note(in, at, "%s names menu %ld; a move slot holds only macros", what.c_str(), number);
+    return ActionRef{};
+  }
+  if (!ref.isEmpty() || kind == kKindNone || number == 0) return ref;
+  if (kind == kKindMenu || kind == kKindMacro) {
+    const char* record = kind == kKindMenu ? "menu" : "macro";
+    int count = kind == kKindMenu ? menuData.menuCount() : menuData.macroCount();
+    note(in, at, "%s names %s %ld; the file has %d %s%s", what.c_str(), record, number, count,
+         record, count == 1 ? "" : "s");
+  } else {
+    note(in, at, "%s has the kind %s, not 0, 1 (a menu) or 2 (a macro)", what.c_str(),
+         kindText(kind).c_str());
+  }
+  return ActionRef{};
+}
+
+bool scanSlots(Scanner& in, MouseState& state) {
+  for (int slot = 0; slot < kSlotCount; ++slot) {
+    const char* item = actionSlotLabel(slot);
+    char kind = 0;
+    long number = 0;
+    const std::uint8_t* at = nullptr;
+    if (!scanReference(in, item, kind, number, at)) return false;
+    state.slots[slot] = referenceValue(
+        in, at, item, slot >= kSlotUp ? RefSlot::Move : RefSlot::Button, kind, number);
+  }
+  return true;
+}
+
+bool scanMacro(Scanner& in, Macro& macro) {
+  std::int16_t keyCount = 0;
+  return scanTitle(in, macro.title) && scanKeyCount(in, keyCount) &&
+         scanKeys(in, keyCount, macro.keys);
+}
+
+// Where an option's follow action or own state stands, the reader takes the
+// reference or the state, or the unset marker, or a caret for it.
+constexpr char kFollowMarkers[] = {kReferenceMarker, kCaretMarker, kUnsetMarker, '\0'};
+constexpr char kOwnStateMarkers[] = {kMouseStateMarker, kCaretMarker, kUnsetMarker, '\0'};
+
+bool scanFollowAction(Scanner& in, MenuOption& option) {
+  constexpr const char* kFollowAction = "the follow action";
+  char marker = 0;
+  if (!skipPast(in, kFollowMarkers, marker)) return endsBefore(in, kFollowAction);
+  if (marker != kReferenceMarker) return true;
+  const std::uint8_t* at = in.at - 1;
+  char kind = 0;
+  long number = 0;
+  if (!scanReferenceAfterX(in, kFollowAction, kind, number)) return false;
+  option.follow = referenceValue(in, at, kFollowAction, RefSlot::Follow, kind, number);
+  return true;
+}
+
+bool scanOwnMouseState(Scanner& in, MenuOption& option) {
+  char marker = 0;
+  if (!skipPast(in, kOwnStateMarkers, marker)) return endsBefore(in, "the mouse state");
+  if (marker != kMouseStateMarker) {
+    option.hasMouseState = 255;
+    return true;
+  }
+  option.hasMouseState = 1;
+  MouseState& state = option.mouseState;
+  return scanField(in, kXSensitivity, state.xSensitivity) &&
+         scanField(in, kYSensitivity, state.ySensitivity) && scanSlots(in, state);
+}
+
+bool scanOption(Scanner& in, MenuOption& option) {
+  std::int16_t keyCount = 0;
+  if (!scanTitle(in, option.title) || !scanKeyCount(in, keyCount)) return false;
+  if (keyCount > 0 && !scanKeys(in, keyCount, option.keys)) return false;
+  return scanFollowAction(in, option) && scanOwnMouseState(in, option);
+}
+
+bool outOfMemory(Scanner& in) {
+  return refuse(in, in.at, "out of memory");
+}
+
+// Menu `in.record`, then its options.
+bool scanMenu(Scanner& in, PopupMenu& menu) {
+  std::int16_t optionCount = 0;
+  if (!scanTitle(in, menu.title) || !scanField(in, kVideo, menu.video) ||
+      !scanField(in, kOptionCount, optionCount) || !scanField(in, kXLoc, menu.xLoc) ||
+      !scanField(in, kYLoc, menu.yLoc))
+    return false;
+  for (int i = 0; i < optionCount; ++i)
+    if (!insertOption(&menu, nullptr, true)) return outOfMemory(in);
+  in.part = Part::Option;
+  in.menu = in.record;
+  in.record = 0;
+  for (const auto& option : menu.options) {
+    ++in.record;
+    if (!scanOption(in, *option)) return false;
+  }
+  measureMenuWidth(&menu);
+  return true;
+}
+
+// Lists of `macros` and `menus` blank records, numbered from 1, for the file
+// to fill in; no slot refers to the records they replace.
+void startLists(int macros, int menus) {
+  for (ActionRef& slot : menuData.mouseState.slots) slot = ActionRef{};
+  menuData.macros.clear();
+  menuData.menus.clear();
+  menuData.macros.reserve(static_cast<std::size_t>(macros));
+  menuData.menus.reserve(static_cast<std::size_t>(menus));
+  for (int i = 0; i < macros; ++i) addMacro().number = static_cast<std::int16_t>(i + 1);
+  for (int i = 0; i < menus; ++i) addMenu().number = static_cast<std::int16_t>(i + 1);
+}
+
+bool readRecords(Scanner& in) {
+  std::int16_t menuCount = 0, macroCount = 0;
+  MouseState& global = menuData.mouseState;
+  // The editor cannot enter 0 or NO CHANGE in the global state, but a file
+  // may hold them; they are kept so the panel can show what the file says.
+  if (!scanGlobalSensitivity(in, kGlobalXSensitivity, global.xSensitivity) ||
+      !scanGlobalSensitivity(in, kGlobalYSensitivity, global.ySensitivity) ||
+      !scanField(in, kMenuCount, menuCount) || !scanField(in, kMacroCount, macroCount))
+    return false;
+  // Every record starts with a title and every title read takes a colon, so a
+  // header that counts more records than the file has colons cannot be read
+  // through: the reading stops at the latest at the title one past the colons.
+  // Only the records up to that one are built, which keeps a damaged header
+  // from taking memory and still lets the reading find where the file falls
+  // short.
+  long reachable = static_cast<long>(std::count(in.at, in.end, kTitleColon)) + 1;
+  int macros = static_cast<int>(std::min<long>(macroCount, reachable));
+  int menus = static_cast<int>(std::min<long>(menuCount, reachable - macros));
+  startLists(macros, menus);
+  in.part = Part::GlobalState;
+  if (!scanSlots(in, global)) return false;
+  in.part = Part::Macro;
+  for (const auto& macro : menuData.macros) {
+    ++in.record;
+    if (!scanMacro(in, *macro)) return false;
+  }
+  int number = 0;
+  for (const auto& menu : menuData.menus) {
+    in.part = Part::Menu;
+    in.record = ++number;
+    if (!scanMenu(in, *menu)) return false;
+  }
+  return true;
+}
+
+bool readWholeFile(std::FILE* file, std::vector<std::uint8_t>& bytes) {
+  std::uint8_t chunk[4096];
+  while (std::size_t got = std::fread(chunk, 1, sizeof chunk, file)) {
+    bytes.insert(bytes.end(), chunk, chunk + got);
+    if (bytes.size() > kMaxTextFileSize) return false;
+  }
+  return !std::ferror(file);
+}
+
+}  // namespace
+
+void textFileName(const char* name, char* out, std::size_t size) {
+  std::size_t base = std::strcspn(name, ".");
+  std::snprintf(out, size, "%.*s%s", static_cast<int>(base), name, kTextExtension);
+}
+
+std::string formatTextFile() {
+  std::string out;
+  const MouseState& global = menuData.mouseState;
+  appendFormat(out, " %d %d ", global.xSensitivity, global.ySensitivity);
+  appendFormat(out, " %d %d ", menuData.menuCount(), menuData.macroCount());
+  appendSlots(out, global);
+  for (const auto& macro : menuData.macros) appendMacro(out, *macro);
+  for (const auto& menu : menuData.menus) appendMenu(out, *menu);
+  return out;
+}
+
+ActionRef resolveRef(char kind, long number) {
+  if ((kind == kKindNone && number == 1) || number == -1) return ActionRef::noChange();
+  if (kind == kKindNone || number == 0) return ActionRef{};
+  // A negative number stands for the first record.
+  std::size_t position = number < 0 ? 0 : static_cast<std::size_t>(number - 1);
+  const RecordList<PopupMenu>& menus = menuData.menus;
+  const RecordList<Macro>& macros = menuData.macros;
+  if (kind == kKindMenu) return position < menus.size() ? menus[position].get() : nullptr;
+  if (kind == kKindMacro) return position < macros.size() ? macros[position].get() : nullptr;
+  return ActionRef{};
+}
+
+int parseTextFile(const std::uint8_t* data, std::size_t size, TextFileProblem* problem,
+                  TextFileNotes* notes) {
+  Scanner in(data, size);
+  bool read = false;
+  try {
+    read = size > kMaxTextFileSize
+               ? refuse(in, data + kMaxTextFileSize,
+                        "the file is longer than %zu bytes, the most the editor reads",
+                        kMaxTextFileSize)
+               : readRecords(in);
+  } catch (const std::bad_alloc&) {
+    read = outOfMemory(in);
+  }
+  if (!read && problem) *problem = std::move(in.problem);
+  if (read && notes) *notes = std::move(in.notes);
+  return read ? 0 : -1;
+}
+
+int writeTextFile(std::FILE* file) {
+  std::string bytes = formatTextFile();
+  bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+  return closeWrittenFile(file) == 0 && written ? 0 : -1;
+}
+
+int readTextFile(std::FILE* file) {
+  std::vector<std::uint8_t> bytes;
+  try {
+    if (!readWholeFile(file, bytes)) return -1;
+  } catch (const std::bad_alloc&) {
+    return -1;
+  }
+  return parseTextFile(bytes.data(), bytes.size());
+}

@@ -1,0 +1,225 @@
+#include "editors/actions/action_panel.h"
+
+#include <cstdio>
+
+#include "editors/actions/action_selector.h"
+#include "editors/editor_state.h"
+#include "editors/main_screen.h"
+#include "ui/fields.h"
+#include "ui/input.h"
+#include "ui/mouse.h"
+#include "ui/popup_frame.h"
+#include "ui/screen.h"
+#include "ui/status.h"
+#include "ui/ui_state.h"
+
+namespace {
+
+constexpr int kLeft = kActionPanelArea.column, kTop = kActionPanelArea.row;
+constexpr int kRight = kLeft + kActionPanelArea.width - 1;
+constexpr int kBottom = kTop + kActionPanelArea.height - 1;
+constexpr int kInnerWidth = kActionPanelArea.width - 2;
+constexpr int kPanelTitleColumn = 56, kPanelTitleLength = 18;
+constexpr int kResetZoneFirst = 54, kResetZoneLast = 75;
+constexpr int kLabelColumn = 52, kColonColumn = 63;
+constexpr int kSensitivityRow = 20, kSensitivityWidth = 5;
+
+// Row 4: 0xDA, four 0xC4, 0xDD, blank, the title, blank, 0xDE, three 0xC4, 0xBF.
+constexpr char kTopBorder[] = "\xDA\xC4\xC4\xC4\xC4\xDD Pre-Defined Action \xDE\xC4\xC4\xC4\xBF";
+constexpr char kOptionTitle[] = "Modify Mouse State";
+constexpr char kSideBorder[] = "\xB3";
+constexpr char kBottomLeft[] = "\xC0", kBottomRight[] = "\xD9";
+constexpr char kHorizontal[] = "\xC4";
+
+// The "Init. Value" box: 15 columns by 3 rows.
+constexpr int kResetBoxColumn = 60, kResetBoxRow = 5, kResetSaveWidth = 15, kResetSaveHeight = 7;
+constexpr const char* kResetBox[] = {
+    "\xC9\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xBB",
+    "\xBA Init. Value \xBA",
+    "\xC8\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xBC",
+};
+constexpr int kResetItemColumn = 62, kResetItemLength = 11;
+
+struct SlotRow {
+  int row;
+  int slot;
+  ActionRefKind refKind;
+  const char* message;
+};
+
+// Display order: left, right, middle, then the moves; the slot order of the
+// mouse state (left, middle, right) is the one the files use.
+constexpr SlotRow kSlotRows[] = {
+    {6, kSlotLeft, ActionRefKind::ButtonSlot, "Set Action when Left Button Press"},
+    {8, kSlotRight, ActionRefKind::ButtonSlot, "Set Action when Right Button Press"},
+    {10, kSlotMiddle, ActionRefKind::ButtonSlot, "Set Action when Middle Button Press"},
+    {12, kSlotUp, ActionRefKind::MoveSlot, "Set Action when Mouse Move Up"},
+    {14, kSlotDown, ActionRefKind::MoveSlot, "Set Action when Mouse Move Down"},
+    {16, kSlotLeftMove, ActionRefKind::MoveSlot, "Set Action when Mouse Move Left"},
+    {18, kSlotRightMove, ActionRefKind::MoveSlot, "Set Action when Mouse Move Right"},
+};
+constexpr char kSensitivityLabel[] = "Sens. : X-        Y-";
+
+struct SensitivityField {
+  int firstColumn, lastColumn;  // the pointer zone
+  int valueColumn;
+  std::int16_t MouseState::*value;
+  int axis;  // of sensitivityLabel
+  const char* message;
+};
+
+constexpr SensitivityField kSensitivities[] = {
+    {60, 68, 63, &MouseState::xSensitivity, 0, "X Movement Sensitivity (Pixel/Mickey)"},
+    {70, 78, 73, &MouseState::ySensitivity, 1, "Y Movement Sensitivity (Pixel/Mickey)"},
+};
+constexpr int kSensitivityFieldColumn = 67, kSensitivityFieldRow = 21;
+
+// NO CHANGE and a sensitivity of 0 cannot be entered in the global form, but a
+// loaded file may hold them; the global form shows them as the option form
+// does, so that the user sees what the file says.
+NameMode slotNameMode(const ActionRef& ref, ActionForm form) {
+  return (form == ActionForm::Option || ref.isNoChange()) ? NameMode::OptionSlot
+                                                          : NameMode::GlobalSlot;
+}
+
+void showSensitivity(int column, std::int16_t value) {
+  char text[8] = " NULL";
+  if (value != 0) std::snprintf(text, sizeof text, "%5d", value);
+  text[kSensitivityWidth] = '\0';
+  putText(column, kSensitivityRow, text, 1, ui.palette.attrListItem);
+}
+
+void paintFrame(ActionForm form) {
+  putText(kLeft, kTop, kTopBorder, 1, ui.palette.attrPanel);
+  if (form == ActionForm::Option)
+    putText(kPanelTitleColumn, kTop, kOptionTitle, 1, ui.palette.attrPanel);
+  for (int row = kTop + 1; row < kBottom; ++row) {
+    putText(kLeft, row, kSideBorder, 1, ui.palette.attrPanel);
+    putText(kLeft + 1, row, " ", kInnerWidth, ui.palette.attrPanel);
+    putText(kRight, row, kSideBorder, 1, ui.palette.attrPanel);
+  }
+  putText(kLeft, kBottom, kBottomLeft, 1, ui.palette.attrPanel);
+  putText(kLeft + 1, kBottom, kHorizontal, kInnerWidth, ui.palette.attrPanel);
+  putText(kRight, kBottom, kBottomRight, 1, ui.palette.attrPanel);
+  for (const SlotRow& slot : kSlotRows) {
+    putText(kColonColumn, slot.row, ":", 1, ui.palette.attrPanel);
+    putText(kLabelColumn, slot.row, actionSlotLabel(slot.slot), 1, ui.palette.attrPanel);
+  }
+  putText(kColonColumn, kSensitivityRow, ":", 1, ui.palette.attrPanel);
+  putText(kLabelColumn, kSensitivityRow, kSensitivityLabel, 1, ui.palette.attrPanel);
+}
+
+// Returns true when the user confirmed the reset.
+bool runResetDialog() {
+  PopupFrame frame({kResetBoxColumn, kResetBoxRow, kResetSaveWidth, kResetSaveHeight},
+                   {kPanelTitleColumn, kTop, kPanelTitleLength});
+  frame.draw(kResetBox, ui.palette.attrCommandBox);
+  confinePointer(kResetItemColumn - 1, kResetBoxRow + 1, kResetItemColumn + kResetItemLength,
+                 kResetBoxRow + 1, kResetItemColumn - 1, kResetBoxRow + 1);
+  highlight(kResetItemColumn, kResetBoxRow + 1, kResetItemLength, "Are You Sure ? (L_Btn/Yes)",
+            nullptr);
+  ringBell();
+  bool confirmed = waitForAnswer();
+  if (confirmed) resetGlobalActions();
+  confinePointer(0, 0, 79, 24, kPanelTitleColumn + 1, kTop);
+  return confirmed;
+}
+
+bool trackResetRow(ActionForm form, int column) {
+  if (form != ActionForm::Global || column < kResetZoneFirst || column > kResetZoneLast) {
+    clearHighlight();
+    return false;
+  }
+  highlight(kPanelTitleColumn, kTop, kPanelTitleLength, "Reset as Initial Action", nullptr);
+  return ui.mouse.leftButton == ButtonState::Click && runResetDialog();
+}
+
+bool trackSlotRow(MouseState& state, ActionForm form, const SlotRow& slot) {
+  highlight(kActionSlotColumn, slot.row, kActionSlotWidth, slot.message,
+            state.slots[slot.slot].title());
+  if (ui.mouse.leftButton != ButtonState::Click) return false;
+  ActionChoice choice = chooseAction(kActionSlotColumn, slot.row, slot.refKind, form);
+  if (!choice.chosen) return false;
+  state.slots[slot.slot] = choice.target;
+  return true;
+}
+
+bool trackSensitivityRow(MouseState& state, ActionForm form, int column) {
+  for (const SensitivityField& field : kSensitivities) {
+    if (column < field.firstColumn || column > field.lastColumn) continue;
+    highlight(field.valueColumn, kSensitivityRow, kSensitivityWidth, field.message, nullptr);
+    if (ui.mouse.leftButton != ButtonState::Click) return false;
+    FieldSave saved;
+    std::int16_t value = -1;
+    std::int16_t minimum = form == ActionForm::Global ? kMinGlobalSensitivity : 0;
+    numberField(kSensitivityFieldColumn, kSensitivityFieldRow, sensitivityLabel(field.axis), value,
+                kMaxSensitivity, minimum, saved);
+    if (value == -1) return false;
+    state.*field.value = value;
+    return true;
+  }
+  clearHighlight();
+  return false;
+}
+
+}  // namespace
+
+void paintActionPanel(MouseState state, ActionForm form) {
+  mouseHide();
+  paintFrame(form);
+  showActionSlots(state, form);
+  mouseShow();
+}
+
+void showActionSlots(MouseState state, ActionForm form) {
+  mouseHide();
+  for (const SlotRow& slot : kSlotRows) {
+    const ActionRef& ref = state.slots[slot.slot];
+    showName(kActionSlotColumn, slot.row, ref, kActionSlotWidth, slotNameMode(ref, form));
+  }
+  showSensitivity(kSensitivities[0].valueColumn, state.xSensitivity);
+  showSensitivity(kSensitivities[1].valueColumn, state.ySensitivity);
+  mouseShow();
+}
+
+void trackActionPanel(MouseState& state, ActionForm form) {
+  int column = ui.mouse.pointerColumn, row = ui.mouse.pointerRow;
+  bool changed = false;
+  if (row == kTop) {
+    changed = trackResetRow(form, column);
+  } else if (row == kSensitivityRow) {
+    changed = trackSensitivityRow(state, form, column);
+  } else {
+    const SlotRow* hit = nullptr;
+    for (const SlotRow& slot : kSlotRows)
+      if (slot.row == row) hit = &slot;
+    if (hit) {
+      changed = trackSlotRow(state, form, *hit);
+    } else {
+      clearHighlight();
+    }
+  }
+  if (changed) showActionSlots(state, form);
+}
+
+void confineToOptionPanel(int row) {
+  confinePointer(kActionPanelFirstInnerColumn, kActionPanelFirstInnerRow,
+                 kActionPanelLastInnerColumn, kActionPanelLastInnerRow,
+                 kActionPanelFirstInnerColumn + 1, row);
+}
+
+void noteTargetChange(const ActionRef& target, TargetChange what) {
+  if (!target.isRecord()) return;
+  bool shown = false;
+  for (const ActionRef& slot : menuData.mouseState.slots)
+    if (slot == target) shown = true;
+  // Every reference goes, not only the global ones: follow actions and
+  // options' own slots must never point at a released record.
+  if (what == TargetChange::Erased) clearReferencesTo(target);
+  if (!shown) return;
+  // The pop-up of the change and the editor it came from may lie over the
+  // slots: the cells they put back on closing must show the slots as they
+  // now are.
+  DrawBeneathBoxes beneath;
+  showActionSlots(menuData.mouseState, ActionForm::Global);
+}

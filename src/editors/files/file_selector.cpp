@@ -1,0 +1,298 @@
+#include "editors/files/file_selector.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "editors/editor_state.h"
+#include "editors/files/status_keeping.h"
+#include "ui/input.h"
+#include "ui/mouse.h"
+#include "ui/popup_frame.h"
+#include "ui/status.h"
+#include "ui/ui_state.h"
+
+namespace {
+
+constexpr char kMenuFilePattern[] = "*.KMT";
+constexpr int kOrdinaryFiles = 0;
+
+// The window's top row and bottom line, CP437, from column 62.
+constexpr char kSelectorTop[] = "\xD6\xC4\x18\xC4\xC4\xC4 ?: \xC4\xC4\xC4\x19\xC4\xB7";
+constexpr char kSelectorBottom[] =
+    "\xD3\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xBD";
+constexpr char kSelectorSide = '\xBA';
+constexpr int kSelectorRightColumn = 77;
+constexpr int kDriveLetterColumn = 69;
+constexpr int kNameColumn = 64, kNameWidth = 12;
+constexpr int kUpArrowColumn = 64, kDownArrowColumn = 75;
+constexpr int kDriveZoneFirst = 68, kDriveZoneLast = 71;
+constexpr int kFirstFileRow = kSelectorRow + 1;
+
+constexpr char kDriveBoxTop[] = "\xD6\xC4\xC4\xC4\xC4\xB7";
+constexpr char kDriveBoxBottom[] = "\xD3\xC4\xC4\xC4\xC4\xBD";
+constexpr int kDriveCount = 6;  // A: to F:
+
+void closeSelector() {
+  restoreArea(kSelectorColumn, kSelectorRow, kSelectorSaveWidth, kSelectorSaveHeight,
+              editor.fileSelector.selectorSaveArea);
+}
+
+void drawTopRow() {
+  putText(kSelectorColumn, kSelectorRow, kSelectorTop, 1, ui.palette.attrCommandBox);
+}
+
+void noMoreFile() {
+  showStatus("No More File", StatusArea::Message);
+  ringBell();
+}
+
+// A poll on a file row; returns true when the user chose the file.
+bool trackFileRow() {
+  mouseHide();
+  int row = ui.mouse.pointerRow;
+  auto index = static_cast<std::size_t>(editor.fileSelector.firstShown + row - kFirstFileRow);
+  if (index >= editor.fileSelector.files.size()) {
+    mouseShow();
+    return false;
+  }
+  const std::string& name = editor.fileSelector.files[index];
+  highlight(kNameColumn, row, kNameWidth, "L_Btn - Select Menu File", name.c_str());
+  if (ui.mouse.leftButton == ButtonState::Click) {
+    showStatus("L_Btn/Loading, R_Btn/Abort", StatusArea::Message);
+    ringBell();
+    if (waitForAnswer()) {
+      editor.fileSelector.chosenFile = name;
+      clearHighlight();
+      return true;
+    }
+    // Back to the list: the question is over.
+    showStatus("L_Btn - Select Menu File", StatusArea::Message);
+  }
+  mouseShow();
+  return false;
+}
+
+void scrollTowardsTheEnd() {
+  int count = static_cast<int>(editor.fileSelector.files.size());
+  if (count <= kShownFiles) return;
+  if (count - editor.fileSelector.firstShown > kShownFiles) {
+    ++editor.fileSelector.firstShown;
+    showFileList(FileListDraw::Redraw);
+  } else {
+    noMoreFile();
+  }
+}
+
+void scrollTowardsTheStart() {
+  if (editor.fileSelector.firstShown > 0) {
+    --editor.fileSelector.firstShown;
+    showFileList(FileListDraw::Redraw);
+  } else {
+    noMoreFile();
+  }
+}
+
+// The drive zone was clicked; false when the selector has to close.
+bool changeDrive() {
+  std::uint8_t remembered = editor.currentDrive;
+  // A file row may still be lit where the drive box is to be drawn.
+  clearHighlight();
+  if (chooseDrive() == -1) editor.currentDrive = remembered;
+  clearHighlight();
+  ui.mouse.pointerColumn = kSelectorColumn + 1;
+  ui.mouse.pointerRow = kSelectorRow;
+  if (editor.currentDrive == remembered) {
+    showFileList(FileListDraw::ConfineOnly);
+    mouseShow();
+    return true;
+  }
+  closeSelector();
+  if (scanMenuFiles() == -1) {
+    // The scan may have left the system on the new drive: later relative names must
+    // go to the drive the editor shows.
+    editor.currentDrive = remembered;
+    selectDrive(remembered);
+    return false;
+  }
+  drawTopRow();
+  ui.mouse.pointerColumn = kSelectorColumn + 1;
+  ui.mouse.pointerRow = kSelectorRow;
+  showFileList(FileListDraw::Redraw);
+  mouseShow();
+  return true;
+}
+
+// A poll on the top row; false when the selector has to close.
+bool trackTopRow() {
+  mouseShow();
+  int column = ui.mouse.pointerColumn;
+  bool click = ui.mouse.leftButton == ButtonState::Click;
+  if (column == kUpArrowColumn) {
+    showStatus("Scrolling File List", StatusArea::Message);
+    if (click) scrollTowardsTheEnd();
+  } else if (column == kDownArrowColumn) {
+    showStatus("Scrolling File List", StatusArea::Message);
+    if (click) scrollTowardsTheStart();
+  } else if (column >= kDriveZoneFirst && column <= kDriveZoneLast) {
+    showStatus("Change Device", StatusArea::Message);
+    if (click) return changeDrive();
+  } else {
+    clearHighlight();
+  }
+  return true;
+}
+
+// The zones of the window: each file row, and the parts of the top row.
+int zoneOf(int column, int row) {
+  if (row > kSelectorRow) return row;
+  if (column == kUpArrowColumn) return 1;
+  if (column == kDownArrowColumn) return 2;
+  if (column >= kDriveZoneFirst && column <= kDriveZoneLast) return 3;
+  return 0;
+}
+
+void drawFileRow(int row, const char* name) {
+  char line[kNameWidth + 5];
+  std::snprintf(line, sizeof line, "%c %12s %c", kSelectorSide, name, kSelectorSide);
+  putText(kSelectorColumn, row, line, 1, ui.palette.attrCommandBox);
+}
+
+void drawDriveBox() {
+  std::uint16_t attribute = ui.palette.attrDialog;
+  putText(kDriveBoxColumn, kDriveBoxRow, kDriveBoxTop, 1, attribute);
+  for (int drive = 0; drive < kDriveCount; ++drive) {
+    char line[8];
+    std::snprintf(line, sizeof line, "%c %c: %c", kSelectorSide, 'A' + drive, kSelectorSide);
+    putText(kDriveBoxColumn, kDriveBoxRow + 1 + drive, line, 1, attribute);
+  }
+  putText(kDriveBoxColumn, kDriveBoxRow + 1 + kDriveCount, kDriveBoxBottom, 1, attribute);
+}
+
+}  // namespace
+
+// The platform's selection says whether the drive's folder is there.  Asking
+// for the current drive afterwards, as under DOS, would take a drive that was
+// already current for selected when its folder has gone.
+int selectDrive(int drive) {
+  return platform::dosSelectDrive(drive) == 0 ? 0 : -1;
+}
+
+int findFirst(platform::FindData& transferArea, const char* pattern, int /*attributes*/) {
+  // The platform's search sees ordinary files only, which is what attributes 0 ask for.
+  return platform::dosFindFirst(pattern, transferArea);
+}
+
+int findNext(platform::FindData& transferArea) {
+  return platform::dosFindNext(transferArea);
+}
+
+void freeFileList() {
+  editor.fileSelector.files.clear();
+  editor.fileSelector.firstShown = 0;
+  editor.fileSelector.chosenFile.clear();
+}
+
+int scanMenuFiles() {
+  freeFileList();
+  if (selectDrive(editor.currentDrive) != 0) {
+    char message[16];
+    std::snprintf(message, sizeof message, "Disk %c: Error", 'A' + editor.currentDrive);
+    showStatus(message, StatusArea::Message);
+    alert();
+    return -1;
+  }
+  platform::FindData transferArea;
+  if (findFirst(transferArea, kMenuFilePattern, kOrdinaryFiles) != 0) {
+    showStatus("Menu Data File (~.KMT) not Exist", StatusArea::Message);
+    alert();
+    return -1;
+  }
+  std::vector<std::string> names;
+  do {
+    names.emplace_back(transferArea.name);
+  } while (findNext(transferArea) == 0);
+  std::sort(names.begin(), names.end());
+  editor.fileSelector.files = std::move(names);
+  return 0;
+}
+
+void showFileList(FileListDraw draw) {
+  // Confining drops the highlight, which may lie on a row redrawn below: it
+  // has to go before the row is drawn anew, not after.
+  int rows = std::min(static_cast<int>(editor.fileSelector.files.size()), kShownFiles);
+  confineKeepingStatus(kSelectorColumn + 1, kSelectorRow, kSelectorRightColumn - 1,
+                       kSelectorRow + rows, ui.mouse.pointerColumn, ui.mouse.pointerRow);
+  if (draw == FileListDraw::Redraw) {
+    char letter[2] = {static_cast<char>('A' + editor.currentDrive), '\0'};
+    putText(kDriveLetterColumn, kSelectorRow, letter, 1, ui.palette.attrCommandBox);
+    int row = kFirstFileRow;
+    for (auto index = static_cast<std::size_t>(editor.fileSelector.firstShown);
+         index < editor.fileSelector.files.size() && row < kFirstFileRow + kShownFiles; ++index)
+      drawFileRow(row++, editor.fileSelector.files[index].c_str());
+    putText(kSelectorColumn, row, kSelectorBottom, 1, ui.palette.attrCommandBox);
+  }
+}
+
+int selectMenuFile() {
+  scanMenuFiles();
+  saveArea(kSelectorColumn, kSelectorRow, kSelectorSaveWidth, kSelectorSaveHeight,
+           editor.fileSelector.selectorSaveArea);
+  drawTopRow();
+  ui.mouse.pointerColumn = kSelectorColumn + 1;
+  ui.mouse.pointerRow = kSelectorRow;
+  showFileList(FileListDraw::Redraw);
+  // The pointer starts on the top row, whose poll shows it; the loop below
+  // skips that poll, and a file row leaves the pointer as it finds it.
+  mouseShow();
+  // A zone's texts are written when the pointer enters it or clicks there, so
+  // that the message of a click stays readable until the pointer moves on.
+  int shownZone = zoneOf(ui.mouse.pointerColumn, ui.mouse.pointerRow);
+  for (;;) {
+    pollMouse();
+    if (ui.mouse.rightButton == ButtonState::Click) {
+      clearHighlight();
+      closeSelector();
+      return -1;
+    }
+    int zone = zoneOf(ui.mouse.pointerColumn, ui.mouse.pointerRow);
+    if (zone == shownZone && ui.mouse.leftButton != ButtonState::Click) continue;
+    shownZone = zone;
+    if (ui.mouse.pointerRow > kSelectorRow) {
+      if (trackFileRow()) {
+        closeSelector();
+        return 0;
+      }
+    } else if (!trackTopRow()) {
+      return -1;
+    }
+  }
+}
+
+int chooseDrive() {
+  // The pointer stays hidden when the box closes; the selector shows it again.
+  mouseHide();
+  bool cancelled;
+  {
+    PopupFrame frame({kDriveBoxColumn, kDriveBoxRow, kDriveBoxSaveWidth, kDriveBoxSaveHeight},
+                     CellRun{}, PointerWhileOpen::AlreadyHidden);
+    drawDriveBox();
+    confinePointer(kDriveBoxColumn + 1, kDriveBoxRow + 1, kDriveBoxColumn + 4,
+                   kDriveBoxRow + kDriveCount, kDriveBoxColumn + 1, kDriveBoxRow + 1);
+    for (;;) {
+      pollMouse();
+      if (ui.mouse.leftButton == ButtonState::Click || ui.mouse.rightButton == ButtonState::Click)
+        break;
+      int drive = ui.mouse.pointerRow - (kDriveBoxRow + 1);
+      if (drive < 0 || drive >= kDriveCount) continue;
+      editor.currentDrive = static_cast<std::uint8_t>(drive);
+      char message[12];
+      std::snprintf(message, sizeof message, "Device %c:", 'A' + drive);
+      highlight(kDriveBoxColumn + 2, ui.mouse.pointerRow, 2, message, nullptr);
+    }
+    cancelled = ui.mouse.rightButton == ButtonState::Click;
+  }
+  return cancelled ? -1 : 0;
+}

@@ -1,0 +1,163 @@
+#include "editors/menus/option_command_box.h"
+
+#include <cstring>
+
+#include "document/document.h"
+#include "editors/editor_state.h"
+#include "editors/menus/option_data_box.h"
+#include "ui/fields.h"
+#include "ui/input.h"
+#include "ui/popup_frame.h"
+#include "ui/screen.h"
+#include "ui/status.h"
+#include "ui/ui_state.h"
+
+namespace {
+
+constexpr const char* kFirstOptionBox[] = {
+    "\xC9\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xBB",
+    "\xBA  Add   \xBA",
+    "\xC8\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xBC",
+};
+constexpr const char* kFullBox[] = {
+    "\xC9\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xBB",
+    "\xBA Add \x18  \xBA",
+    "\xBA Add \x19  \xBA",
+    "\xBA Modify \xBA",
+    "\xBA Rename \xBA",
+    "\xBA Erase  \xBA",
+    "\xC8\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xBC",
+};
+constexpr int kBoxWidth = 10, kFirstOptionRows = 3, kFullRows = 7;
+constexpr int kItemHighlight = 6, kModifyMark = 4;
+
+enum class Item { Add, AddAbove, AddAfter, Modify, Rename, Erase };
+
+constexpr const char* kItemStatus[] = {
+    "Add New Option",     "Add New Option Above this One", "Add New Option After this One",
+    "Modify Option Data", "Redefine Option Title",         "Erase this Option Entry",
+};
+
+bool clicked(ButtonState state) {
+  return state == ButtonState::Click;
+}
+
+using TypedTitle = char[kTitleSize];
+
+// Leaves the typed title in `title`, empty when it was cancelled or refused.
+void askTitle(int column, int row, const char* label, TypedTitle& title) {
+  FieldSave saved;
+  textField(column, row, label, title, FieldStart::Empty, saved);
+  isOptionTitleTaken(title);
+}
+
+void renameOption(int x, int y) {
+  TypedTitle title = {};
+  askTitle(x + 6, y + 5, "Option", title);
+  if (title[0] == '\0') return;
+  std::memcpy(editor.currentOption->title, title, kTitleSize);
+  editor.changeFlag = true;
+}
+
+void eraseOption() {
+  showStatus("Are You Sure ? (L_Btn/Yes)", StatusArea::Message);
+  ringBell();
+  if (!waitForAnswer()) return;
+  eraseOption(editor.currentMenu, editor.currentOption);
+  editor.currentOption = nullptr;
+  editor.changeFlag = true;
+}
+
+// The first cells of Modify stay lit while the data box is open, unless the
+// box may cover them (right of column 50).
+void modifyOption(int x, int y) {
+  LitLabel mark(x < 50 ? CellRun{x + 2, y + 3, kModifyMark} : CellRun{});
+  editOptionData(x + 6, y + 3);
+}
+
+Item itemOnRow(OptionBoxForm form, int index) {
+  if (form == OptionBoxForm::FirstOption) return Item::Add;
+  if (index < 0) index = 0;
+  if (index > 4) index = 4;
+  return static_cast<Item>(index + 1);
+}
+
+// Runs the item; true when the box is to close.
+bool runItem(Item item, int x, int y) {
+  switch (item) {
+    case Item::Add:
+    case Item::AddAbove:
+      addOption(x, y + 2, OptionPlace::Before);
+      break;
+    case Item::AddAfter:
+      addOption(x, y + 3, OptionPlace::After);
+      break;
+    case Item::Modify:
+      modifyOption(x, y);
+      return true;
+    case Item::Rename:
+      renameOption(x, y);
+      break;
+    case Item::Erase:
+      eraseOption();
+      break;
+  }
+  return editor.changeFlag;
+}
+
+}  // namespace
+
+void editOptionCommands(int x, int y, OptionBoxForm form) {
+  bool full = form == OptionBoxForm::Full;
+  // The clicked line of the option list editor, where the box was to open.
+  int lineWidth = editor.currentMenu->width;
+  CellRun line{x - lineWidth, y - 1, lineWidth};
+  int rows = full ? kFullRows : kFirstOptionRows;
+  if (!full && y + 4 > 24) y = 20;
+  if (full && y + 7 > 23) y = 16;
+  PopupFrame frame({x, y, kBoxWidth, rows}, line, PointerWhileOpen::AlreadyHidden);
+  if (full) {
+    frame.draw(kFullBox, ui.palette.attrCommandBox);
+  } else {
+    frame.draw(kFirstOptionBox, ui.palette.attrCommandBox);
+  }
+  confinePointer(x + 1, y + 1, x + 8, full ? y + 5 : y + 1, x + 5, y + 1);
+  for (;;) {
+    pollMouse();
+    if (clicked(ui.mouse.rightButton)) break;
+    Item item = itemOnRow(form, ui.mouse.pointerRow - y - 1);
+    int row = y + 1 + (full ? static_cast<int>(item) - 1 : 0);
+    const MenuOption* option = editor.currentOption;
+    highlight(x + 2, row, kItemHighlight, kItemStatus[static_cast<int>(item)],
+              option ? option->title : nullptr);
+    if (clicked(ui.mouse.leftButton) && runItem(item, x, y)) break;
+  }
+}
+
+void addOption(int x, int y, OptionPlace place) {
+  PopupMenu* menu = editor.currentMenu;
+  if (menu->optionCount() > kMaxOptions - 1) {
+    showStatus("Option Entry > 19, Too Many !", StatusArea::Message);
+    alert();
+    clearHighlight();
+    return;
+  }
+  TypedTitle title = {};
+  askTitle(x + 6, y, "OPTION", title);
+  if (title[0] == '\0') return;
+  MenuOption* option = insertOption(menu, editor.currentOption, place == OptionPlace::Before);
+  if (!option) return;
+  std::memcpy(option->title, title, kTitleSize);
+  editor.changeFlag = true;
+}
+
+bool isOptionTitleTaken(char* title) {
+  if (title[0] == '\0' || !holdsTitle(editor.currentMenu->options, title)) return false;
+  showStatus("Title Duplicated, Do You Want? (L_B/Yes)", StatusArea::Message);
+  alert();
+  bool keep = waitForAnswer();
+  showStatus(nullptr, StatusArea::Message);
+  if (keep) return false;
+  std::memset(title, 0, kTitleSize);
+  return true;
+}
