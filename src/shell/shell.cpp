@@ -96,17 +96,14 @@ bool startUp(const char* startFile) {
   // save's own message and the old files kept, not end the editor.
   std::signal(SIGXFSZ, SIG_IGN);
   detectDisplay();
-  ui.mouseRegs.ax = 0;
-  mouseCall();
-  if (ui.mouseRegs.ax != 0xFFFF) {
+  if (!mouseReset()) {
     showCursor();
     char message[64];
     std::snprintf(message, sizeof message, "\n\n\aCannot find %souse \n\a", "Km");
     if (platform::Backend* backend = platform::backend()) backend->writeStandardOutput(message);
     return false;
   }
-  ui.mouseRegs = MouseRegisters{10, 0, 0x77FF, 0x7700};
-  mouseCall();
+  mouseSetTextPointer(kInvertingPointer);
   platform::keyboardBios();
   selectPalette(ui.monochrome);
   buildDefaults();
@@ -132,7 +129,7 @@ void runFileBox() {
   openFileMenu();
   char left[sizeof shell.fileBoxMessage];
   copyStatusMessage(left);
-  confinePointer(0, 0, 79, 24, editor.returnColumn, editor.returnRow);
+  releasePointer(editor.returnColumn, editor.returnRow);
   invertRun(kFileWord.column, kFileWord.row, kFileWord.length);
   restoreArea(kFileMenuArea.column, kFileMenuArea.row, kFileMenuArea.width, kFileMenuArea.height,
               editor.fileMenu.saveArea);

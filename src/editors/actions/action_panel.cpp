@@ -121,7 +121,7 @@ bool runResetDialog() {
   ringBell();
   bool confirmed = waitForAnswer();
   if (confirmed) resetGlobalActions();
-  confinePointer(0, 0, 79, 24, kPanelTitleColumn + 1, kTop);
+  releasePointer(kPanelTitleColumn + 1, kTop);
   return confirmed;
 }
 

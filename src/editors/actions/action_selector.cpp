@@ -167,7 +167,7 @@ ActionChoice chooseAction(int anchorColumn, int anchorRow, ActionRefKind refKind
     result = runChoiceBox(boxColumn, boxRow, offered, count, form);
 
     if (form == ActionForm::Global) {
-      confinePointer(0, 0, 79, 24, kActionSlotColumn, anchorRow);
+      releasePointer(kActionSlotColumn, anchorRow);
     } else {
       confineToOptionPanel(anchorRow);
     }

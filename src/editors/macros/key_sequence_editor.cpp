@@ -160,8 +160,7 @@ void switchMode(Mode& mode) {
 }
 
 void openWindow(Cell* saved, KeySequence& keys) {
-  ui.mouseRegs.ax = 11;  // reading the motion counters clears them
-  mouseCall();
+  mouseReadMotion();  // reading the motion counters clears them
   // Keys pressed on the main screen wait unread; they are not meant for this sequence.
   flushKeyboard();
   clearHighlight();

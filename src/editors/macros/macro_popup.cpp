@@ -173,7 +173,7 @@ void openMacroPopup(int x, int y, MacroPopupForm form) {
     }
     confineToItems(p);
     runPopup(p);
-    confinePointer(0, 0, 79, 24, editor.returnColumn, editor.returnRow);
+    releasePointer(editor.returnColumn, editor.returnRow);
   }
   if (editor.changeFlag) refreshMacroList();
 }

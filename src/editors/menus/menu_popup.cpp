@@ -185,7 +185,7 @@ bool openMenuPopup(int x, int y, MenuPopupForm form) {
     erased = runPopup(p);
     // The command form leaves the pointer to the option list editor, which
     // confines it again.
-    if (add) confinePointer(0, 0, 79, 24, editor.returnColumn, editor.returnRow);
+    if (add) releasePointer(editor.returnColumn, editor.returnRow);
   }
   if (!erased) return false;
   erased.reset();
