@@ -32,9 +32,9 @@
 #include <string>
 #include <vector>
 
-#include "files_known_files.h"
 #include "platform/cp437_unicode.h"
 #include "platform/platform.h"
+#include "support/known_files.h"
 #include "support/scenario.h"
 
 namespace {

@@ -24,8 +24,8 @@
 #include "document/document.h"
 #include "editors/editor_state.h"
 #include "editors/files/file_menu.h"
-#include "files_known_files.h"
 #include "shell/shell.h"
+#include "support/known_files.h"
 #include "support/scenario.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include "document/document.h"
 #include "editors/editor_state.h"
 #include "editors/menus/menu_list_panel.h"
-#include "files_known_files.h"
-#include "menus_scenes.h"
+#include "support/known_files.h"
+#include "support/menus_scenes.h"
 #include "support/scenario.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include "document/document.h"
 #include "editors/editor_state.h"
 #include "editors/macros/macro_list_panel.h"
-#include "macros_scenes.h"
 #include "shell/shell.h"
+#include "support/macros_scenes.h"
 
 namespace {
 
