@@ -994,6 +994,34 @@ TEST(LoadFlow, TenFilesOrFewerDoNotScroll) {
   EXPECT_EQ(ed.pointerRow(), 6);
 }
 
+// Load lists the names a DOS search can find: at most eight letters before
+// the extension, whatever else the drive's folder holds.
+TEST(LoadFlow, ANineLetterBaseNameIsNotListed) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> files;
+    std::vector<std::string> listed;
+  };
+  const Case cases[] = {
+      {"beside an eight-letter name", {"ABCDEFGH.KMT", "ABCDEFGHI.KMT"}, {"ABCDEFGH.KMT"}},
+      {"alone, in small letters", {"abcdefghi.kmt"}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Scenario ed;
+    for (const std::string& name : c.files) ed.writeFile(name, kDefaultText);
+    openSelector(ed);
+    int row = 0;
+    for (const std::string& name : c.listed)
+      EXPECT_EQ(shownFile(ed, row++), std::string(12 - name.size(), ' ') + name);
+    EXPECT_EQ(ed.textAt(62, 5 + row, 16), "\xD3" + std::string(14, '\xC4') + "\xBD")
+        << "the list ends";
+    if (c.listed.empty()) {
+      EXPECT_EQ(ed.alerts(), (std::vector<std::string>{"Menu Data File (~.KMT) not Exist"}));
+    }
+  }
+}
+
 TEST(LoadFlow, EmptyDriveOpensAnEmptyListOnTheTopRow) {
   Scenario ed;
   openSelector(ed);
