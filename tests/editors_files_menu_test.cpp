@@ -796,13 +796,14 @@ TEST(LoadFlow, LoadsTheChosenFileAndSavesItBackUnchanged) {
   EXPECT_EQ(ed.statusMessage(), "L_Btn/Loading, R_Btn/Abort");
   EXPECT_EQ(ed.bells(), bells + 1);
   ed.rightClick();
-  EXPECT_EQ(menuData.menuCount(), 0) << "a right click goes back to the list";
+  EXPECT_EQ(ed.textAt(2, 6, 10), std::string(10, ' ')) << "a right click goes back to the list";
   EXPECT_EQ(ed.textAt(62, 6, 16), "\xBA    MENUS.KMT \xBA");
   ed.moveTo(66, 6).click().click();
-  EXPECT_EQ(menuData.menuCount(), 1);
-  EXPECT_STREQ(menuAt(0)->title, "Edit");
-  EXPECT_EQ(menuData.macroCount(), 5);
-  EXPECT_TRUE(editor.documentReplaced);
+  // The panels are painted afresh with the file's menus and macros.
+  EXPECT_EQ(ed.textAt(2, 6, 10), "Edit      ");
+  EXPECT_EQ(ed.textAt(2, 8, 10), std::string(10, ' '));
+  EXPECT_EQ(ed.textAt(13, 18, 10), "Save      ") << "the fifth macro";
+  EXPECT_EQ(ed.textAt(13, 20, 10), std::string(10, ' '));
   EXPECT_EQ(titleBarName(ed), "C:MENUS.KMT    ");
   EXPECT_EQ(ed.textAt(59, 3, 9), std::string(9, ' ')) << "the box closed";
   // The field starts with C:MENUS.KMT; Enter writes MENUS.KMU and MENUS.KMT.
