@@ -15,6 +15,7 @@
 #include "editors/main_screen.h"
 #include "editors/menus/menu_list_panel.h"
 #include "platform/platform.h"
+#include "ui/frame.h"
 #include "ui/input.h"
 #include "ui/mouse.h"
 #include "ui/popup_frame.h"
@@ -29,15 +30,9 @@ constexpr int kFileNameColumn = 64, kFileNameRow = 1, kFileNameWidth = 15;
 constexpr int kNameFieldColumn = 62, kNameFieldRow = 5;
 constexpr int kMaxBaseName = 8;
 
-// The box, CP437 double lines, at column 59 from row 2.
-constexpr const char* kBoxLines[] = {
-    "\xC9\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xBB",
-    "\xBA Load  \xBA",
-    "\xBA Save  \xBA",
-    "\xBA Abort \xBA",
-    "\xBA Quit  \xBA",
-    "\xC8\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xBC",
-};
+// The box at column 59 from row 2.
+constexpr std::string_view kBoxItems[] = {" Load", " Save", " Abort", " Quit"};
+constexpr Frame kBox{.width = 9, .height = 6, .items = kBoxItems};
 
 enum Command { kLoad = 3, kSave = 4, kAbort = 5, kQuit = 6 };
 
@@ -233,8 +228,7 @@ void openFileMenu() {
   invertRun(kFileWord.column, kFileWord.row, kFileWord.length);
   saveArea(kFileMenuArea.column, kFileMenuArea.row, kFileMenuArea.width, kFileMenuArea.height,
            editor.fileMenu.saveArea);
-  int row = kBoxRow;
-  for (const char* line : kBoxLines) putText(kBoxColumn, row++, line, 1, ui.palette.attrCommandBox);
+  drawFrame(kBoxColumn, kBoxRow, kBox, ui.palette.attrCommandBox);
   confineToBox();
   // After a command a row's texts are only written again once the pointer
   // comes to another row, so that the command's last message stays readable.

@@ -20,19 +20,11 @@ namespace {
 
 constexpr int kSaveWidth = 17, kSaveHeight = 6;
 
-// The two forms of the box, line by line (CP437 double-line box).
-constexpr const char* kAddBox[] = {
-    "\xC9\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xBB",
-    "\xBA Add New Macro \xBA",
-    "\xC8\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xBC",
-};
-constexpr const char* kCommandBox[] = {
-    "\xC9\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xBB",
-    "\xBA Modify \xBA",
-    "\xBA Rename \xBA",
-    "\xBA Erase  \xBA",
-    "\xC8\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xBC",
-};
+// The two forms of the box.
+constexpr std::string_view kAddItems[] = {" Add New Macro"};
+constexpr Frame kAddBox{.width = 17, .height = 3, .items = kAddItems};
+constexpr std::string_view kCommandLines[] = {" Modify", " Rename", " Erase"};
+constexpr Frame kCommandBox{.width = 10, .height = 5, .items = kCommandLines};
 
 struct Item {
   int length;
@@ -173,7 +165,7 @@ void openMacroPopup(int x, int y, MacroPopupForm form) {
     }
     confineToItems(p);
     runPopup(p);
-    confinePointer(0, 0, 79, 24, editor.returnColumn, editor.returnRow);
+    releasePointer(editor.returnColumn, editor.returnRow);
   }
   if (editor.changeFlag) refreshMacroList();
 }
