@@ -50,7 +50,7 @@ TEST(MacroListPanel, HoverLightsAnEntryAndNothingElse) {
   EXPECT_EQ(ed.attrAt(13, 16), kListItem ^ kInvert);
   EXPECT_EQ(ed.attrAt(22, 16), kListItem ^ kInvert);
   EXPECT_EQ(ed.attrAt(23, 16), kPanel);
-  EXPECT_EQ(editor.currentMacro, macroAt(3));
+  EXPECT_EQ(editor.currentMacro, macroAt(menuData, 3));
   EXPECT_EQ(editor.macroListPanel.hovered, 3);
   EXPECT_TRUE(editor.macroListPanel.currentMacroReserved);
   // Gap columns, the rows between entries and empty slots light nothing.
@@ -107,8 +107,8 @@ TEST(MacroListPanel, AddNewMacroAppendsTheTitleAndShowsIt) {
   ed.type("Fifth").key(keys::Enter);
   EXPECT_EQ(macroTitles(), (std::vector<std::string>{"Up", "Down", "Left", "Right", "Fifth"}));
   EXPECT_EQ(menuData.pendingMacroTitle[0], '\0');
-  EXPECT_EQ(macroAt(4)->number, 4) << "numbered after the one before it";
-  EXPECT_EQ(macroAt(4)->keys.size(), 0u);
+  EXPECT_EQ(macroAt(menuData, 4)->number, 4) << "numbered after the one before it";
+  EXPECT_EQ(macroAt(menuData, 4)->keys.size(), 0u);
   EXPECT_EQ(slotText(ed, 4), padded("Fifth"));
   // Closed: the pointer back on the click, shown, free again.
   EXPECT_TRUE(ed.pointerShown());
@@ -290,8 +290,8 @@ TEST(MacroListPanel, EraseAsksFirstAndARightClickKeepsTheMacro) {
   EXPECT_EQ(menuData.macroCount(), 5);
   EXPECT_EQ(slotText(ed, 4), padded("Sixth"));
   EXPECT_EQ(slotText(ed, 5), padded(""));
-  EXPECT_STREQ(macroAt(4)->title, "Sixth");
-  EXPECT_EQ(macroAt(5), nullptr);
+  EXPECT_STREQ(macroAt(menuData, 4)->title, "Sixth");
+  EXPECT_EQ(macroAt(menuData, 5), nullptr);
 }
 
 TEST(MacroListPanel, ErasingAMacroClearsEveryReferenceToIt) {
@@ -310,16 +310,16 @@ TEST(MacroListPanel, ErasingAMacroClearsEveryReferenceToIt) {
   ed.clickAt(12, 18);                 // a gap, right after passing over the macro: nothing picked
   ed.moveTo(15, 18).clickAt(15, 17);  // between the entry rows
   ed.moveTo(15, 18).clickAt(26, 18);  // an empty slot
-  EXPECT_EQ(menuData.mouseState.slots[kSlotUp], macroAt(0));
+  EXPECT_EQ(menuData.mouseState.slots[kSlotUp], macroAt(menuData, 0));
   ed.clickAt(15, 18);
-  Macro* fifth = macroAt(4);
+  Macro* fifth = macroAt(menuData, 4);
   ASSERT_EQ(menuData.mouseState.slots[kSlotUp], fifth);
   EXPECT_EQ(ed.textAt(67, 12, 10), padded("Fifth"));
 
   // An option of a menu follows it too.
   std::strcpy(menuData.pendingMenuTitle, "Edit");
-  appendNewMenu();
-  MenuOption* option = insertOption(menuAt(0), nullptr, true);
+  appendNewMenu(menuData);
+  MenuOption* option = insertOption(menuAt(menuData, 0), nullptr, true);
   option->follow = fifth;
   option->mouseState.slots[kSlotLeft] = fifth;
 
@@ -341,7 +341,7 @@ TEST(MacroListPanel, PickerModeScrollsButNeverOpensThePopUp) {
   EXPECT_EQ(editor.macroListPanel.firstVisibleMacro, 3);
   EXPECT_EQ(slotText(ed, 1), padded("Fifth"));
   ed.clickAt(5, 18);
-  EXPECT_EQ(menuData.mouseState.slots[kSlotLeft], macroAt(4));
+  EXPECT_EQ(menuData.mouseState.slots[kSlotLeft], macroAt(menuData, 4));
   EXPECT_EQ(menuData.mouseState.slots[kSlotLeft].kind(), ActionRef::Kind::Macro);
   EXPECT_EQ(editor.currentMacro, current) << "the pick leaves the macro last lit";
   EXPECT_EQ(slotText(ed, 1), padded("Fifth")) << "no command box was opened";

@@ -109,7 +109,7 @@ bool startUp(const char* startFile) {
   mouseCall();
   platform::keyboardBios();
   selectPalette(ui.monochrome);
-  buildDefaults();
+  menuData = defaultDocument();
   paintTitleBar();
   paintPanels();
   shell.startDrive = editor.currentDrive = static_cast<std::uint8_t>(platform::dosGetDrive());
