@@ -7,7 +7,7 @@
 
 #include "document/document.h"
 #include "editors/editor_state.h"
-#include "files_known_files.h"
+#include "support/known_files.h"
 #include "support/scenario.h"
 #include "ui/ui_state.h"
 

@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "editors/editor_state.h"
-#include "menus_scenes.h"
 #include "platform/cp437_unicode.h"
+#include "support/menus_scenes.h"
 #include "support/scenario.h"
 #include "vt_screen.h"
 

@@ -4,7 +4,7 @@
 
 #include "document/document.h"
 #include "editors/editor_state.h"
-#include "menus_scenes.h"
+#include "support/menus_scenes.h"
 
 namespace {
 

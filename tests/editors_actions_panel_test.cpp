@@ -7,7 +7,7 @@
 #include "document/document.h"
 #include "editors/actions/action_panel.h"
 #include "editors/editor_state.h"
-#include "menus_scenes.h"
+#include "support/menus_scenes.h"
 #include "support/scenario.h"
 
 namespace {
