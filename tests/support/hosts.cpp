@@ -18,10 +18,10 @@ void startToolkit() {
 }
 
 void buildEditWithCopy() {
-  buildDefaults();
+  menuData = defaultDocument();
   std::strcpy(menuData.pendingMenuTitle, "Edit");
-  appendNewMenu();
-  PopupMenu* edit = menuAt(0);
+  appendNewMenu(menuData);
+  PopupMenu* edit = menuAt(menuData, 0);
   MenuOption* copy = insertOption(edit, nullptr, true);
   std::strcpy(copy->title, "Copy");
   editor.currentMenu = edit;

@@ -110,7 +110,7 @@ bool runResetDialog() {
             nullptr);
   ringBell();
   bool confirmed = waitForAnswer();
-  if (confirmed) resetGlobalActions();
+  if (confirmed) resetGlobalActions(menuData);
   releasePointer(kPanelTitleColumn + 1, kTop);
   return confirmed;
 }
@@ -205,7 +205,7 @@ void noteTargetChange(const ActionRef& target, TargetChange what) {
     if (slot == target) shown = true;
   // Every reference goes, not only the global ones: follow actions and
   // options' own slots must never point at a released record.
-  if (what == TargetChange::Erased) clearReferencesTo(target);
+  if (what == TargetChange::Erased) clearReferencesTo(menuData, target);
   if (!shown) return;
   // The pop-up of the change and the editor it came from may lie over the
   // slots: the cells they put back on closing must show the slots as they

@@ -49,18 +49,20 @@ struct Pick {
   ActionRef (*picked)(int position);
 };
 
-const Pick kMenuPick = {.topRow = kMenuListTopRow,
-                        .paint = paintMenuListPanel,
-                        .track = trackMenuListPanel,
-                        .hovered = &editor.menuListPanel.hovered,
-                        .firstVisible = &editor.menuListPanel.firstVisible,
-                        .picked = [](int position) -> ActionRef { return menuAt(position); }};
-const Pick kMacroPick = {.topRow = kMacroListTopRow,
-                         .paint = paintMacroListPanel,
-                         .track = trackMacroListPanel,
-                         .hovered = &editor.macroListPanel.hovered,
-                         .firstVisible = &editor.macroListPanel.firstVisibleMacro,
-                         .picked = [](int position) -> ActionRef { return macroAt(position); }};
+const Pick kMenuPick = {
+    .topRow = kMenuListTopRow,
+    .paint = paintMenuListPanel,
+    .track = trackMenuListPanel,
+    .hovered = &editor.menuListPanel.hovered,
+    .firstVisible = &editor.menuListPanel.firstVisible,
+    .picked = [](int position) -> ActionRef { return menuAt(menuData, position); }};
+const Pick kMacroPick = {
+    .topRow = kMacroListTopRow,
+    .paint = paintMacroListPanel,
+    .track = trackMacroListPanel,
+    .hovered = &editor.macroListPanel.hovered,
+    .firstVisible = &editor.macroListPanel.firstVisibleMacro,
+    .picked = [](int position) -> ActionRef { return macroAt(menuData, position); }};
 
 int offeredChoices(ActionRefKind refKind, ActionForm form, const ChoiceItem* offered[]) {
   int count = 0;

@@ -62,7 +62,7 @@ bool readTitle(Popup& p, int row) {
 
 bool addMacro(Popup& p) {
   if (!readTitle(p, p.y + 2)) return false;
-  if (appendNewMacro() != 0) {
+  if (appendNewMacro(menuData) != 0) {
     std::memset(menuData.pendingMacroTitle, 0, kTitleSize);
     return false;
   }
@@ -93,7 +93,7 @@ bool eraseMacro() {
   ringBell();
   if (!waitForAnswer()) return false;
   Macro* macro = editor.currentMacro;
-  std::unique_ptr<Macro> erased = unlinkMacro(macro);
+  std::unique_ptr<Macro> erased = unlinkMacro(menuData, macro);
   noteTargetChange(macro, TargetChange::Erased);
   erased.reset();
   editor.currentMacro = nullptr;

@@ -76,7 +76,7 @@ void askTitle(Popup& p) {
 void addNewMenu(Popup& p) {
   askTitle(p);
   if (typedTitle()[0] == '\0') return;
-  if (appendNewMenu() != 0) {
+  if (appendNewMenu(menuData) != 0) {
     std::memset(typedTitle(), 0, kTitleSize);
     return;
   }
@@ -104,7 +104,7 @@ std::unique_ptr<PopupMenu> eraseMenu() {
   if (!waitForAnswer()) return nullptr;
   PopupMenu* menu = editor.currentMenu;
   menu->title[0] = '\0';
-  std::unique_ptr<PopupMenu> erased = unlinkMenu(menu);
+  std::unique_ptr<PopupMenu> erased = unlinkMenu(menuData, menu);
   noteTargetChange(menu, TargetChange::Erased);
   editor.changeFlag = true;
   return erased;
