@@ -38,7 +38,7 @@ bool cursorWanted() {
 bool TerminalScreen::drawChangedRows() {
   bool cursesDrew = false;
   const platform::MouseDriverState& mouse = platform::machine.mouse;
-  int pointerRow = platform::pointerVisible() ? mouse.y / 8 : -1;
+  int pointerRow = platform::pointerVisible() ? mouse.y / platform::kPixelsPerCell : -1;
   for (int row = 0; row < platform::kRows; ++row) {
     if (!diff_.rowMayDiffer(row, pointerRow)) continue;
     if (unicode_) {

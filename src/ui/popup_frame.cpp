@@ -38,7 +38,6 @@ PopupFrame::~PopupFrame() {
   restoreArea(under_.column, under_.row, under_.width, under_.height, saved_.data());
 }
 
-void PopupFrame::draw(std::span<const char* const> lines, std::uint16_t attribute) const {
-  int row = under_.row;
-  for (const char* line : lines) putText(under_.column, row++, line, 1, attribute);
+void PopupFrame::draw(const Frame& frame, std::uint16_t attribute) const {
+  drawFrame(under_.column, under_.row, frame, attribute);
 }

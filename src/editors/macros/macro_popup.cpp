@@ -20,19 +20,11 @@ namespace {
 
 constexpr int kSaveWidth = 17, kSaveHeight = 6;
 
-// The two forms of the box, line by line (CP437 double-line box).
-constexpr const char* kAddBox[] = {
-    "\xC9\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xBB",
-    "\xBA Add New Macro \xBA",
-    "\xC8\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xBC",
-};
-constexpr const char* kCommandBox[] = {
-    "\xC9\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xBB",
-    "\xBA Modify \xBA",
-    "\xBA Rename \xBA",
-    "\xBA Erase  \xBA",
-    "\xC8\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xBC",
-};
+// The two forms of the box.
+constexpr std::string_view kAddItems[] = {" Add New Macro"};
+constexpr Frame kAddBox{.width = 17, .height = 3, .items = kAddItems};
+constexpr std::string_view kCommandLines[] = {" Modify", " Rename", " Erase"};
+constexpr Frame kCommandBox{.width = 10, .height = 5, .items = kCommandLines};
 
 struct Item {
   int length;
@@ -70,7 +62,7 @@ bool readTitle(Popup& p, int row) {
 
 bool addMacro(Popup& p) {
   if (!readTitle(p, p.y + 2)) return false;
-  if (appendNewMacro() != 0) {
+  if (appendNewMacro(menuData) != 0) {
     std::memset(menuData.pendingMacroTitle, 0, kTitleSize);
     return false;
   }
@@ -101,7 +93,7 @@ bool eraseMacro() {
   ringBell();
   if (!waitForAnswer()) return false;
   Macro* macro = editor.currentMacro;
-  std::unique_ptr<Macro> erased = unlinkMacro(macro);
+  std::unique_ptr<Macro> erased = unlinkMacro(menuData, macro);
   noteTargetChange(macro, TargetChange::Erased);
   erased.reset();
   editor.currentMacro = nullptr;
@@ -173,7 +165,7 @@ void openMacroPopup(int x, int y, MacroPopupForm form) {
     }
     confineToItems(p);
     runPopup(p);
-    confinePointer(0, 0, 79, 24, editor.returnColumn, editor.returnRow);
+    releasePointer(editor.returnColumn, editor.returnRow);
   }
   if (editor.changeFlag) refreshMacroList();
 }

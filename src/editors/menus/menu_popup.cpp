@@ -19,21 +19,11 @@
 
 namespace {
 
-// The two boxes, line by line (CP437 double-line frames).
-constexpr const char* kAddBox[] = {
-    "\xC9\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xBB",
-    "\xBA Add New Menu \xBA",
-    "\xC8\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xBC",
-};
-constexpr const char* kCommandBox[] = {
-    "\xC9\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xBB",
-    "\xBA Rename \xBA",
-    "\xBA Erase  \xBA",
-    "\xBA Attr.  \xBA",
-    "\xC8\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xBC",
-};
-constexpr int kAddBoxWidth = 16, kCommandBoxWidth = 10;
-constexpr int kAddBoxRows = 3, kCommandBoxRows = 5;
+// The two boxes.
+constexpr std::string_view kAddItems[] = {" Add New Menu"};
+constexpr Frame kAddBox{.width = 16, .height = 3, .items = kAddItems};
+constexpr std::string_view kCommandItems[] = {" Rename", " Erase", " Attr."};
+constexpr Frame kCommandBox{.width = 10, .height = 5, .items = kCommandItems};
 
 constexpr int kItemHighlightAdd = 13, kItemHighlightCommand = 6;
 
@@ -86,7 +76,7 @@ void askTitle(Popup& p) {
 void addNewMenu(Popup& p) {
   askTitle(p);
   if (typedTitle()[0] == '\0') return;
-  if (appendNewMenu() != 0) {
+  if (appendNewMenu(menuData) != 0) {
     std::memset(typedTitle(), 0, kTitleSize);
     return;
   }
@@ -114,7 +104,7 @@ std::unique_ptr<PopupMenu> eraseMenu() {
   if (!waitForAnswer()) return nullptr;
   PopupMenu* menu = editor.currentMenu;
   menu->title[0] = '\0';
-  std::unique_ptr<PopupMenu> erased = unlinkMenu(menu);
+  std::unique_ptr<PopupMenu> erased = unlinkMenu(menuData, menu);
   noteTargetChange(menu, TargetChange::Erased);
   editor.changeFlag = true;
   return erased;
@@ -172,20 +162,15 @@ bool openMenuPopup(int x, int y, MenuPopupForm form) {
   bool add = form == MenuPopupForm::Add;
   std::unique_ptr<PopupMenu> erased;
   {
-    PopupFrame frame(
-        {x, y, add ? kAddBoxWidth : kCommandBoxWidth, add ? kAddBoxRows : kCommandBoxRows},
-        openerLabel(p));
-    if (add) {
-      frame.draw(kAddBox, ui.palette.attrCommandBox);
-    } else {
-      frame.draw(kCommandBox, ui.palette.attrCommandBox);
-    }
+    const Frame& box = add ? kAddBox : kCommandBox;
+    PopupFrame frame({x, y, box.width, box.height}, openerLabel(p));
+    frame.draw(box, ui.palette.attrCommandBox);
     confinePointer(x + 1, y + 1, x + 8, add ? y + 1 : y + 3, x + 1, y + 1);
     editor.changeFlag = false;
     erased = runPopup(p);
     // The command form leaves the pointer to the option list editor, which
     // confines it again.
-    if (add) confinePointer(0, 0, 79, 24, editor.returnColumn, editor.returnRow);
+    if (add) releasePointer(editor.returnColumn, editor.returnRow);
   }
   if (!erased) return false;
   erased.reset();

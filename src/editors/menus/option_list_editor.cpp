@@ -116,7 +116,7 @@ void editMenuOptions(int x, int y) {
   invertSlot(x, y);
   OptionListEditor& box = editor.optionListEditor;
   restoreArea(x, box.top, box.savedWidth, box.savedHeight, box.saved);
-  confinePointer(0, 0, 79, 24, editor.returnColumn, editor.returnRow);
+  releasePointer(editor.returnColumn, editor.returnRow);
   if (editor.changeFlag) refreshMenuList();
   mouseShow();
 }

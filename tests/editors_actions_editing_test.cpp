@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
+#include "document/compiled_reader.h"
 #include "document/document.h"
 #include "editors/editor_state.h"
 #include "editors/menus/menu_list_panel.h"
-#include "files_known_files.h"
-#include "menus_scenes.h"
+#include "support/known_files.h"
+#include "support/menus_scenes.h"
 #include "support/scenario.h"
 
 namespace {
@@ -73,10 +75,11 @@ TEST(ActionSelectorPicks, LeftButtonToAPickedMenuThenResetRestoresEverything) {
   EXPECT_EQ(ed.statusMessage(), "Select Menu Entry ( L_Btn/Yes )");
   EXPECT_EQ(ed.statusDetail(), "File");
   ed.click();
-  PopupMenu* file = menuAt(1);
+  PopupMenu* file = menuAt(menuData, 1);
   EXPECT_EQ(menuData.mouseState.slots[kSlotLeft], file);
   EXPECT_EQ(menuData.mouseState.slots[kSlotLeft].kind(), ActionRef::Kind::Menu);
-  EXPECT_EQ(menuAt(editor.menuListPanel.hovered), file) << "the pick is the menu the panel lit";
+  EXPECT_EQ(menuAt(menuData, editor.menuListPanel.hovered), file)
+      << "the pick is the menu the panel lit";
   EXPECT_EQ(editor.currentMenu, current) << "the pick leaves the menu being edited";
   EXPECT_EQ(slotText(ed, kLeftRow), padded("File"));
   EXPECT_EQ(ed.textAt(67, 8, 10), "NO DEFINED") << "the box is gone";
@@ -106,7 +109,7 @@ TEST(ActionSelectorPicks, MoveSlotOffersNoMenuEvenWithMenus) {
   EXPECT_EQ(ed.pointerColumn(), 2);
   EXPECT_EQ(ed.pointerRow(), 16);
   ed.clickAt(5, 20);  // "Left"
-  EXPECT_EQ(menuData.mouseState.slots[kSlotDown], macroAt(2));
+  EXPECT_EQ(menuData.mouseState.slots[kSlotDown], macroAt(menuData, 2));
   EXPECT_EQ(slotText(ed, kDownRow), padded("Left"));
 }
 
@@ -180,7 +183,7 @@ TEST(OptionDataBoxFlow, KeysFollowActionAndOwnStateOfANewOption) {
   Scenario ed;
   EditMenu edit(ed);
   edit.addOption("Copy");
-  MenuOption* copy = menuAt(0)->options[0].get();
+  MenuOption* copy = menuAt(menuData, 0)->options[0].get();
   ASSERT_STREQ(copy->title, "Copy");
   std::string panelRow = ed.textAt(0, 6, 48);
   edit.modify(10);
@@ -207,7 +210,7 @@ TEST(OptionDataBoxFlow, KeysFollowActionAndOwnStateOfANewOption) {
   ed.clickAt(44, 17);
   EXPECT_EQ(ed.textAt(0, 6, 48), panelRow) << "the menu list panel is painted for the pick";
   ed.clickAt(5, 6);
-  EXPECT_EQ(copy->follow, menuAt(0));
+  EXPECT_EQ(copy->follow, menuAt(menuData, 0));
   EXPECT_EQ(ed.textAt(19, 16, 29), choiceLine(" Follow Action: Edit       "));
   EXPECT_EQ(ed.textAt(0, 8, 48), covered) << "the option editors are back";
   EXPECT_EQ(editor.currentMenu, opened);
@@ -233,12 +236,63 @@ TEST(OptionDataBoxFlow, KeysFollowActionAndOwnStateOfANewOption) {
   EXPECT_EQ(editor.currentMenu, opened);
 }
 
+// An option's own mouse state is saved in both files as soon as any part of it
+// differs from the default, a single sensitivity as much as a slot; left
+// alone, it is saved in neither.
+TEST(OptionDataBoxFlow, AnOwnStateSetOnlyInOneSensitivityIsSavedInBothFiles) {
+  struct Case {
+    const char* what;
+    int fieldColumn;  // the sensitivity typed into, or 0 for none
+    const char* typed;
+    int x, y;  // what both files store; -1 when they store no state
+  };
+  const Case cases[] = {
+      {"left as it opened", 0, "", -1, -1},
+      {"X sensitivity alone", 63, "4", 4, 0},
+      {"Y sensitivity alone", 73, "8", 0, 8},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Scenario ed;
+    EditMenu edit(ed);
+    edit.addOption("Copy");
+    edit.modify(10);
+    ed.clickAt(21, 17);  // own mouse state
+    if (c.fieldColumn != 0) ed.clickAt(c.fieldColumn, 20).type(c.typed).key(keys::Enter);
+    ed.rightClick().rightClick().rightClick();  // panel, data box, option list editor
+    ed.clickAt(57, 1).clickAt(61, 4).type("OWN").key(keys::Enter).click();
+
+    std::vector<std::uint8_t> text = ed.fileBytes("OWN.KMT");
+    std::string saved(text.begin(), text.end());
+    std::string stateLine = " R " + std::to_string(c.x) + " " + std::to_string(c.y) + " ";
+    for (int slot = 0; slot < kSlotCount; ++slot) stateLine += " X01 ";
+    if (c.x < 0)
+      EXPECT_EQ(saved.find(" R "), std::string::npos) << saved;
+    else
+      EXPECT_NE(saved.find(stateLine), std::string::npos) << saved;
+
+    std::vector<std::uint8_t> compiled = ed.fileBytes("OWN.KMU");
+    CompiledImage image = readCompiledImage(compiled.data(), compiled.size());
+    EXPECT_TRUE(image.problems.empty());
+    std::vector<const CompiledBlock*> states;
+    for (const CompiledBlock& block : image.blocks)
+      if (block.kind == CompiledBlockKind::MouseState) states.push_back(&block);
+    if (c.x < 0) {
+      EXPECT_TRUE(states.empty());
+    } else {
+      ASSERT_EQ(states.size(), 1u);
+      EXPECT_EQ(states[0]->words[kSlotCount].value, c.x);
+      EXPECT_EQ(states[0]->words[kSlotCount + 1].value, c.y);
+    }
+  }
+}
+
 // The worked example of the menu data files, built with the editor alone.
 TEST(OptionDataBoxFlow, WorkedExampleBuiltThroughTheEditorSavesTheKnownFiles) {
   Scenario ed;
   addMacro(ed, "Save");
   macroCommand(ed, 4, kMacroModifyRow).key(-60).key(keys::CtrlPgUp).bothButtons().rightClick();
-  ASSERT_EQ(macroAt(4)->keys.size(), 2u);
+  ASSERT_EQ(macroAt(menuData, 4)->keys.size(), 2u);
 
   EditMenu edit(ed);
   edit.addOption("Copy");
