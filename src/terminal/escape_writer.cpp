@@ -24,11 +24,6 @@ const char* rawCapability(const char* name) {
   return value && value != reinterpret_cast<const char*>(-1) ? value : nullptr;
 }
 
-std::string capabilityText(const char* name) {
-  const char* value = rawCapability(name);
-  return value ? value : "";
-}
-
 std::string withParameters(const char* capability, int first, int second = 0) {
   if (!capability) return "";
   const char* text = tiparm(capability, first, second);
@@ -38,7 +33,7 @@ std::string withParameters(const char* capability, int first, int second = 0) {
 // A one-step move that is an escape sequence: a line feed for "down" may be
 // turned into a new line by the terminal's output processing.
 std::string escapeCapability(const char* name) {
-  std::string text = capabilityText(name);
+  std::string text = terminfoString(name);
   return text.size() > 1 && text[0] == '\x1B' ? text : "";
 }
 
@@ -116,21 +111,21 @@ bool sameLook(const TerminalCell& a, const TerminalCell& b) {
 
 EscapeWriter::EscapeWriter() {
   Strings& t = strings_;
-  t.sgr0 = capabilityText("sgr0");
-  t.bold = capabilityText("bold");
-  t.reverse = capabilityText("rev");
-  t.underline = capabilityText("smul");
-  t.blink = capabilityText("blink");
-  t.originalPair = capabilityText("op");
-  t.clear = capabilityText("clear");
-  t.carriageReturn = capabilityText("cr");
-  t.cursorRightOne = capabilityText("cuf1");
-  t.cursorLeftOne = capabilityText("cub1");
+  t.sgr0 = terminfoString("sgr0");
+  t.bold = terminfoString("bold");
+  t.reverse = terminfoString("rev");
+  t.underline = terminfoString("smul");
+  t.blink = terminfoString("blink");
+  t.originalPair = terminfoString("op");
+  t.clear = terminfoString("clear");
+  t.carriageReturn = terminfoString("cr");
+  t.cursorRightOne = terminfoString("cuf1");
+  t.cursorLeftOne = terminfoString("cub1");
   t.cursorUpOne = escapeCapability("cuu1");
   t.cursorDownOne = escapeCapability("cud1");
-  t.hideCursor = capabilityText("civis");
-  t.showCursor = capabilityText("cnorm");
-  t.eraseToEnd = capabilityText("el");
+  t.hideCursor = terminfoString("civis");
+  t.showCursor = terminfoString("cnorm");
+  t.eraseToEnd = terminfoString("el");
   t.setForeground = rawCapability("setaf");
   t.setBackground = rawCapability("setab");
   t.cursorAddress = rawCapability("cup");
