@@ -263,8 +263,7 @@ struct TextFieldRun {
   std::function<void()> program(FieldStart start) {
     return [this, start] {
       prepare();
-      FieldSave save;
-      textField(30, 10, "Menu", buffer, start, save);
+      textField(30, 10, "Menu", buffer, start);
       done = true;
       for (;;) pollMouse();
     };
@@ -333,8 +332,7 @@ TEST(TextField, StaysOnTheScreen) {
   char buffer[kTitleSize] = {};
   Scenario ed([&] {
     prepare();
-    FieldSave save;
-    textField(75, 23, "File", buffer, FieldStart::Empty, save);
+    textField(75, 23, "File", buffer, FieldStart::Empty);
   });
   EXPECT_EQ(ed.textAt(68, 21, 1), "\xC9");
   EXPECT_EQ(ed.textAt(79, 23, 1), "\xBC");
@@ -346,8 +344,7 @@ struct NumberFieldRun {
   std::function<void()> program(std::int16_t maximum, std::int16_t minimum) {
     return [this, maximum, minimum] {
       prepare();
-      FieldSave save;
-      numberField(30, 10, "X_LOC", result, maximum, minimum, save);
+      numberField(30, 10, "X_LOC", result, maximum, minimum);
       done = true;
       for (;;) pollMouse();
     };
@@ -427,8 +424,7 @@ TEST(NumberField, FlushesKeysTypedBeforeItOpened) {
   Scenario ed([&] {
     prepare();
     while (ui.mouse.leftButton != ButtonState::Click) pollMouse();
-    FieldSave save;
-    numberField(30, 10, "VIDEO", result, 255, 0, save);
+    numberField(30, 10, "VIDEO", result, 255, 0);
     done = true;
     for (;;) pollMouse();
   });

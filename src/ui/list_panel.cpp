@@ -131,6 +131,7 @@ void paintListPanel(const ListPanelDescription& panel) {
   putText(kLeftColumn + 1, bottomRow, "\xC4", kInnerWidth, attribute);
   putText(kRightColumn, bottomRow, "\xD9", 1, attribute);
   refreshListPanel(panel);
+  if (panel.paintAlso) panel.paintAlso();
 }
 
 void refreshListPanel(const ListPanelDescription& panel) {

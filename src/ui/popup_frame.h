@@ -6,7 +6,6 @@
 
 #include <cstdint>
 #include <span>
-#include <vector>
 
 #include "ui/screen.h"
 
@@ -59,5 +58,5 @@ class PopupFrame {
   HiddenPointer pointer_;
   LitLabel label_;
   ScreenArea under_;
-  std::vector<Cell> saved_;
+  SavedCells saved_;
 };

@@ -149,11 +149,10 @@ bool trackSensitivityRow(MouseState& state, ActionForm form, int column) {
     if (column < field.firstColumn || column > field.lastColumn) continue;
     highlight(field.valueColumn, kSensitivityRow, kSensitivityWidth, field.message, nullptr);
     if (ui.mouse.leftButton != ButtonState::Click) return false;
-    FieldSave saved;
     std::int16_t value = -1;
     std::int16_t minimum = form == ActionForm::Global ? kMinGlobalSensitivity : 0;
     numberField(kSensitivityFieldColumn, kSensitivityFieldRow, sensitivityLabel(field.axis), value,
-                kMaxSensitivity, minimum, saved);
+                kMaxSensitivity, minimum);
     if (value == -1) return false;
     state.*field.value = value;
     return true;

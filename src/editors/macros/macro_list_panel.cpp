@@ -50,13 +50,18 @@ const ListPanelDescription kMacroList = {
     .select = selectMacro,
     .openAdd = openAddPopup,
     .openEntry = openCommandPopup,
+    .actionAt = [](int position) -> ActionRef { return macroAt(position); },
+    .paintAlso = paintStatusLine,  // the status line below the panel
 };
 
 }  // namespace
 
+const ListPanelDescription& macroListDescription() {
+  return kMacroList;
+}
+
 void paintMacroListPanel() {
   paintListPanel(kMacroList);
-  paintStatusLine();
 }
 
 void refreshMacroList() {

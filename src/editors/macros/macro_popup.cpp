@@ -11,6 +11,7 @@
 #include "ui/fields.h"
 #include "ui/input.h"
 #include "ui/list_panel.h"
+#include "ui/modal_loop.h"
 #include "ui/popup_frame.h"
 #include "ui/screen.h"
 #include "ui/status.h"
@@ -49,7 +50,6 @@ enum CommandItem { kModify = 0, kRename = 1, kErase = 2 };
 struct Popup {
   int x, y;
   MacroPopupForm form;
-  FieldSave fieldSave;
 };
 
 int lastItemRow(const Popup& p) {
@@ -63,7 +63,7 @@ void confineToItems(const Popup& p) {
 // Reads the pending macro title; false when it is empty or taken.
 bool readTitle(Popup& p, int row) {
   char* title = menuData.pendingMacroTitle;
-  textField(p.x + 6, row, "Macro", title, FieldStart::Empty, p.fieldSave);
+  textField(p.x + 6, row, "Macro", title, FieldStart::Empty);
   isMacroTitleTaken();
   return title[0] != '\0';
 }
@@ -144,13 +144,14 @@ void hoverItem(const Popup& p, int row) {
 }
 
 void runPopup(Popup& p) {
-  for (;;) {
-    pollMouse();
-    if (ui.mouse.rightButton == ButtonState::Click) return;
-    int row = ui.mouse.pointerRow;
-    hoverItem(p, row);
-    if (ui.mouse.leftButton == ButtonState::Click && runItem(p, row)) return;
-  }
+  runModalLoop({
+      .hover =
+          [&p] {
+            hoverItem(p, ui.mouse.pointerRow);
+            return Modal::Stay;
+          },
+      .leftClick = [&p] { return runItem(p, ui.mouse.pointerRow) ? Modal::Close : Modal::Stay; },
+  });
 }
 
 // The opener's label: the panel title for the add form, the clicked slot
@@ -163,7 +164,7 @@ CellRun openerLabel(const Popup& p) {
 }  // namespace
 
 void openMacroPopup(int x, int y, MacroPopupForm form) {
-  Popup p{x, y, form, {}};
+  Popup p{x, y, form};
   {
     PopupFrame frame({x, y, kSaveWidth, kSaveHeight}, openerLabel(p));
     if (form == MacroPopupForm::Add) {

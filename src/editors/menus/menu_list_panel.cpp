@@ -41,9 +41,14 @@ const ListPanelDescription kMenuList = {
     .select = [](int position) { editor.currentMenu = menuAt(position); },
     .openAdd = openAddPopup,
     .openEntry = openOptionEditor,
+    .actionAt = [](int position) -> ActionRef { return menuAt(position); },
 };
 
 }  // namespace
+
+const ListPanelDescription& menuListDescription() {
+  return kMenuList;
+}
 
 void paintMenuListPanel() {
   paintListPanel(kMenuList);

@@ -12,6 +12,7 @@
 #include "ui/fields.h"
 #include "ui/input.h"
 #include "ui/list_panel.h"
+#include "ui/modal_loop.h"
 #include "ui/popup_frame.h"
 #include "ui/screen.h"
 #include "ui/status.h"
@@ -49,12 +50,7 @@ constexpr const char* kItemStatus[] = {
 struct Popup {
   int x, y;
   MenuPopupForm form;
-  FieldSave fieldSave;
 };
-
-bool clicked(ButtonState state) {
-  return state == ButtonState::Click;
-}
 
 Item itemOnRow(const Popup& p, int row) {
   if (p.form == MenuPopupForm::Add) return Item::AddNewMenu;
@@ -78,7 +74,7 @@ char* typedTitle() {
 // the title was cancelled or refused.
 void askTitle(Popup& p) {
   std::memset(typedTitle(), 0, kTitleSize);
-  textField(p.x + 5, p.y + 2, "Menu", typedTitle(), FieldStart::Empty, p.fieldSave);
+  textField(p.x + 5, p.y + 2, "Menu", typedTitle(), FieldStart::Empty);
   isMenuTitleTaken();
   if (typedTitle()[0] == '\0') std::memset(typedTitle(), 0, kTitleSize);
 }
@@ -139,36 +135,39 @@ CellRun openerLabel(const Popup& p) {
 // the erased menu, if any.
 std::unique_ptr<PopupMenu> runPopup(Popup& p) {
   std::unique_ptr<PopupMenu> erased;
-  for (;;) {
-    pollMouse();
-    if (clicked(ui.mouse.rightButton)) return erased;
-    int row = ui.mouse.pointerRow;
-    Item item = itemOnRow(p, row);
-    highlightItem(p, item, row);
-    if (clicked(ui.mouse.leftButton)) {
-      switch (item) {
-        case Item::AddNewMenu:
-          addNewMenu(p);
-          break;
-        case Item::Rename:
-          renameMenu(p);
-          break;
-        case Item::Erase:
-          erased = eraseMenu();
-          break;
-        case Item::Attributes:
-          editAttributes(p);
-          break;
-      }
-    }
-    if (editor.changeFlag) return erased;
-  }
+  runModalLoop({
+      .hover =
+          [&p] {
+            int row = ui.mouse.pointerRow;
+            highlightItem(p, itemOnRow(p, row), row);
+            return Modal::Stay;
+          },
+      .leftClick =
+          [&] {
+            switch (itemOnRow(p, ui.mouse.pointerRow)) {
+              case Item::AddNewMenu:
+                addNewMenu(p);
+                break;
+              case Item::Rename:
+                renameMenu(p);
+                break;
+              case Item::Erase:
+                erased = eraseMenu();
+                break;
+              case Item::Attributes:
+                editAttributes(p);
+                break;
+            }
+            return editor.changeFlag ? Modal::Close : Modal::Stay;
+          },
+  });
+  return erased;
 }
 
 }  // namespace
 
 bool openMenuPopup(int x, int y, MenuPopupForm form) {
-  Popup p{x, y, form, {}};
+  Popup p{x, y, form};
   bool add = form == MenuPopupForm::Add;
   std::unique_ptr<PopupMenu> erased;
   {
