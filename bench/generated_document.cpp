@@ -40,16 +40,18 @@ void setTitle(char* title, const char* kind, int number) {
 }
 
 Macro* addMacro(int number, int keyCount) {
-  setTitle(menuData.pendingMacroTitle, "Macro", number);
-  appendNewMacro();
+  char title[kTitleSize];
+  setTitle(title, "Macro", number);
+  appendNewMacro(title);
   Macro* macro = menuData.macros.back().get();
   setKeys(macro->keys, keyCount, number);
   return macro;
 }
 
 PopupMenu* addMenu(int number) {
-  setTitle(menuData.pendingMenuTitle, "Menu", number);
-  appendNewMenu();
+  char title[kTitleSize];
+  setTitle(title, "Menu", number);
+  appendNewMenu(title);
   PopupMenu* menu = menuData.menus.back().get();
   menu->xLoc = static_cast<std::int16_t>(number % 40);
   menu->yLoc = static_cast<std::int16_t>(number % 3);

@@ -34,16 +34,14 @@ void withDocument(const std::function<void()>& body) {
 }
 
 Macro* addMacro(const char* title, const std::vector<KeyCode>& codes) {
-  std::strcpy(menuData.pendingMacroTitle, title);
-  appendNewMacro();
+  appendNewMacro(title);
   Macro* macro = menuData.macros.back().get();
   macro->keys = codes;
   return macro;
 }
 
 PopupMenu* addMenu(const char* title) {
-  std::strcpy(menuData.pendingMenuTitle, title);
-  appendNewMenu();
+  appendNewMenu(title);
   return menuData.menus.back().get();
 }
 

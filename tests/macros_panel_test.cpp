@@ -106,7 +106,6 @@ TEST(MacroListPanel, AddNewMacroAppendsTheTitleAndShowsIt) {
   EXPECT_EQ(ed.textAt(30, 18, 12), "\xBA  Macro   \xBA");  // the text field below the box
   ed.type("Fifth").key(keys::Enter);
   EXPECT_EQ(macroTitles(), (std::vector<std::string>{"Up", "Down", "Left", "Right", "Fifth"}));
-  EXPECT_EQ(menuData.pendingMacroTitle[0], '\0');
   EXPECT_EQ(macroAt(4)->number, 4) << "numbered after the one before it";
   EXPECT_EQ(macroAt(4)->keys.size(), 0u);
   EXPECT_EQ(slotText(ed, 4), padded("Fifth"));
@@ -127,7 +126,6 @@ TEST(MacroListPanel, AddRefusesDuplicatesAndEmptyTitlesAndStaysOpen) {
   ASSERT_EQ(ed.alerts().size(), 1u);
   EXPECT_EQ(ed.alerts()[0], "Macro Title Duplicated");
   EXPECT_EQ(menuData.macroCount(), 4);
-  EXPECT_EQ(menuData.pendingMacroTitle[0], '\0');
   EXPECT_EQ(ed.textAt(24, 16, 17), "\xBA Add New Macro \xBA") << "still open";
   ed.clickAt(26, 16).key(keys::Enter);          // empty
   ed.clickAt(26, 16).type("abc").rightClick();  // cancelled
@@ -253,7 +251,6 @@ TEST(MacroListPanel, ReservedMacrosCannotBeErasedButCanBeRenamed) {
   EXPECT_EQ(macroTitles(), (std::vector<std::string>{"Up", "Down", "West", "Right"}));
   EXPECT_EQ(slotText(ed, 2), padded("West"));
   EXPECT_EQ(ed.textAt(67, 16, 10), padded("West")) << "the action panel shows the new title";
-  EXPECT_EQ(menuData.pendingMacroTitle[0], '\0');
 }
 
 TEST(MacroListPanel, RenameRefusesEveryTakenTitleIncludingItsOwn) {
@@ -317,8 +314,7 @@ TEST(MacroListPanel, ErasingAMacroClearsEveryReferenceToIt) {
   EXPECT_EQ(ed.textAt(67, 12, 10), padded("Fifth"));
 
   // An option of a menu follows it too.
-  std::strcpy(menuData.pendingMenuTitle, "Edit");
-  appendNewMenu();
+  appendNewMenu("Edit");
   MenuOption* option = insertOption(menuAt(0), nullptr, true);
   option->follow = fifth;
   option->mouseState.slots[kSlotLeft] = fifth;

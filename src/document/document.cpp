@@ -81,25 +81,23 @@ void measureMenuWidth(PopupMenu* menu) {
   menu->width = static_cast<std::int16_t>(width);
 }
 
-int appendNewMenu() {
+int appendNewMenu(const char* title) {
   try {
     PopupMenu& menu = addMenu();
-    std::memcpy(menu.title, menuData.pendingMenuTitle, kTitleSize);
+    std::memcpy(menu.title, title, strnlen(title, kMaxTitle));
     menu.width = static_cast<std::int16_t>(strnlen(menu.title, kMaxTitle));
   } catch (const std::bad_alloc&) {
     return -1;
   }
-  std::memset(menuData.pendingMenuTitle, 0, kTitleSize);
   return 0;
 }
 
-int appendNewMacro() {
+int appendNewMacro(const char* title) {
   try {
-    std::memcpy(addMacro().title, menuData.pendingMacroTitle, kTitleSize);
+    std::memcpy(addMacro().title, title, strnlen(title, kMaxTitle));
   } catch (const std::bad_alloc&) {
     return -1;
   }
-  std::memset(menuData.pendingMacroTitle, 0, kTitleSize);
   return 0;
 }
 

@@ -134,6 +134,10 @@ void paintListPanel(const ListPanelDescription& panel) {
   if (panel.paintAlso) panel.paintAlso();
 }
 
+void scrollOnToLastEntry(const ListPanelDescription& panel) {
+  while (*panel.firstVisible + kPanelSlots < panel.count()) *panel.firstVisible += kSlotsPerColumn;
+}
+
 void refreshListPanel(const ListPanelDescription& panel) {
   mouseHide();
   int count = panel.count();

@@ -69,6 +69,9 @@ struct ListPanelDescription {
 void paintListPanel(const ListPanelDescription& panel);
 // The twelve slots from `firstVisible`, with the pointer hidden meanwhile.
 void refreshListPanel(const ListPanelDescription& panel);
+// Scrolls on, a slot column at a time and never back, until the last entry
+// is among the twelve shown; the slots are not drawn.
+void scrollOnToLastEntry(const ListPanelDescription& panel);
 // One poll of the pointer over the panel.  In picker mode the title is inert
 // and a click on an entry opens nothing: the caller decides on it.
 void trackListPanel(const ListPanelDescription& panel, bool picker);

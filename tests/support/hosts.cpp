@@ -21,8 +21,7 @@ void startToolkit() {
 
 void buildEditWithCopy() {
   buildDefaults();
-  std::strcpy(menuData.pendingMenuTitle, "Edit");
-  appendNewMenu();
+  appendNewMenu("Edit");
   PopupMenu* edit = menuAt(0);
   MenuOption* copy = insertOption(edit, nullptr, true);
   std::strcpy(copy->title, "Copy");

@@ -207,18 +207,33 @@ void confineToOptionPanel(int row) {
                  kActionPanelFirstInnerColumn + 1, row);
 }
 
-void noteTargetChange(const ActionRef& target, TargetChange what) {
-  if (!target.isRecord()) return;
-  bool shown = false;
+namespace {
+
+bool shownInGlobalSlots(const ActionRef& target) {
   for (const ActionRef& slot : menuData.mouseState.slots)
-    if (slot == target) shown = true;
-  // Every reference goes, not only the global ones: follow actions and
-  // options' own slots must never point at a released record.
-  if (what == TargetChange::Erased) clearReferencesTo(target);
-  if (!shown) return;
-  // The pop-up of the change and the editor it came from may lie over the
-  // slots: the cells they put back on closing must show the slots as they
-  // now are.
+    if (slot == target) return true;
+  return false;
+}
+
+// The pop-up of the change and the editor it came from may lie over the
+// slots: the cells they put back on closing must show the slots as they now
+// are.
+void redrawGlobalSlotsBeneathBoxes() {
   DrawBeneathBoxes beneath;
   showActionSlots(menuData.mouseState, ActionForm::Global);
+}
+
+}  // namespace
+
+void showRetitledTarget(const ActionRef& target) {
+  if (target.isRecord() && shownInGlobalSlots(target)) redrawGlobalSlotsBeneathBoxes();
+}
+
+void clearReferencesToErased(const ActionRef& target) {
+  if (!target.isRecord()) return;
+  bool shown = shownInGlobalSlots(target);
+  // Every reference goes, not only the global ones: follow actions and
+  // options' own slots must never point at a released record.
+  clearReferencesTo(target);
+  if (shown) redrawGlobalSlotsBeneathBoxes();
 }

@@ -20,13 +20,15 @@ constexpr int kLastCommandPopupRow = 17;
 
 void openAddPopup() {
   rememberOpeningClick();
-  openMacroPopup(kAddPopupColumn, kAddPopupRow, MacroPopupForm::Add);
+  openMacroPopup(kAddPopupColumn, kAddPopupRow, RecordPopupForm::Add);
+  if (editor.changeFlag) refreshMacroList();
 }
 
 void openCommandPopup(int slotColumn, int row) {
   rememberOpeningClick();
   openMacroPopup(slotColumn + kCommandPopupColumnInSlot, std::min(row + 1, kLastCommandPopupRow),
-                 MacroPopupForm::Command);
+                 RecordPopupForm::Command);
+  if (editor.changeFlag) refreshMacroList();
 }
 
 void selectMacro(int position) {

@@ -15,7 +15,7 @@ constexpr int kAddPopupColumn = 20, kAddPopupRow = 5;
 
 void openAddPopup() {
   rememberOpeningClick();
-  openMenuPopup(kAddPopupColumn, kAddPopupRow, MenuPopupForm::Add);
+  openMenuPopup(kAddPopupColumn, kAddPopupRow, RecordPopupForm::Add);
   if (editor.changeFlag) refreshMenuList();
 }
 

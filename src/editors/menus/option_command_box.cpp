@@ -39,8 +39,6 @@ constexpr const char* kItemStatus[] = {
     "Modify Option Data", "Redefine Option Title",         "Erase this Option Entry",
 };
 
-using TypedTitle = char[kTitleSize];
-
 // Leaves the typed title in `title`, empty when it was cancelled or refused.
 void askTitle(int column, int row, const char* label, TypedTitle& title) {
   textField(column, row, label, title, FieldStart::Empty);

@@ -105,7 +105,7 @@ void editMenuOptions(int x, int y) {
             int width = menu->width, top = editor.optionListEditor.top, row = ui.mouse.pointerRow;
             bool titleClicked = onTitle();
             if (titleClicked) {
-              if (openMenuPopup(x + width + 2, top + 2, MenuPopupForm::Command))
+              if (openMenuPopup(x + width + 2, top + 2, RecordPopupForm::Command))
                 return Modal::Close;
             } else {
               restingRow = row;
