@@ -12,6 +12,7 @@
 #include "support/scenario.h"
 #include "ui/fields.h"
 #include "ui/input.h"
+#include "ui/modal_loop.h"
 #include "ui/mouse.h"
 #include "ui/screen.h"
 #include "ui/status.h"
@@ -113,6 +114,50 @@ TEST(Screen, DrawingBeneathBoxesShowsAsTheyClose) {
   EXPECT_EQ(attributes[4], 0x1A ^ 0x77);
   EXPECT_EQ(attributes[5], 0x1A ^ 0x77);
   EXPECT_EQ(ed.textAt(0, 3, 2), "xB");
+}
+
+// The loop every pop-up runs: a right click closes it unless its handler says
+// otherwise and is seen by no other handler; a left click reaches its handler
+// after the hover of the same poll.
+TEST(ModalLoop, HandsEachPollOnUntilAHandlerCloses) {
+  std::vector<std::string> seen;
+  int loopsEnded = 0;
+  Scenario ed([&] {
+    prepare();
+    runModalLoop({});
+    ++loopsEnded;
+    int rightClicks = 0;
+    runModalLoop({
+        .hover =
+            [&] {
+              if (ui.mouse.leftButton == ButtonState::Click) seen.push_back("hover of the click");
+              if (ui.mouse.rightButton == ButtonState::Click)
+                seen.push_back("hover of a right click");
+              return Modal::Stay;
+            },
+        .leftClick =
+            [&] {
+              seen.push_back("left click");
+              return Modal::Stay;
+            },
+        .rightClick =
+            [&] {
+              seen.push_back("right click");
+              return ++rightClicks == 2 ? Modal::Close : Modal::Stay;
+            },
+    });
+    ++loopsEnded;
+    for (;;) pollMouse();
+  });
+  ed.clickAt(5, 5);
+  EXPECT_EQ(loopsEnded, 0) << "without a handler a left click does nothing";
+  ed.rightClick();
+  EXPECT_EQ(loopsEnded, 1) << "without a handler a right click closes";
+  ed.click().rightClick();
+  EXPECT_EQ(loopsEnded, 1) << "the right-click handler kept it open";
+  EXPECT_EQ(seen, (std::vector<std::string>{"hover of the click", "left click", "right click"}));
+  ed.rightClick();
+  EXPECT_EQ(loopsEnded, 2) << "the right-click handler closed it";
 }
 
 TEST(Pointer, ClickLastsOnePollAndHoldingStaysDown) {
