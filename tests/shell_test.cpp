@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "document/document.h"
-#include "files_known_files.h"
+#include "support/known_files.h"
 #include "support/scenario.h"
 #include "ui/ui_state.h"
 

@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "menus_scenes.h"
 #include "platform/cp437_unicode.h"
+#include "support/menus_scenes.h"
 #include "support/scenario.h"
 #include "vt_screen.h"
 

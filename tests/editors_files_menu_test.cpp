@@ -24,8 +24,8 @@
 #include "document/document.h"
 #include "editors/editor_state.h"
 #include "editors/files/file_menu.h"
-#include "files_known_files.h"
 #include "shell/shell.h"
+#include "support/known_files.h"
 #include "support/scenario.h"
 
 namespace {
@@ -797,13 +797,14 @@ TEST(LoadFlow, LoadsTheChosenFileAndSavesItBackUnchanged) {
   EXPECT_EQ(ed.statusMessage(), "L_Btn/Loading, R_Btn/Abort");
   EXPECT_EQ(ed.bells(), bells + 1);
   ed.rightClick();
-  EXPECT_EQ(menuData.menuCount(), 0) << "a right click goes back to the list";
+  EXPECT_EQ(ed.textAt(2, 6, 10), std::string(10, ' ')) << "a right click goes back to the list";
   EXPECT_EQ(ed.textAt(62, 6, 16), "\xBA    MENUS.KMT \xBA");
   ed.moveTo(66, 6).click().click();
-  EXPECT_EQ(menuData.menuCount(), 1);
-  EXPECT_STREQ(menuAt(0)->title, "Edit");
-  EXPECT_EQ(menuData.macroCount(), 5);
-  EXPECT_TRUE(editor.documentReplaced);
+  // The panels are painted afresh with the file's menus and macros.
+  EXPECT_EQ(ed.textAt(2, 6, 10), "Edit      ");
+  EXPECT_EQ(ed.textAt(2, 8, 10), std::string(10, ' '));
+  EXPECT_EQ(ed.textAt(13, 18, 10), "Save      ") << "the fifth macro";
+  EXPECT_EQ(ed.textAt(13, 20, 10), std::string(10, ' '));
   EXPECT_EQ(titleBarName(ed), "C:MENUS.KMT    ");
   EXPECT_EQ(ed.textAt(59, 3, 9), std::string(9, ' ')) << "the box closed";
   // The field starts with C:MENUS.KMT; Enter writes MENUS.KMU and MENUS.KMT.
@@ -993,6 +994,34 @@ TEST(LoadFlow, TenFilesOrFewerDoNotScroll) {
   EXPECT_EQ(shownFile(ed, 0), "     ONE.KMT");
   ed.moveTo(66, 9);
   EXPECT_EQ(ed.pointerRow(), 6);
+}
+
+// Load lists the names a DOS search can find: at most eight letters before
+// the extension, whatever else the drive's folder holds.
+TEST(LoadFlow, ANineLetterBaseNameIsNotListed) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> files;
+    std::vector<std::string> listed;
+  };
+  const Case cases[] = {
+      {"beside an eight-letter name", {"ABCDEFGH.KMT", "ABCDEFGHI.KMT"}, {"ABCDEFGH.KMT"}},
+      {"alone, in small letters", {"abcdefghi.kmt"}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Scenario ed;
+    for (const std::string& name : c.files) ed.writeFile(name, kDefaultText);
+    openSelector(ed);
+    int row = 0;
+    for (const std::string& name : c.listed)
+      EXPECT_EQ(shownFile(ed, row++), std::string(12 - name.size(), ' ') + name);
+    EXPECT_EQ(ed.textAt(62, 5 + row, 16), "\xD3" + std::string(14, '\xC4') + "\xBD")
+        << "the list ends";
+    if (c.listed.empty()) {
+      EXPECT_EQ(ed.alerts(), (std::vector<std::string>{"Menu Data File (~.KMT) not Exist"}));
+    }
+  }
 }
 
 TEST(LoadFlow, EmptyDriveOpensAnEmptyListOnTheTopRow) {

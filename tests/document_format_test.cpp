@@ -14,8 +14,8 @@
 #include "document/document.h"
 #include "document/menu_box_line.h"
 #include "document/text_file.h"
-#include "files_known_files.h"
 #include "support/compiled_bytes.h"
+#include "support/known_files.h"
 #include "support/scenario.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "document/document.h"
-#include "menus_scenes.h"
+#include "support/menus_scenes.h"
 
 namespace {
 

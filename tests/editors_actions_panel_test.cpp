@@ -6,7 +6,7 @@
 
 #include "document/document.h"
 #include "editors/actions/action_panel.h"
-#include "menus_scenes.h"
+#include "support/menus_scenes.h"
 #include "support/scenario.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "document/document.h"
-#include "files_known_files.h"
+#include "support/known_files.h"
 #include "support/scenario.h"
 
 namespace {

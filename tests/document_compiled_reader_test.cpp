@@ -15,9 +15,9 @@
 #include "document/compiled_reader.h"
 #include "document/document.h"
 #include "document/text_file.h"
-#include "files_broken_compiled.h"
-#include "files_known_files.h"
+#include "support/broken_compiled.h"
 #include "support/compiled_bytes.h"
+#include "support/known_files.h"
 
 namespace {
 

@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
+#include "document/compiled_reader.h"
 #include "document/document.h"
 #include "editors/editor_state.h"
 #include "editors/menus/menu_list_panel.h"
-#include "files_known_files.h"
-#include "menus_scenes.h"
+#include "support/known_files.h"
+#include "support/menus_scenes.h"
 #include "support/scenario.h"
 
 namespace {
@@ -231,6 +233,57 @@ TEST(OptionDataBoxFlow, KeysFollowActionAndOwnStateOfANewOption) {
   ed.rightClick();
   EXPECT_EQ(ed.textAt(19, 16, 29).substr(0, 5), std::string(5, ' '));
   EXPECT_EQ(editor.currentMenu, opened);
+}
+
+// An option's own mouse state is saved in both files as soon as any part of it
+// differs from the default, a single sensitivity as much as a slot; left
+// alone, it is saved in neither.
+TEST(OptionDataBoxFlow, AnOwnStateSetOnlyInOneSensitivityIsSavedInBothFiles) {
+  struct Case {
+    const char* what;
+    int fieldColumn;  // the sensitivity typed into, or 0 for none
+    const char* typed;
+    int x, y;  // what both files store; -1 when they store no state
+  };
+  const Case cases[] = {
+      {"left as it opened", 0, "", -1, -1},
+      {"X sensitivity alone", 63, "4", 4, 0},
+      {"Y sensitivity alone", 73, "8", 0, 8},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Scenario ed;
+    EditMenu edit(ed);
+    edit.addOption("Copy");
+    edit.modify(10);
+    ed.clickAt(21, 17);  // own mouse state
+    if (c.fieldColumn != 0) ed.clickAt(c.fieldColumn, 20).type(c.typed).key(keys::Enter);
+    ed.rightClick().rightClick().rightClick();  // panel, data box, option list editor
+    ed.clickAt(57, 1).clickAt(61, 4).type("OWN").key(keys::Enter).click();
+
+    std::vector<std::uint8_t> text = ed.fileBytes("OWN.KMT");
+    std::string saved(text.begin(), text.end());
+    std::string stateLine = " R " + std::to_string(c.x) + " " + std::to_string(c.y) + " ";
+    for (int slot = 0; slot < kSlotCount; ++slot) stateLine += " X01 ";
+    if (c.x < 0)
+      EXPECT_EQ(saved.find(" R "), std::string::npos) << saved;
+    else
+      EXPECT_NE(saved.find(stateLine), std::string::npos) << saved;
+
+    std::vector<std::uint8_t> compiled = ed.fileBytes("OWN.KMU");
+    CompiledImage image = readCompiledImage(compiled.data(), compiled.size());
+    EXPECT_TRUE(image.problems.empty());
+    std::vector<const CompiledBlock*> states;
+    for (const CompiledBlock& block : image.blocks)
+      if (block.kind == CompiledBlockKind::MouseState) states.push_back(&block);
+    if (c.x < 0) {
+      EXPECT_TRUE(states.empty());
+    } else {
+      ASSERT_EQ(states.size(), 1u);
+      EXPECT_EQ(states[0]->words[kSlotCount].value, c.x);
+      EXPECT_EQ(states[0]->words[kSlotCount + 1].value, c.y);
+    }
+  }
 }
 
 // The worked example of the menu data files, built with the editor alone.

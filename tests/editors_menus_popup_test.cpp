@@ -6,7 +6,7 @@
 #include "editors/actions/action_panel.h"
 #include "editors/editor_state.h"
 #include "editors/menus/menu_list_panel.h"
-#include "menus_scenes.h"
+#include "support/menus_scenes.h"
 
 namespace {
 
