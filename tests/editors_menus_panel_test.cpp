@@ -210,10 +210,8 @@ TEST(MenuListPanel, TheThirteenthMenuScrollsIntoView) {
 // Picker mode, as the action selector uses it: the panel tracked alone.
 void pickerProgram() {
   detectDisplay();
-  ui.mouseRegs = MouseRegisters{0, 0, 0, 0};
-  mouseCall();
-  ui.mouseRegs = MouseRegisters{10, 0, 0x77FF, 0x7700};
-  mouseCall();
+  mouseReset();
+  mouseSetTextPointer(kInvertingPointer);
   selectPalette(ui.monochrome);
   buildDefaults();
   for (const char* title : {"One", "Two", "Three", "Four"}) {

@@ -11,6 +11,7 @@
 #include "support/hosts.h"
 #include "support/scenario.h"
 #include "ui/fields.h"
+#include "ui/frame.h"
 #include "ui/input.h"
 #include "ui/modal_loop.h"
 #include "ui/mouse.h"
@@ -158,6 +159,61 @@ TEST(ModalLoop, HandsEachPollOnUntilAHandlerCloses) {
   EXPECT_EQ(seen, (std::vector<std::string>{"hover of the click", "left click", "right click"}));
   ed.rightClick();
   EXPECT_EQ(loopsEnded, 2) << "the right-click handler closed it";
+}
+
+// Each line style with what can be set into a frame: a title between half
+// blocks and a text on the top border, items cut at the right border, and a
+// divider crossing everything with the joints of the frame's lines.
+TEST(Screen, FramesAreDrawnFromTheirLinesTitleItemsAndDividers) {
+  struct Case {
+    const char* name;
+    Frame frame;
+    std::vector<std::string> rows;
+  };
+  static constexpr std::string_view kShortItem[] = {"x"};
+  static constexpr std::string_view kLongItem[] = {"toolong"};
+  static constexpr FrameText kMark[] = {{9, 0, "<"}};
+  static constexpr int kNearRight[] = {10}, kMiddle[] = {3};
+  const Case cases[] = {
+      {"single",
+       {.width = 12,
+        .height = 4,
+        .lines = FrameLines::Single,
+        .items = kShortItem,
+        .title = {2, "Ab"},
+        .texts = kMark,
+        .dividers = kNearRight},
+       {"\xDA\xC4\xDD Ab \xDE\xC4<\xD2\xBF", "\xB3x        \xBA\xB3", "\xB3         \xBA\xB3",
+        "\xC0\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xD0\xD9"}},
+      {"double",
+       {.width = 6,
+        .height = 3,
+        .lines = FrameLines::Double,
+        .items = kLongItem,
+        .dividers = kMiddle},
+       {"\xC9\xCD\xCD\xCB\xCD\xBB", "\xBAto\xBAl\xBA", "\xC8\xCD\xCD\xCA\xCD\xBC"}},
+      {"double sides",
+       {.width = 4, .height = 3, .lines = FrameLines::DoubleSides, .items = kShortItem},
+       {"\xD6\xC4\xC4\xB7", "\xBAx \xBA", "\xD3\xC4\xC4\xBD"}},
+  };
+  Scenario ed([&] {
+    prepare();
+    int row = 0;
+    for (const Case& c : cases) {
+      drawFrame(20, row, c.frame, 0x1E);
+      row += c.frame.height;
+    }
+    pollMouse();
+  });
+  int row = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const std::string& line : c.rows) {
+      EXPECT_EQ(ed.textAt(19, row, static_cast<int>(line.size()) + 2), " " + line + " ");
+      EXPECT_EQ(ed.attrAt(20, row), 0x1E);
+      ++row;
+    }
+  }
 }
 
 TEST(Pointer, ClickLastsOnePollAndHoldingStaysDown) {

@@ -110,9 +110,8 @@ CellRun openerLabel(const Popup& p) {
 bool openRecordPopup(const RecordPopupDescription& kind, int x, int y, RecordPopupForm form) {
   Popup p{kind, x, y, form};
   bool add = adding(p);
-  PopupFrame frame({x, y, add ? kind.addSavedWidth : kind.commandSavedWidth,
-                    add ? kind.addSavedHeight : kind.commandSavedHeight},
-                   openerLabel(p));
+  const RecordPopupDescription::SavedSize& saved = add ? kind.addSaved : kind.commandSaved;
+  PopupFrame frame({x, y, saved.width, saved.height}, openerLabel(p));
   frame.draw(add ? kind.addBox : kind.commandBox, ui.palette.attrCommandBox);
   confineToItems(p);
   editor.changeFlag = false;
@@ -132,7 +131,6 @@ bool openRecordPopup(const RecordPopupDescription& kind, int x, int y, RecordPop
             return editor.changeFlag ? Modal::Close : Modal::Stay;
           },
   });
-  if (add || kind.commandFreesPointer)
-    confinePointer(0, 0, 79, 24, editor.returnColumn, editor.returnRow);
+  if (add || kind.commandFreesPointer) releasePointer(editor.returnColumn, editor.returnRow);
   return p.erased;
 }

@@ -3,8 +3,7 @@
 // work on.  Each kind brings a small description, as its list panel does.
 #pragma once
 
-#include <span>
-
+#include "ui/frame.h"
 #include "ui/list_panel.h"
 #include "ui/screen.h"
 
@@ -26,12 +25,12 @@ struct RecordPopupDescription {
   // record is scrolled into its view.
   const ListPanelDescription& (*panel)();
 
-  // Each form's box line by line, and the cells saved under it from its
+  // Each form's box, and the size of the cells saved under it from its
   // top-left cell.
-  std::span<const char* const> addBox;
-  std::span<const char* const> commandBox;
-  int addSavedWidth, addSavedHeight;
-  int commandSavedWidth, commandSavedHeight;
+  Frame addBox, commandBox;
+  struct SavedSize {
+    int width, height;
+  } addSaved, commandSaved;
   const char* addMessage;                         // while the add row is lit
   RecordCommandRow commands[kRecordCommandRows];  // the command form's rows from the top
 

@@ -47,13 +47,13 @@ bool applyQueuedMouseInput() {
     applied = true;
     if (event.kind == MouseEvent::Move) {
       if (m.rawColumn >= 0) {
-        m.mickeysX += (event.column - m.rawColumn) * 8;
-        m.mickeysY += (event.row - m.rawRow) * 8;
+        m.mickeysX += (event.column - m.rawColumn) * kPixelsPerCell;
+        m.mickeysY += (event.row - m.rawRow) * kPixelsPerCell;
       }
       m.rawColumn = event.column;
       m.rawRow = event.row;
-      m.x = event.column * 8;
-      m.y = event.row * 8;
+      m.x = event.column * kPixelsPerCell;
+      m.y = event.row * kPixelsPerCell;
       clampPointer();
       continue;
     }
@@ -226,7 +226,7 @@ bool cursorVisible() {
 Cell displayedCell(int column, int row) {
   Cell cell = machine.video.cells[row][column];
   const MouseDriverState& m = machine.mouse;
-  if (pointerVisible() && m.x / 8 == column && m.y / 8 == row) {
+  if (pointerVisible() && m.x / kPixelsPerCell == column && m.y / kPixelsPerCell == row) {
     std::uint16_t word = static_cast<std::uint16_t>(cell.attr << 8 | cell.ch);
     word = static_cast<std::uint16_t>((word & m.screenMask) ^ m.pointerMask);
     cell = Cell{static_cast<std::uint8_t>(word & 0xFF), static_cast<std::uint8_t>(word >> 8)};
@@ -276,8 +276,8 @@ void int33(Registers& regs) {
       m.installed = installed;
       m.rawColumn = rawColumn;
       m.rawRow = rawRow;
-      m.x = (kColumns / 2) * 8;
-      m.y = (kRows / 2) * 8;
+      m.x = (kColumns / 2) * kPixelsPerCell;
+      m.y = (kRows / 2) * kPixelsPerCell;
       regs.ax = 0xFFFF;
       regs.bx = 2;
       return;

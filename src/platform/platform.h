@@ -17,6 +17,9 @@ namespace platform {
 
 constexpr int kColumns = 80;
 constexpr int kRows = 25;
+// The mouse driver's virtual coordinates, and its motion counters, count
+// this many to a text cell.
+constexpr int kPixelsPerCell = 8;
 
 struct Cell {
   std::uint8_t ch = ' ';
@@ -37,9 +40,9 @@ struct VideoState {
 
 struct MouseDriverState {
   bool installed = false;  // set by the backend: can the terminal report the mouse?
-  int x = 0, y = 0;        // virtual coordinates, 8 per cell
-  int minX = 0, maxX = kColumns * 8 - 1;
-  int minY = 0, maxY = kRows * 8 - 1;
+  int x = 0, y = 0;        // virtual coordinates, kPixelsPerCell per cell
+  int minX = 0, maxX = kColumns * kPixelsPerCell - 1;
+  int minY = 0, maxY = kRows * kPixelsPerCell - 1;
   int hideCount = 1;  // the pointer shows when this is 0; hidden after reset
   bool softwarePointer = false;
   std::uint16_t screenMask = 0xFFFF;

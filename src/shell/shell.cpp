@@ -16,6 +16,7 @@
 #include "editors/main_screen.h"
 #include "editors/menus/menu_list_panel.h"
 #include "platform/platform.h"
+#include "ui/frame.h"
 #include "ui/input.h"
 #include "ui/mouse.h"
 #include "ui/status.h"
@@ -27,28 +28,24 @@ namespace {
 
 constexpr char kMakerName[] = "Tovik";
 
-// The title bar: a single-line box with the File box between two tees.
-constexpr char kTitleTop[] =
-    "\xDA\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4"
-    "\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4"
-    "\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4"  // 54 x C4
-    "\xD2\xC4\xC4\xC4\xC4\xC4\xC4\xD2"
-    "\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xBF";
-constexpr char kTitleMiddleFormat[] =
-    "\xB3%12s  Mouse  Menu  Editor  Version  1.30      \xBA File \xBA                \xB3";
-constexpr char kTitleBottom[] =
-    "\xC0\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4"
-    "\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4"
-    "\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4"
-    "\xD0\xC4\xC4\xC4\xC4\xC4\xC4\xD0"
-    "\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xD9";
+// The title bar: a single-line box across the screen, the File box between
+// two double lines that cross it.
+constexpr int kFileBoxDividers[] = {kFileBoxFirstColumn, kFileBoxLastColumn};
+constexpr FrameText kFileBoxText[] = {{kFileBoxFirstColumn + 1, 1, " File "}};
 
 void paintTitleBar() {
-  char middle[96];
-  std::snprintf(middle, sizeof middle, kTitleMiddleFormat, kMakerName);
-  putText(0, 0, kTitleTop, 1, ui.palette.attrTitle);
-  putText(0, 1, middle, 1, ui.palette.attrTitle);
-  putText(0, 2, kTitleBottom, 1, ui.palette.attrTitle);
+  char title[64];
+  std::snprintf(title, sizeof title, "%12s  Mouse  Menu  Editor  Version  %s", kMakerName,
+                MME_VERSION);
+  std::string_view items[] = {title};
+  drawFrame(0, 0,
+            {.width = platform::kColumns,
+             .height = 3,
+             .lines = FrameLines::Single,
+             .items = items,
+             .texts = kFileBoxText,
+             .dividers = kFileBoxDividers},
+            ui.palette.attrTitle);
 }
 
 void paintPanels() {
@@ -87,17 +84,14 @@ bool startUp(const char* startFile) {
   // save's own message and the old files kept, not end the editor.
   std::signal(SIGXFSZ, SIG_IGN);
   detectDisplay();
-  ui.mouseRegs.ax = 0;
-  mouseCall();
-  if (ui.mouseRegs.ax != 0xFFFF) {
+  if (!mouseReset()) {
     showCursor();
     char message[64];
     std::snprintf(message, sizeof message, "\n\n\aCannot find %souse \n\a", "Km");
     if (platform::Backend* backend = platform::backend()) backend->writeStandardOutput(message);
     return false;
   }
-  ui.mouseRegs = MouseRegisters{10, 0, 0x77FF, 0x7700};
-  mouseCall();
+  mouseSetTextPointer(kInvertingPointer);
   platform::keyboardBios();
   selectPalette(ui.monochrome);
   buildDefaults();

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "document/document.h"
+#include "ui/frame.h"
 #include "ui/input.h"
 #include "ui/status.h"
 #include "ui/ui_state.h"
@@ -15,9 +16,8 @@ constexpr std::uint16_t kEntryAttribute = 0x0E;
 constexpr int kInnerWidth = 10;
 
 // The box: a double-line frame around 10 blank cells.
-constexpr char kBoxTop[] = "\xC9\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xBB";
-constexpr char kBoxMiddle[] = "\xBA          \xBA";
-constexpr char kBoxBottom[] = "\xC8\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xBC";
+constexpr Frame kBox{.width = kFieldWidth, .height = kFieldHeight};
+static_assert(kFieldWidth - 2 == kInnerWidth);
 
 constexpr int kNumberBufferSize = 26;
 constexpr int kMaxDigits = 5;
@@ -25,9 +25,7 @@ constexpr int kMaxDigits = 5;
 }  // namespace
 
 void fieldBox(int column, int row, const char* label) {
-  putText(column, row, kBoxTop, 1, kFrameAttribute);
-  putText(column, row + 1, kBoxMiddle, 1, kFrameAttribute);
-  putText(column, row + 2, kBoxBottom, 1, kFrameAttribute);
+  drawFrame(column, row, kBox, kFrameAttribute);
   int length = static_cast<int>(std::strlen(label));
   putText(column + (kFieldWidth - length) / 2, row + 1, label, 1, ui.palette.attrFieldLabel);
 }

@@ -30,7 +30,6 @@ PopupFrame::~PopupFrame() {
   clearHighlight();
 }
 
-void PopupFrame::draw(std::span<const char* const> lines, std::uint16_t attribute) const {
-  int row = under_.row;
-  for (const char* line : lines) putText(under_.column, row++, line, 1, attribute);
+void PopupFrame::draw(const Frame& frame, std::uint16_t attribute) const {
+  drawFrame(under_.column, under_.row, frame, attribute);
 }

@@ -5,8 +5,8 @@
 #pragma once
 
 #include <cstdint>
-#include <span>
 
+#include "ui/frame.h"
 #include "ui/screen.h"
 
 // Keeps the label of an opener inverted while what it opened is open.  The
@@ -39,8 +39,8 @@ class PopupFrame {
   PopupFrame(const PopupFrame&) = delete;
   PopupFrame& operator=(const PopupFrame&) = delete;
 
-  // Draws a box line by line from the saved area's top-left cell.
-  void draw(std::span<const char* const> lines, std::uint16_t attribute) const;
+  // Draws the box from the saved area's top-left cell.
+  void draw(const Frame& frame, std::uint16_t attribute) const;
 
  private:
   class HiddenPointer {

@@ -23,20 +23,18 @@ enum class Choice { Menu, Macro, Empty, NoChange };
 
 struct ChoiceItem {
   Choice choice;
-  const char* line;  // the choice between the box's side borders
+  std::string_view item;  // the choice between the box's side borders
   const char* message;
 };
 
 constexpr ChoiceItem kChoices[] = {
-    {Choice::Menu, "\xBA   MENU    \xBA", "Select Menu Action"},
-    {Choice::Macro, "\xBA   MACRO   \xBA", "Select Macro Action"},
-    {Choice::Empty, "\xBA-  EMPTY  -\xBA", "Release Mouse Action Definition"},
-    {Choice::NoChange, "\xBA-NO CHANGE-\xBA", "Not Change Original Mouse Action"},
+    {Choice::Menu, "   MENU", "Select Menu Action"},
+    {Choice::Macro, "   MACRO", "Select Macro Action"},
+    {Choice::Empty, "-  EMPTY  -", "Release Mouse Action Definition"},
+    {Choice::NoChange, "-NO CHANGE-", "Not Change Original Mouse Action"},
 };
 
-// The choice box: 13 columns, a line per offered choice between these two.
-constexpr char kBoxTop[] = "\xC9\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xBB";
-constexpr char kBoxBottom[] = "\xC8\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xBC";
+// The choice box: 13 columns, a line per offered choice between its borders.
 constexpr int kBoxWidth = 13, kBoxSaveHeight = 6;
 constexpr int kItemOffset = 2, kItemLength = 9;
 
@@ -157,18 +155,19 @@ ActionChoice chooseAction(int anchorColumn, int anchorRow, ActionRefKind refKind
   ActionChoice result{};
   {
     PopupFrame frame({boxColumn, boxRow, kBoxWidth, kBoxSaveHeight}, label);
-    const char* lines[std::size(kChoices) + 2];
-    lines[0] = kBoxTop;
-    for (int i = 0; i < count; ++i) lines[1 + i] = offered[i]->line;
-    lines[1 + count] = kBoxBottom;
-    frame.draw(std::span(lines, static_cast<std::size_t>(count) + 2), ui.palette.attrCommandBox);
+    std::string_view items[std::size(kChoices)];
+    for (int i = 0; i < count; ++i) items[i] = offered[i]->item;
+    frame.draw({.width = kBoxWidth,
+                .height = count + 2,
+                .items = std::span(items, static_cast<std::size_t>(count))},
+               ui.palette.attrCommandBox);
     confinePointer(boxColumn + 1, boxRow + 1, boxColumn + 11, boxRow + count, boxColumn + 1,
                    boxRow + 1);
 
     result = runChoiceBox(boxColumn, boxRow, offered, count, form);
 
     if (form == ActionForm::Global) {
-      confinePointer(0, 0, 79, 24, kActionSlotColumn, anchorRow);
+      releasePointer(kActionSlotColumn, anchorRow);
     } else {
       confineToOptionPanel(anchorRow);
     }

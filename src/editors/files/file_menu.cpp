@@ -15,6 +15,7 @@
 #include "editors/main_screen.h"
 #include "editors/menus/menu_list_panel.h"
 #include "platform/platform.h"
+#include "ui/frame.h"
 #include "ui/input.h"
 #include "ui/modal_loop.h"
 #include "ui/mouse.h"
@@ -30,15 +31,9 @@ constexpr int kFileNameColumn = 64, kFileNameRow = 1, kFileNameWidth = 15;
 constexpr int kNameFieldColumn = 62, kNameFieldRow = 5;
 constexpr int kMaxBaseName = 8;
 
-// The box, CP437 double lines, at column 59 from row 2.
-constexpr const char* kBoxLines[] = {
-    "\xC9\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xBB",
-    "\xBA Load  \xBA",
-    "\xBA Save  \xBA",
-    "\xBA Abort \xBA",
-    "\xBA Quit  \xBA",
-    "\xC8\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xBC",
-};
+// The box at column 59 from row 2.
+constexpr std::string_view kBoxItems[] = {" Load", " Save", " Abort", " Quit"};
+constexpr Frame kBox{.width = 9, .height = 6, .items = kBoxItems};
 
 enum Command { kLoad = 3, kSave = 4, kAbort = 5, kQuit = 6 };
 
@@ -233,8 +228,7 @@ void openFileMenu(char* leftMessage) {
   mouseHide();
   invertRun(kFileWord.column, kFileWord.row, kFileWord.length);
   SavedCells under(kFileMenuArea);
-  int row = kBoxRow;
-  for (const char* line : kBoxLines) putText(kBoxColumn, row++, line, 1, ui.palette.attrCommandBox);
+  drawFrame(kBoxColumn, kBoxRow, kBox, ui.palette.attrCommandBox);
   confineToBox();
   // After a command a row's texts are only written again once the pointer
   // comes to another row, so that the command's last message stays readable.
@@ -273,7 +267,7 @@ void openFileMenu(char* leftMessage) {
   // What the status line says as the box closes is taken before the
   // highlight goes, which blanks it.
   copyStatusMessage(leftMessage);
-  confinePointer(0, 0, 79, 24, editor.returnColumn, editor.returnRow);
+  releasePointer(editor.returnColumn, editor.returnRow);
   invertRun(kFileWord.column, kFileWord.row, kFileWord.length);
 }
 

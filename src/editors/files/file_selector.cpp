@@ -8,6 +8,8 @@
 
 #include "editors/editor_state.h"
 #include "editors/files/status_keeping.h"
+#include "platform/cp437_box.h"
+#include "ui/frame.h"
 #include "ui/input.h"
 #include "ui/modal_loop.h"
 #include "ui/mouse.h"
@@ -20,25 +22,19 @@ namespace {
 constexpr char kMenuFilePattern[] = "*.KMT";
 constexpr int kOrdinaryFiles = 0;
 
-// The window's top row and bottom line, CP437, from column 62.
-constexpr char kSelectorTop[] = "\xD6\xC4\x18\xC4\xC4\xC4 ?: \xC4\xC4\xC4\x19\xC4\xB7";
-constexpr char kSelectorBottom[] =
-    "\xD3\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xBD";
-constexpr char kSelectorSide = '\xBA';
-constexpr int kSelectorRightColumn = 77;
-constexpr int kDriveLetterColumn = 69;
-constexpr int kNameColumn = 64, kNameWidth = 12;
+// The window from column 62: double sides, the scroll arrows and the drive
+// on the top line, a file name a row.
+constexpr int kSelectorWidth = 16;
+constexpr int kSelectorRightColumn = kSelectorColumn + kSelectorWidth - 1;
 constexpr int kUpArrowColumn = 64, kDownArrowColumn = 75;
+constexpr int kDriveLetterColumn = 69;
+constexpr char kUpArrow[] = {cp437::kArrowUp, '\0'}, kDownArrow[] = {cp437::kArrowDown, '\0'};
+constexpr int kNameColumn = 64, kNameWidth = 12;
 constexpr int kDriveZoneFirst = 68, kDriveZoneLast = 71;
 constexpr int kFirstFileRow = kSelectorRow + 1;
 
-constexpr char kDriveBoxTop[] = "\xD6\xC4\xC4\xC4\xC4\xB7";
-constexpr char kDriveBoxBottom[] = "\xD3\xC4\xC4\xC4\xC4\xBD";
+constexpr int kDriveBoxWidth = 6;
 constexpr int kDriveCount = 6;  // A: to F:
-
-void drawTopRow() {
-  putText(kSelectorColumn, kSelectorRow, kSelectorTop, 1, ui.palette.attrCommandBox);
-}
 
 void noMoreFile() {
   showStatus("No More File", StatusArea::Message);
@@ -114,7 +110,6 @@ bool changeDrive(SavedCells& under) {
     selectDrive(remembered);
     return false;
   }
-  drawTopRow();
   ui.mouse.pointerColumn = kSelectorColumn + 1;
   ui.mouse.pointerRow = kSelectorRow;
   showFileList(FileListDraw::Redraw);
@@ -151,21 +146,46 @@ int zoneOf(int column, int row) {
   return 0;
 }
 
-void drawFileRow(int row, const char* name) {
-  char line[kNameWidth + 5];
-  std::snprintf(line, sizeof line, "%c %12s %c", kSelectorSide, name, kSelectorSide);
-  putText(kSelectorColumn, row, line, 1, ui.palette.attrCommandBox);
+// The window with the files from the first shown, the current drive's letter
+// on the top line.
+void drawSelector() {
+  char names[kShownFiles][kNameWidth + 2];
+  std::string_view items[kShownFiles];
+  int rows = 0;
+  for (auto index = static_cast<std::size_t>(editor.fileSelector.firstShown);
+       index < editor.fileSelector.files.size() && rows < kShownFiles; ++index, ++rows) {
+    std::snprintf(names[rows], sizeof names[rows], " %12s",
+                  editor.fileSelector.files[index].c_str());
+    items[rows] = names[rows];
+  }
+  char drive[] = {' ', static_cast<char>('A' + editor.currentDrive), ':', ' ', '\0'};
+  const FrameText marks[] = {
+      {kUpArrowColumn - kSelectorColumn, 0, kUpArrow},
+      {kDriveLetterColumn - 1 - kSelectorColumn, 0, drive},
+      {kDownArrowColumn - kSelectorColumn, 0, kDownArrow},
+  };
+  drawFrame(kSelectorColumn, kSelectorRow,
+            {.width = kSelectorWidth,
+             .height = rows + 2,
+             .lines = FrameLines::DoubleSides,
+             .items = std::span(items, static_cast<std::size_t>(rows)),
+             .texts = marks},
+            ui.palette.attrCommandBox);
 }
 
 void drawDriveBox() {
-  std::uint16_t attribute = ui.palette.attrDialog;
-  putText(kDriveBoxColumn, kDriveBoxRow, kDriveBoxTop, 1, attribute);
+  char letters[kDriveCount][4];
+  std::string_view items[kDriveCount];
   for (int drive = 0; drive < kDriveCount; ++drive) {
-    char line[8];
-    std::snprintf(line, sizeof line, "%c %c: %c", kSelectorSide, 'A' + drive, kSelectorSide);
-    putText(kDriveBoxColumn, kDriveBoxRow + 1 + drive, line, 1, attribute);
+    std::snprintf(letters[drive], sizeof letters[drive], " %c:", 'A' + drive);
+    items[drive] = letters[drive];
   }
-  putText(kDriveBoxColumn, kDriveBoxRow + 1 + kDriveCount, kDriveBoxBottom, 1, attribute);
+  drawFrame(kDriveBoxColumn, kDriveBoxRow,
+            {.width = kDriveBoxWidth,
+             .height = kDriveCount + 2,
+             .lines = FrameLines::DoubleSides,
+             .items = items},
+            ui.palette.attrDialog);
 }
 
 }  // namespace
@@ -222,21 +242,12 @@ void showFileList(FileListDraw draw) {
   int rows = std::min(static_cast<int>(editor.fileSelector.files.size()), kShownFiles);
   confineKeepingStatus(kSelectorColumn + 1, kSelectorRow, kSelectorRightColumn - 1,
                        kSelectorRow + rows, ui.mouse.pointerColumn, ui.mouse.pointerRow);
-  if (draw == FileListDraw::Redraw) {
-    char letter[2] = {static_cast<char>('A' + editor.currentDrive), '\0'};
-    putText(kDriveLetterColumn, kSelectorRow, letter, 1, ui.palette.attrCommandBox);
-    int row = kFirstFileRow;
-    for (auto index = static_cast<std::size_t>(editor.fileSelector.firstShown);
-         index < editor.fileSelector.files.size() && row < kFirstFileRow + kShownFiles; ++index)
-      drawFileRow(row++, editor.fileSelector.files[index].c_str());
-    putText(kSelectorColumn, row, kSelectorBottom, 1, ui.palette.attrCommandBox);
-  }
+  if (draw == FileListDraw::Redraw) drawSelector();
 }
 
 int selectMenuFile() {
   scanMenuFiles();
   SavedCells under({kSelectorColumn, kSelectorRow, kSelectorSaveWidth, kSelectorSaveHeight});
-  drawTopRow();
   ui.mouse.pointerColumn = kSelectorColumn + 1;
   ui.mouse.pointerRow = kSelectorRow;
   showFileList(FileListDraw::Redraw);

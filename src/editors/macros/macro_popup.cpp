@@ -2,12 +2,14 @@
 
 #include <cstring>
 #include <memory>
+#include <string_view>
 
 #include "document/document.h"
 #include "editors/actions/action_panel.h"
 #include "editors/editor_state.h"
 #include "editors/macros/key_sequence_editor.h"
 #include "editors/macros/macro_list_panel.h"
+#include "ui/frame.h"
 #include "ui/input.h"
 #include "ui/list_panel.h"
 #include "ui/screen.h"
@@ -15,20 +17,11 @@
 
 namespace {
 
-// The two forms of the box, line by line (CP437 double-line box).
-constexpr const char* kAddBox[] = {
-    "\xC9\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xBB",
-    "\xBA Add New Macro \xBA",
-    "\xC8\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xBC",
-};
-constexpr const char* kCommandBox[] = {
-    "\xC9\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xBB",
-    "\xBA Modify \xBA",
-    "\xBA Rename \xBA",
-    "\xBA Erase  \xBA",
-    "\xC8\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xBC",
-};
-// Both forms save the same cells.
+// The two forms of the box; both save the same cells.
+constexpr std::string_view kAddItems[] = {" Add New Macro"};
+constexpr Frame kAddBox{.width = 17, .height = 3, .items = kAddItems};
+constexpr std::string_view kCommandLines[] = {" Modify", " Rename", " Erase"};
+constexpr Frame kCommandBox{.width = 10, .height = 5, .items = kCommandLines};
 constexpr int kSaveWidth = 17, kSaveHeight = 6;
 
 void retitleMacro(const char* title) {
@@ -58,10 +51,8 @@ const RecordPopupDescription kMacroPopup = {
     .panel = macroListDescription,
     .addBox = kAddBox,
     .commandBox = kCommandBox,
-    .addSavedWidth = kSaveWidth,
-    .addSavedHeight = kSaveHeight,
-    .commandSavedWidth = kSaveWidth,
-    .commandSavedHeight = kSaveHeight,
+    .addSaved = {kSaveWidth, kSaveHeight},
+    .commandSaved = {kSaveWidth, kSaveHeight},
     .addMessage = "Add a New Macro",
     .commands = {{RecordCommand::Modify, "Modify Macro"},
                  {RecordCommand::Rename, "Redefine Macro's Title"},

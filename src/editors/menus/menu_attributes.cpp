@@ -16,14 +16,8 @@
 
 namespace {
 
-constexpr const char* kDialogBox[] = {
-    "\xC9\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xBB",
-    "\xBA X_Loc:      \xBA",
-    "\xBA Y_Loc:      \xBA",
-    "\xBA Video:      \xBA",
-    "\xC8\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xBC",
-};
-constexpr int kDialogWidth = 15, kDialogRows = 5;
+constexpr std::string_view kDialogItems[] = {" X_Loc:", " Y_Loc:", " Video:"};
+constexpr Frame kDialogBox{.width = 15, .height = 5, .items = kDialogItems};
 constexpr int kRightmostColumn = 65;  // the dialog's right border then stands at column 79
 constexpr int kValueOffset = 9, kValueWidth = 4;
 constexpr int kFieldOffset = 13;
@@ -79,7 +73,8 @@ void showMenuAttributes(int x, int y) {
 void editMenuAttributes(int x, int y) {
   if (x > kRightmostColumn) x = kRightmostColumn;
   // The menu pop-up keeps its Attr. item lit meanwhile.
-  PopupFrame frame({x, y, kDialogWidth, kDialogRows}, CellRun{}, PointerWhileOpen::AlreadyHidden);
+  PopupFrame frame({x, y, kDialogBox.width, kDialogBox.height}, CellRun{},
+                   PointerWhileOpen::AlreadyHidden);
   frame.draw(kDialogBox, ui.palette.attrDialog);
   showMenuAttributes(x, y);
   confinePointer(x + 1, y + 1, x + 13, y + 3, x + 1, y + 1);

@@ -2,31 +2,25 @@
 
 #include <cstring>
 #include <memory>
+#include <string_view>
 
 #include "document/document.h"
 #include "editors/actions/action_panel.h"
 #include "editors/editor_state.h"
 #include "editors/menus/menu_attributes.h"
 #include "editors/menus/menu_list_panel.h"
+#include "ui/frame.h"
 #include "ui/input.h"
 #include "ui/screen.h"
 #include "ui/status.h"
 
 namespace {
 
-// The two boxes, line by line (CP437 double-line frames).
-constexpr const char* kAddBox[] = {
-    "\xC9\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xBB",
-    "\xBA Add New Menu \xBA",
-    "\xC8\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xBC",
-};
-constexpr const char* kCommandBox[] = {
-    "\xC9\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xBB",
-    "\xBA Rename \xBA",
-    "\xBA Erase  \xBA",
-    "\xBA Attr.  \xBA",
-    "\xC8\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xBC",
-};
+// The two boxes.
+constexpr std::string_view kAddItems[] = {" Add New Menu"};
+constexpr Frame kAddBox{.width = 16, .height = 3, .items = kAddItems};
+constexpr std::string_view kCommandItems[] = {" Rename", " Erase", " Attr."};
+constexpr Frame kCommandBox{.width = 10, .height = 5, .items = kCommandItems};
 
 void retitleMenu(const char* title) {
   PopupMenu* menu = editor.currentMenu;
@@ -52,10 +46,8 @@ const RecordPopupDescription kMenuPopup = {
     .panel = menuListDescription,
     .addBox = kAddBox,
     .commandBox = kCommandBox,
-    .addSavedWidth = 16,
-    .addSavedHeight = 3,
-    .commandSavedWidth = 10,
-    .commandSavedHeight = 5,
+    .addSaved = {kAddBox.width, kAddBox.height},
+    .commandSaved = {kCommandBox.width, kCommandBox.height},
     .addMessage = "Add a New Menu",
     .commands = {{RecordCommand::Rename, "Redefine Pop_Up Menu's Title"},
                  {RecordCommand::Erase, "Erase this Pop_Up Menu"},

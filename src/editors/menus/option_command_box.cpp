@@ -5,6 +5,7 @@
 #include "document/document.h"
 #include "editors/editor_state.h"
 #include "editors/menus/option_data_box.h"
+#include "platform/cp437_box.h"
 #include "ui/fields.h"
 #include "ui/input.h"
 #include "ui/modal_loop.h"
@@ -15,21 +16,12 @@
 
 namespace {
 
-constexpr const char* kFirstOptionBox[] = {
-    "\xC9\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xBB",
-    "\xBA  Add   \xBA",
-    "\xC8\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xBC",
-};
-constexpr const char* kFullBox[] = {
-    "\xC9\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xBB",
-    "\xBA Add \x18  \xBA",
-    "\xBA Add \x19  \xBA",
-    "\xBA Modify \xBA",
-    "\xBA Rename \xBA",
-    "\xBA Erase  \xBA",
-    "\xC8\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xBC",
-};
-constexpr int kBoxWidth = 10, kFirstOptionRows = 3, kFullRows = 7;
+constexpr std::string_view kFirstOptionItems[] = {"  Add"};
+constexpr Frame kFirstOptionBox{.width = 10, .height = 3, .items = kFirstOptionItems};
+constexpr char kAddAbove[] = {' ', 'A', 'd', 'd', ' ', cp437::kArrowUp, '\0'};
+constexpr char kAddAfter[] = {' ', 'A', 'd', 'd', ' ', cp437::kArrowDown, '\0'};
+constexpr std::string_view kFullItems[] = {kAddAbove, kAddAfter, " Modify", " Rename", " Erase"};
+constexpr Frame kFullBox{.width = 10, .height = 7, .items = kFullItems};
 constexpr int kItemHighlight = 6, kModifyMark = 4;
 
 enum class Item { Add, AddAbove, AddAfter, Modify, Rename, Erase };
@@ -106,15 +98,11 @@ void editOptionCommands(int x, int y, OptionBoxForm form) {
   // The clicked line of the option list editor, where the box was to open.
   int lineWidth = editor.currentMenu->width;
   CellRun line{x - lineWidth, y - 1, lineWidth};
-  int rows = full ? kFullRows : kFirstOptionRows;
+  const Frame& box = full ? kFullBox : kFirstOptionBox;
   if (!full && y + 4 > 24) y = 20;
   if (full && y + 7 > 23) y = 16;
-  PopupFrame frame({x, y, kBoxWidth, rows}, line, PointerWhileOpen::AlreadyHidden);
-  if (full) {
-    frame.draw(kFullBox, ui.palette.attrCommandBox);
-  } else {
-    frame.draw(kFirstOptionBox, ui.palette.attrCommandBox);
-  }
+  PopupFrame frame({x, y, box.width, box.height}, line, PointerWhileOpen::AlreadyHidden);
+  frame.draw(box, ui.palette.attrCommandBox);
   confinePointer(x + 1, y + 1, x + 8, full ? y + 5 : y + 1, x + 5, y + 1);
   auto pointedItem = [form, y] { return itemOnRow(form, ui.mouse.pointerRow - y - 1); };
   runModalLoop({

@@ -123,7 +123,7 @@ void editMenuOptions(int x, int y) {
   clearHighlight();
   invertSlot(x, y);
   under.reset();
-  confinePointer(0, 0, 79, 24, editor.returnColumn, editor.returnRow);
+  releasePointer(editor.returnColumn, editor.returnRow);
   if (editor.changeFlag) refreshMenuList();
   mouseShow();
 }
