@@ -75,10 +75,11 @@ TEST(ActionSelectorPicks, LeftButtonToAPickedMenuThenResetRestoresEverything) {
   EXPECT_EQ(ed.statusMessage(), "Select Menu Entry ( L_Btn/Yes )");
   EXPECT_EQ(ed.statusDetail(), "File");
   ed.click();
-  PopupMenu* file = menuAt(1);
+  PopupMenu* file = menuAt(menuData, 1);
   EXPECT_EQ(menuData.mouseState.slots[kSlotLeft], file);
   EXPECT_EQ(menuData.mouseState.slots[kSlotLeft].kind(), ActionRef::Kind::Menu);
-  EXPECT_EQ(menuAt(editor.menuListPanel.hovered), file) << "the pick is the menu the panel lit";
+  EXPECT_EQ(menuAt(menuData, editor.menuListPanel.hovered), file)
+      << "the pick is the menu the panel lit";
   EXPECT_EQ(editor.currentMenu, current) << "the pick leaves the menu being edited";
   EXPECT_EQ(slotText(ed, kLeftRow), padded("File"));
   EXPECT_EQ(ed.textAt(67, 8, 10), "NO DEFINED") << "the box is gone";
@@ -108,7 +109,7 @@ TEST(ActionSelectorPicks, MoveSlotOffersNoMenuEvenWithMenus) {
   EXPECT_EQ(ed.pointerColumn(), 2);
   EXPECT_EQ(ed.pointerRow(), 16);
   ed.clickAt(5, 20);  // "Left"
-  EXPECT_EQ(menuData.mouseState.slots[kSlotDown], macroAt(2));
+  EXPECT_EQ(menuData.mouseState.slots[kSlotDown], macroAt(menuData, 2));
   EXPECT_EQ(slotText(ed, kDownRow), padded("Left"));
 }
 
@@ -182,7 +183,7 @@ TEST(OptionDataBoxFlow, KeysFollowActionAndOwnStateOfANewOption) {
   Scenario ed;
   EditMenu edit(ed);
   edit.addOption("Copy");
-  MenuOption* copy = menuAt(0)->options[0].get();
+  MenuOption* copy = menuAt(menuData, 0)->options[0].get();
   ASSERT_STREQ(copy->title, "Copy");
   std::string panelRow = ed.textAt(0, 6, 48);
   edit.modify(10);
@@ -209,7 +210,7 @@ TEST(OptionDataBoxFlow, KeysFollowActionAndOwnStateOfANewOption) {
   ed.clickAt(44, 17);
   EXPECT_EQ(ed.textAt(0, 6, 48), panelRow) << "the menu list panel is painted for the pick";
   ed.clickAt(5, 6);
-  EXPECT_EQ(copy->follow, menuAt(0));
+  EXPECT_EQ(copy->follow, menuAt(menuData, 0));
   EXPECT_EQ(ed.textAt(19, 16, 29), choiceLine(" Follow Action: Edit       "));
   EXPECT_EQ(ed.textAt(0, 8, 48), covered) << "the option editors are back";
   EXPECT_EQ(editor.currentMenu, opened);
@@ -291,7 +292,7 @@ TEST(OptionDataBoxFlow, WorkedExampleBuiltThroughTheEditorSavesTheKnownFiles) {
   Scenario ed;
   addMacro(ed, "Save");
   macroCommand(ed, 4, kMacroModifyRow).key(-60).key(keys::CtrlPgUp).bothButtons().rightClick();
-  ASSERT_EQ(macroAt(4)->keys.size(), 2u);
+  ASSERT_EQ(macroAt(menuData, 4)->keys.size(), 2u);
 
   EditMenu edit(ed);
   edit.addOption("Copy");

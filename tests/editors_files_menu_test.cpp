@@ -736,7 +736,7 @@ void addBigMenus(int menus, int keysPerOption) {
   for (int m = 0; m < menus; ++m) {
     char title[kTitleSize];
     std::snprintf(title, sizeof title, "Menu%d", m);
-    appendNewMenu(title);
+    appendNewMenu(menuData, title);
     PopupMenu* menu = menuData.menus.back().get();
     for (int o = 0; o < 20; ++o) {
       MenuOption* option =
@@ -834,7 +834,7 @@ TEST(LoadFlow, AFileThatCannotBeReadGivesTheDefaultDocument) {
   EXPECT_EQ(ed.alerts(), std::vector<std::string>{"Disk I/O Error - File (~.KMT) Error"});
   EXPECT_EQ(menuData.menuCount(), 0);
   EXPECT_EQ(menuData.macroCount(), 4);
-  EXPECT_STREQ(macroAt(0)->title, "Up");
+  EXPECT_STREQ(macroAt(menuData, 0)->title, "Up");
   EXPECT_STREQ(editor.fileMenu.shownFileName, "");
   EXPECT_EQ(titleBarName(ed), "C:GOOD.KMT     ") << "the title bar keeps the last name drawn";
   EXPECT_EQ(ed.textAt(59, 3, 9), std::string(9, ' '));
@@ -1214,7 +1214,7 @@ TEST(FileMenu, AfterACommandTheBoxStillShowsWhereThePointerIs) {
 TEST(SaveFlow, AnOversizedSaveAlertsOnceForTheSize) {
   Scenario ed;
   for (int m = 0; m < 4; ++m) {
-    macroAt(m)->keys.assign(1100, 'a');
+    macroAt(menuData, m)->keys.assign(1100, 'a');
   }
   ed.clickAt(57, 1).clickAt(61, 4).type("big").key(keys::Enter).click();
   EXPECT_EQ(ed.alerts(), (std::vector<std::string>{"MENU DATA TOO LARGE (>4K), CANNOT SAVE",

@@ -107,8 +107,8 @@ TEST(MacroListPanel, AddNewMacroAppendsTheTitleAndShowsIt) {
   ed.type("Fifth").key(keys::Enter);
   EXPECT_EQ(shownMacroTitles(ed),
             (std::vector<std::string>{"Up", "Down", "Left", "Right", "Fifth"}));
-  EXPECT_EQ(macroAt(4)->number, 4) << "numbered after the one before it";
-  EXPECT_EQ(macroAt(4)->keys.size(), 0u);
+  EXPECT_EQ(macroAt(menuData, 4)->number, 4) << "numbered after the one before it";
+  EXPECT_EQ(macroAt(menuData, 4)->keys.size(), 0u);
   EXPECT_EQ(slotText(ed, 4), padded("Fifth"));
   // Closed: the pointer back on the click, shown, free again.
   EXPECT_TRUE(ed.pointerShown());
@@ -301,11 +301,11 @@ TEST(MacroListPanel, ErasingAMacroClearsEveryReferenceToIt) {
   EXPECT_EQ(ed.textAt(67, 12, 10), padded("Up"));
   ed.clickAt(15, 18);
   ASSERT_EQ(ed.textAt(67, 12, 10), padded("Fifth"));
-  Macro* fifth = macroAt(4);
+  Macro* fifth = macroAt(menuData, 4);
 
   // An option of a menu follows it too.
-  appendNewMenu("Edit");
-  MenuOption* option = insertOption(menuAt(0), nullptr, true);
+  appendNewMenu(menuData, "Edit");
+  MenuOption* option = insertOption(menuAt(menuData, 0), nullptr, true);
   option->follow = fifth;
   option->mouseState.slots[kSlotLeft] = fifth;
 

@@ -72,7 +72,7 @@ TEST(MenuListPanel, AddingTheFirstMenuFillsSlotZero) {
   EXPECT_EQ(ed.pointerRow(), 6);
   ed.click().type("Edit").key(keys::Enter);
   ASSERT_EQ(menuData.menuCount(), 1);
-  PopupMenu* menu = menuAt(0);
+  PopupMenu* menu = menuAt(menuData, 0);
   EXPECT_STREQ(menu->title, "Edit");
   EXPECT_EQ(menu->xLoc, 30);
   EXPECT_EQ(menu->yLoc, 12);
@@ -133,7 +133,7 @@ TEST(MenuListPanel, LongTitlesShowTenCharactersAndTheWholeTitleWhileHovered) {
   EXPECT_EQ(ed.attrAt(2, 6), kListItem ^ kInvert);
   EXPECT_EQ(ed.attrAt(11, 6), kListItem ^ kInvert);
   EXPECT_EQ(ed.attrAt(12, 6), kPanel);
-  EXPECT_EQ(editor.currentMenu, menuAt(0));
+  EXPECT_EQ(editor.currentMenu, menuAt(menuData, 0));
 }
 
 TEST(MenuListPanel, GapColumnsAndRowsBetweenEntriesDoNothing) {
@@ -213,11 +213,11 @@ void pickerProgram() {
   mouseReset();
   mouseSetTextPointer(kInvertingPointer);
   selectPalette(ui.monochrome);
-  buildDefaults();
+  menuData = defaultDocument();
   for (const char* title : {"One", "Two", "Three", "Four"}) {
-    appendNewMenu(title);
+    appendNewMenu(menuData, title);
   }
-  editor.currentMenu = menuAt(0);  // the menu the editors work on
+  editor.currentMenu = menuAt(menuData, 0);  // the menu the editors work on
   paintStatusLine();
   paintMenuListPanel();
   mouseShow();
@@ -240,7 +240,7 @@ TEST(MenuListPanel, PickerModeSelectsWithoutOpeningAnEditor) {
   Screen hovered = snapshot();
   ed.click();
   EXPECT_TRUE(differences(hovered, snapshot()).empty()) << "no editor opened";
-  EXPECT_STREQ(menuAt(editor.menuListPanel.hovered)->title, "Four");
+  EXPECT_STREQ(menuAt(menuData, editor.menuListPanel.hovered)->title, "Four");
   EXPECT_STREQ(editor.currentMenu->title, "One") << "a pick leaves the menu being edited";
   for (auto [column, row] : {std::pair{12, 6}, {14, 7}, {25, 6}}) {
     ed.moveTo(column, row);

@@ -20,7 +20,7 @@ constexpr int kRename = 1, kErase = 2, kAttributes = 3;  // item rows below the 
 
 // Opens the editor of the menu in `slot` and its pop-up from the title line.
 EditorBox openPopup(Scenario& ed, int slot) {
-  EditorBox box(slot, menuAt(editor.menuListPanel.firstVisible + slot));
+  EditorBox box(slot, menuAt(menuData, editor.menuListPanel.firstVisible + slot));
   ed.clickAt(box.slotColumn, box.slotRow).clickAt(box.x + 2, box.titleRow());
   return box;
 }
@@ -83,11 +83,11 @@ TEST(MenuPopup, RenamesAMenuToAFreeTitleOnly) {
     EXPECT_EQ(ed.textAt(x, y + kRename, 10), "\xBA Rename \xBA");
   }
   EXPECT_EQ(ed.alerts().size(), 2u);
-  EXPECT_STREQ(menuAt(0)->title, "Edit");
+  EXPECT_STREQ(menuAt(menuData, 0)->title, "Edit");
   // A right click at the erase question, then Rename proceeds normally.
   ed.clickAt(x + 3, y + kErase).rightClick();
   ed.clickAt(x + 3, y + kRename).type("Window").key(keys::Enter);
-  EXPECT_STREQ(menuAt(0)->title, "Window");
+  EXPECT_STREQ(menuAt(menuData, 0)->title, "Window");
   EXPECT_EQ(menuData.menuCount(), 2);
   // The editor shows the new title in the wider box and in the slot.
   EXPECT_EQ(ed.textAt(box.x, box.titleRow(), 10), "\xBA Window \xBA");
@@ -101,7 +101,7 @@ TEST(MenuPopup, RenamesAMenuToAFreeTitleOnly) {
 TEST(MenuPopup, EraseAsksFirstAndTheEditorClosesAfterIt) {
   Scenario ed;
   addMenus(ed, 3);
-  PopupMenu* second = menuAt(1);
+  PopupMenu* second = menuAt(menuData, 1);
   EditorBox box = openPopup(ed, 0);
   int x = box.popupX(), y = box.top + 2;
   int bells = ed.bells();
@@ -114,7 +114,7 @@ TEST(MenuPopup, EraseAsksFirstAndTheEditorClosesAfterIt) {
   EXPECT_EQ(ed.textAt(x, y + kErase, 10), "\xBA Erase  \xBA") << "the pop-up stays open";
   ed.click().click();
   EXPECT_EQ(menuData.menuCount(), 2);
-  EXPECT_EQ(menuAt(0), second);
+  EXPECT_EQ(menuAt(menuData, 0), second);
   EXPECT_EQ(editor.currentMenu, second) << "now under the pointer";
   EXPECT_EQ(slotText(ed, 0), "Menu2     ");
   EXPECT_EQ(slotText(ed, 1), "Menu3     ");
@@ -134,8 +134,8 @@ TEST(MenuPopup, ErasingAMenuClearsEveryReferenceToIt) {
   Scenario ed;
   addMenu(ed, "Main");
   addMenu(ed, "Sub");
-  PopupMenu* main = menuAt(0);
-  PopupMenu* sub = menuAt(1);
+  PopupMenu* main = menuAt(menuData, 0);
+  PopupMenu* sub = menuAt(menuData, 1);
   giveOptions(main, {"Go", "Other"});
   giveOptions(sub, {"Back"});
   MenuOption* go = main->options[0].get();
@@ -196,7 +196,7 @@ TEST(MenuPopup, ARenameShowsInTheGlobalSlotOnceThePopupIsGone) {
     Scenario ed;
     addMenus(ed, 9);
     addMenu(ed, "ABCDEFGHIJKLMNOPQRSTUVWXY");
-    PopupMenu* wide = menuAt(9);
+    PopupMenu* wide = menuAt(menuData, 9);
     menuData.mouseState.slots[kSlotMiddle] = wide;
     showActionSlots(menuData.mouseState, ActionForm::Global);
     ASSERT_EQ(ed.textAt(kActionSlotColumn, kMiddleButtonRow, 10), "ABCDEFGHIJ");

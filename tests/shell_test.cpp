@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "document/document.h"
+#include "editors/editor_state.h"
 #include "support/known_files.h"
 #include "support/scenario.h"
 #include "ui/ui_state.h"
@@ -179,13 +180,13 @@ TEST(StartUp, BuildsTheDefaultDocument) {
   const char* titles[] = {"Up", "Down", "Left", "Right"};
   const KeyCode codes[] = {-72, -80, -75, -77};
   for (int i = 0; i < 4; ++i) {
-    Macro* macro = macroAt(i);
+    Macro* macro = macroAt(menuData, i);
     EXPECT_STREQ(macro->title, titles[i]);
     EXPECT_EQ(macro->keys, KeySequence{codes[i]});
     EXPECT_EQ(macro->number, i);
     EXPECT_EQ(menuData.mouseState.slots[kSlotUp + i], macro);
   }
-  EXPECT_EQ(macroAt(4), nullptr);
+  EXPECT_EQ(macroAt(menuData, 4), nullptr);
   EXPECT_TRUE(menuData.mouseState.slots[kSlotLeft].isEmpty());
   EXPECT_EQ(menuData.mouseState.xSensitivity, 5);
   EXPECT_EQ(menuData.mouseState.ySensitivity, 10);

@@ -62,7 +62,9 @@ struct KeyLayout {
 // ---- the file menu and the file selector
 struct FileMenuState {
   char shownFileName[15];  // "C:NAME.KMT" as the title bar shows it
-  char saveName[26];       // the typed name, then BASE.KMU, then BASE.KMT
+  char typedName[26];      // what the name field of a save holds
+  char compiledName[13];   // BASE.KMU of the save under way
+  char textName[13];       // BASE.KMT beside it
   // The two files of the save under way, moved over the old ones once both
   // are written.
   PendingFile pendingCompiled;
@@ -110,6 +112,10 @@ struct EditorState {
 };
 
 extern EditorState editor;
+
+// The one document, the one the editors work on; the document layer only
+// ever meets it as a parameter.
+extern MenuData menuData;
 
 // A click opens a pop-up that may change the document: the pointer's cell is
 // kept to go back to when it closes, and the change flag starts clear.

@@ -395,6 +395,11 @@ int dosSelectDrive(int drive) {
   return 0;
 }
 
+bool isDosNameCharacter(char c) {
+  unsigned char u = static_cast<unsigned char>(c);
+  return u > ' ' && u < 127 && !std::strchr("\"*+,./:;<=>?[\\]|", c);
+}
+
 bool isValidDosName(std::string_view name) {
   if (name.empty() || name.size() > 12) return false;
   std::size_t dot = name.find('.');
@@ -404,8 +409,7 @@ bool isValidDosName(std::string_view name) {
   if (dot != std::string_view::npos && ext.empty()) return false;
   for (std::string_view part : {base, ext}) {
     for (char c : part) {
-      unsigned char u = static_cast<unsigned char>(c);
-      if (u <= ' ' || u >= 127 || std::strchr("\"*+,./:;<=>?[\\]|", c)) return false;
+      if (!isDosNameCharacter(c)) return false;
     }
   }
   return true;

@@ -195,8 +195,12 @@ struct FindData {
 int dosFindFirst(const char* pattern, FindData& dta);  // 0 found, -1 none
 int dosFindNext(FindData& dta);                        // 0 found, -1 none
 
+// A character DOS takes in the base name or the extension of a file name: no
+// blank, control character, path separator, wildcard or dot.
+bool isDosNameCharacter(char c);
+
 // A name is a valid DOS file name: 1-8 characters, optionally '.' and 1-3 more,
-// none of them a path separator, wildcard or control character.
+// each of them a DOS name character.
 bool isValidDosName(std::string_view name);
 
 // The host path of `name` on the current drive, or "" when the name is not a

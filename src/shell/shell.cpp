@@ -94,7 +94,7 @@ bool startUp(const char* startFile) {
   mouseSetTextPointer(kInvertingPointer);
   platform::keyboardBios();
   selectPalette(ui.monochrome);
-  buildDefaults();
+  menuData = defaultDocument();
   paintTitleBar();
   paintPanels();
   shell.startDrive = editor.currentDrive = static_cast<std::uint8_t>(platform::dosGetDrive());

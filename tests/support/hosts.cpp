@@ -18,9 +18,9 @@ void startToolkit() {
 }
 
 void buildEditWithCopy() {
-  buildDefaults();
-  appendNewMenu("Edit");
-  PopupMenu* edit = menuAt(0);
+  menuData = defaultDocument();
+  appendNewMenu(menuData, "Edit");
+  PopupMenu* edit = menuAt(menuData, 0);
   MenuOption* copy = insertOption(edit, nullptr, true);
   std::strcpy(copy->title, "Copy");
   editor.currentMenu = edit;

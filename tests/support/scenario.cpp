@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "document/document.h"
+#include "editors/editor_state.h"
 #include "shell/shell.h"
 
 namespace {

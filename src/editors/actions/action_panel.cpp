@@ -110,7 +110,7 @@ bool runResetDialog() {
             nullptr);
   ringBell();
   bool confirmed = waitForAnswer();
-  if (confirmed) resetGlobalActions();
+  if (confirmed) resetGlobalActions(menuData);
   releasePointer(kPanelTitleColumn + 1, kTop);
   return confirmed;
 }
@@ -224,6 +224,6 @@ void clearReferencesToErased(const ActionRef& target) {
   bool shown = shownInGlobalSlots(target);
   // Every reference goes, not only the global ones: follow actions and
   // options' own slots must never point at a released record.
-  clearReferencesTo(target);
+  clearReferencesTo(menuData, target);
   if (shown) redrawGlobalSlotsBeneathBoxes();
 }

@@ -68,15 +68,9 @@ void confineToBox() {
   confineKeepingStatus(60, 3, 68, 6, 60, 3);
 }
 
-// Characters DOS takes in a file name (the drive, colon and dot aside).
-bool isNameCharacter(char c) {
-  unsigned char u = static_cast<unsigned char>(c);
-  return u > ' ' && u < 127 && !std::strchr("\"*+,./:;<=>?[\\]|", c);
-}
-
 bool allNameCharacters(const char* text, std::size_t length) {
   for (std::size_t i = 0; i < length; ++i) {
-    if (!isNameCharacter(text[i])) return false;
+    if (!platform::isDosNameCharacter(text[i])) return false;
   }
   return true;
 }
@@ -130,7 +124,7 @@ int selectSaveDrive(int drive) {
 // offer.
 void resetEditedDocument() {
   editor.fileMenu.shownFileName[0] = '\0';
-  resetDocument();
+  menuData = defaultDocument();
   editor.currentMenu = nullptr;
   editor.currentOption = nullptr;
   editor.currentMacro = nullptr;
@@ -147,7 +141,7 @@ void discardSave() {
 // NotReplaced also when a step before the renames failed.
 Committed writeBothFiles() {
   if (askSaveName() == -1) return Committed::NotReplaced;
-  CompiledWrite written = writeCompiledFile(editor.fileMenu.pendingCompiled.file);
+  CompiledWrite written = writeCompiledFile(menuData, editor.fileMenu.pendingCompiled.file);
   editor.fileMenu.pendingCompiled.file = nullptr;  // closed by the writer
   // The part's message and alert come once, however many pieces it refused.
   if (written == CompiledWrite::PartTooLarge) fail(kPartTooLargeMessage);
@@ -272,7 +266,7 @@ void openFileMenu(char* leftMessage) {
 }
 
 int saveDocument() {
-  switch (prepareCompiledSave()) {
+  switch (prepareCompiledSave(menuData)) {
     case SaveRefusal::None:
       break;
     case SaveRefusal::InvalidSensitivity:
@@ -290,7 +284,7 @@ int saveDocument() {
     fail(kSaveFailed);
     return -1;
   }
-  if (editor.fileMenu.shownFileName[0] == '\0') setShownFileName(editor.fileMenu.saveName);
+  if (editor.fileMenu.shownFileName[0] == '\0') setShownFileName(editor.fileMenu.textName);
   if (committed == Committed::ReplacedNotFlushed) {
     fail(kSavedNotFlushed);
     return -1;
@@ -299,31 +293,29 @@ int saveDocument() {
 }
 
 int askSaveName() {
+  FileMenuState& files = editor.fileMenu;
   showStatus("Keyin Menu Data File Name (~.KMT)", StatusArea::Message);
-  std::snprintf(editor.fileMenu.saveName, sizeof editor.fileMenu.saveName, "%s",
-                editor.fileMenu.shownFileName);
-  textField(kNameFieldColumn, kNameFieldRow, "File", editor.fileMenu.saveName, FieldStart::Kept);
-  if (editor.fileMenu.saveName[0] == '\0') return -1;
-  for (char* c = editor.fileMenu.saveName; *c; ++c)
+  std::snprintf(files.typedName, sizeof files.typedName, "%s", files.shownFileName);
+  textField(kNameFieldColumn, kNameFieldRow, "File", files.typedName, FieldStart::Kept);
+  if (files.typedName[0] == '\0') return -1;
+  for (char* c = files.typedName; *c; ++c)
     *c = static_cast<char>(std::toupper(static_cast<unsigned char>(*c)));
   // A typed drive becomes current even when the name after it is refused.
-  const char* name = editor.fileMenu.saveName;
+  const char* name = files.typedName;
   int drive = -1;
   char base[kMaxBaseName + 1];
   if (takeTypedDrive(name, drive) == -1 || selectSaveDrive(drive) == -1 ||
       takeBaseName(name, base) == -1)
     return -1;
-  std::snprintf(editor.fileMenu.saveName, sizeof editor.fileMenu.saveName, "%s.KMT", base);
-  showStatus(editor.fileMenu.saveName, StatusArea::Detail);
-  std::snprintf(editor.fileMenu.saveName, sizeof editor.fileMenu.saveName, "%s.KMU", base);
+  std::snprintf(files.compiledName, sizeof files.compiledName, "%s.KMU", base);
+  textFileName(files.compiledName, files.textName, sizeof files.textName);
+  showStatus(files.textName, StatusArea::Detail);
   showStatus("Are You Sure ? ( L_Btn/YES )", StatusArea::Message);
   if (!waitForAnswer()) return -1;
   // A BASE.KMU that leads to BASE.KMT, or the other way round, is refused
   // before anything is written: the second file would replace the first.
-  char textName[kTitleSize];
-  textFileName(editor.fileMenu.saveName, textName, sizeof textName);
-  if (namesOneFile(platform::hostPath(editor.fileMenu.saveName), platform::hostPath(textName)) ||
-      openPendingFile(editor.fileMenu.saveName, editor.fileMenu.pendingCompiled) == -1) {
+  if (namesOneFile(platform::hostPath(files.compiledName), platform::hostPath(files.textName)) ||
+      openPendingFile(files.compiledName, files.pendingCompiled) == -1) {
     fail("File Open Error (~.KMU)");
     return -1;
   }
@@ -332,15 +324,14 @@ int askSaveName() {
 }
 
 int saveTextFile() {
-  char name[kTitleSize];
-  textFileName(editor.fileMenu.saveName, name, sizeof name);
-  std::snprintf(editor.fileMenu.saveName, sizeof editor.fileMenu.saveName, "%s", name);
-  PendingFile& pending = editor.fileMenu.pendingText;
-  if (openPendingFile(editor.fileMenu.saveName, pending) != 0) {
+  FileMenuState& files = editor.fileMenu;
+  textFileName(files.compiledName, files.textName, sizeof files.textName);
+  PendingFile& pending = files.pendingText;
+  if (openPendingFile(files.textName, pending) != 0) {
     fail(kTextOpenError);
     return -1;
   }
-  int written = writeTextFile(pending.file);
+  int written = writeTextFile(menuData, pending.file);
   pending.file = nullptr;  // closed by the writer
   return written;
 }
@@ -355,12 +346,13 @@ int loadTextFile(const char* name) {
     return -1;
   }
   showStatus("Disk I/O", StatusArea::Message);
-  int read = readTextFile(file);
+  TextFileResult read = readTextFile(file);
   std::fclose(file);
-  if (read != 0) {
+  if (!read.ok()) {
     fail(kTextFileError);
     return -1;
   }
+  menuData = std::move(read.value().document);
   return 0;
 }
 

@@ -40,7 +40,7 @@ bool eraseMacro() {
   ringBell();
   if (!waitForAnswer()) return false;
   Macro* macro = editor.currentMacro;
-  std::unique_ptr<Macro> erased = unlinkMacro(macro);
+  std::unique_ptr<Macro> erased = unlinkMacro(menuData, macro);
   clearReferencesToErased(macro);
   erased.reset();
   editor.currentMacro = nullptr;
@@ -63,7 +63,7 @@ const RecordPopupDescription kMacroPopup = {
     .renameTitleRow = 3,
     .duplicatedMessage = "Macro Title Duplicated",
     .titleTaken = [](const char* title) { return holdsTitle(menuData.macros, title); },
-    .append = appendNewMacro,
+    .append = [](const char* title) { return appendNewMacro(menuData, title); },
     .currentTitle = []() -> const char* {
       return editor.currentMacro ? editor.currentMacro->title : nullptr;
     },

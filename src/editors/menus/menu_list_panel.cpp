@@ -37,11 +37,11 @@ const ListPanelDescription kMenuList = {
     .firstVisible = &editor.menuListPanel.firstVisible,
     .hovered = &editor.menuListPanel.hovered,
     .count = []() -> int { return menuData.menuCount(); },
-    .titleAt = [](int position) -> const char* { return menuAt(position)->title; },
-    .select = [](int position) { editor.currentMenu = menuAt(position); },
+    .titleAt = [](int position) -> const char* { return menuAt(menuData, position)->title; },
+    .select = [](int position) { editor.currentMenu = menuAt(menuData, position); },
     .openAdd = openAddPopup,
     .openEntry = openOptionEditor,
-    .actionAt = [](int position) -> ActionRef { return menuAt(position); },
+    .actionAt = [](int position) -> ActionRef { return menuAt(menuData, position); },
 };
 
 }  // namespace

@@ -34,7 +34,7 @@ bool eraseMenu() {
   if (!waitForAnswer()) return false;
   PopupMenu* menu = editor.currentMenu;
   menu->title[0] = '\0';
-  std::unique_ptr<PopupMenu> erased = unlinkMenu(menu);
+  std::unique_ptr<PopupMenu> erased = unlinkMenu(menuData, menu);
   clearReferencesToErased(menu);
   erased.reset();
   editor.currentMenu = nullptr;
@@ -58,7 +58,7 @@ const RecordPopupDescription kMenuPopup = {
     .renameTitleRow = 2,
     .duplicatedMessage = "Menu Title Duplicated",
     .titleTaken = [](const char* title) { return holdsTitle(menuData.menus, title); },
-    .append = appendNewMenu,
+    .append = [](const char* title) { return appendNewMenu(menuData, title); },
     .currentTitle = []() -> const char* { return editor.currentMenu->title; },
     .retitle = retitleMenu,
     // The title line of the option list editor, left of the box.
