@@ -34,7 +34,7 @@ constexpr const char* kItemStatus[] = {
 // Leaves the typed title in `title`, empty when it was cancelled or refused.
 void askTitle(int column, int row, const char* label, TypedTitle& title) {
   textField(column, row, label, title, FieldStart::Empty);
-  isOptionTitleTaken(title);
+  dropDuplicateUnlessKept(title);
 }
 
 void renameOption(int x, int y) {
@@ -136,7 +136,7 @@ void addOption(int x, int y, OptionPlace place) {
   editor.changeFlag = true;
 }
 
-bool isOptionTitleTaken(char* title) {
+bool dropDuplicateUnlessKept(char* title) {
   if (title[0] == '\0' || !holdsTitle(editor.currentMenu->options, title)) return false;
   showStatus("Title Duplicated, Do You Want? (L_B/Yes)", StatusArea::Message);
   alert();
