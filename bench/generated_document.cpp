@@ -41,16 +41,18 @@ void setTitle(char* title, const char* kind, int number) {
 }
 
 Macro* addMacro(MenuData& document, int number, int keyCount) {
-  setTitle(document.pendingMacroTitle, "Macro", number);
-  appendNewMacro(document);
+  char title[kTitleSize];
+  setTitle(title, "Macro", number);
+  appendNewMacro(document, title);
   Macro* macro = document.macros.back().get();
   setKeys(macro->keys, keyCount, number);
   return macro;
 }
 
 PopupMenu* addMenu(MenuData& document, int number) {
-  setTitle(document.pendingMenuTitle, "Menu", number);
-  appendNewMenu(document);
+  char title[kTitleSize];
+  setTitle(title, "Menu", number);
+  appendNewMenu(document, title);
   PopupMenu* menu = document.menus.back().get();
   menu->xLoc = static_cast<std::int16_t>(number % 40);
   menu->yLoc = static_cast<std::int16_t>(number % 3);

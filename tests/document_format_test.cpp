@@ -24,16 +24,14 @@ Bytes asBytes(const std::string& text) {
 }
 
 Macro* addMacro(MenuData& doc, const char* title, const std::vector<KeyCode>& codes) {
-  std::strcpy(doc.pendingMacroTitle, title);
-  appendNewMacro(doc);
+  appendNewMacro(doc, title);
   Macro* macro = doc.macros.back().get();
   macro->keys = codes;
   return macro;
 }
 
 PopupMenu* addMenu(MenuData& doc, const char* title) {
-  std::strcpy(doc.pendingMenuTitle, title);
-  appendNewMenu(doc);
+  appendNewMenu(doc, title);
   return doc.menus.back().get();
 }
 

@@ -734,8 +734,9 @@ TEST(SaveFlow, ASavePastTheFileSizeLimitFailsAndTheEditorGoesOn) {
 
 void addBigMenus(int menus, int keysPerOption) {
   for (int m = 0; m < menus; ++m) {
-    std::snprintf(menuData.pendingMenuTitle, kTitleSize, "Menu%d", m);
-    appendNewMenu(menuData);
+    char title[kTitleSize];
+    std::snprintf(title, sizeof title, "Menu%d", m);
+    appendNewMenu(menuData, title);
     PopupMenu* menu = menuData.menus.back().get();
     for (int o = 0; o < 20; ++o) {
       MenuOption* option =

@@ -80,7 +80,6 @@ TEST(MenuListPanel, AddingTheFirstMenuFillsSlotZero) {
   EXPECT_EQ(menu->width, 4);
   EXPECT_EQ(menu->optionCount(), 0);
   EXPECT_TRUE(menu->options.empty());
-  EXPECT_STREQ(menuData.pendingMenuTitle, "");
   EXPECT_EQ(slotText(ed, 0), "Edit      ");
   EXPECT_EQ(ed.pointerColumn(), 24) << "the pointer is back on the click";
   EXPECT_EQ(ed.pointerRow(), 4);
@@ -102,8 +101,6 @@ TEST(MenuListPanel, CancelledAddLeavesTheScreenAsItWas) {
   // pop-up stays open; a right click closes it.
   ed.clickAt(20, 4).click().type("Zed").rightClick();
   EXPECT_EQ(ed.textAt(20, 6, 16), "\xBA Add New Menu \xBA");
-  EXPECT_EQ(std::string(menuData.pendingMenuTitle, kTitleSize), std::string(kTitleSize, '\0'))
-      << "the pending title is blank again";
   ed.click().key(keys::Enter);
   EXPECT_EQ(ed.textAt(20, 6, 16), "\xBA Add New Menu \xBA");
   ed.rightClick();
@@ -120,7 +117,6 @@ TEST(MenuListPanel, DuplicateTitlesAreRefusedButCaseCounts) {
   ASSERT_EQ(ed.alerts().size(), 1u);
   EXPECT_EQ(ed.alerts()[0], "Menu Title Duplicated");
   EXPECT_EQ(menuData.menuCount(), 1);
-  EXPECT_STREQ(menuData.pendingMenuTitle, "");
   EXPECT_EQ(ed.textAt(20, 6, 16), "\xBA Add New Menu \xBA") << "the pop-up stays open";
   ed.click().type("EDIT").key(keys::Enter);
   EXPECT_EQ(menuData.menuCount(), 2);
@@ -219,8 +215,7 @@ void pickerProgram() {
   selectPalette(ui.monochrome);
   menuData = defaultDocument();
   for (const char* title : {"One", "Two", "Three", "Four"}) {
-    std::strcpy(menuData.pendingMenuTitle, title);
-    appendNewMenu(menuData);
+    appendNewMenu(menuData, title);
   }
   editor.currentMenu = menuAt(menuData, 0);  // the menu the editors work on
   paintStatusLine();

@@ -88,7 +88,6 @@ TEST(MenuPopup, RenamesAMenuToAFreeTitleOnly) {
   ed.clickAt(x + 3, y + kErase).rightClick();
   ed.clickAt(x + 3, y + kRename).type("Window").key(keys::Enter);
   EXPECT_STREQ(menuAt(menuData, 0)->title, "Window");
-  EXPECT_STREQ(menuData.pendingMenuTitle, "");
   EXPECT_EQ(menuData.menuCount(), 2);
   // The editor shows the new title in the wider box and in the slot.
   EXPECT_EQ(ed.textAt(box.x, box.titleRow(), 10), "\xBA Window \xBA");

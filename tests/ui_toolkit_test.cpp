@@ -13,6 +13,7 @@
 #include "ui/fields.h"
 #include "ui/frame.h"
 #include "ui/input.h"
+#include "ui/modal_loop.h"
 #include "ui/mouse.h"
 #include "ui/screen.h"
 #include "ui/status.h"
@@ -114,6 +115,50 @@ TEST(Screen, DrawingBeneathBoxesShowsAsTheyClose) {
   EXPECT_EQ(attributes[4], 0x1A ^ 0x77);
   EXPECT_EQ(attributes[5], 0x1A ^ 0x77);
   EXPECT_EQ(ed.textAt(0, 3, 2), "xB");
+}
+
+// The loop every pop-up runs: a right click closes it unless its handler says
+// otherwise and is seen by no other handler; a left click reaches its handler
+// after the hover of the same poll.
+TEST(ModalLoop, HandsEachPollOnUntilAHandlerCloses) {
+  std::vector<std::string> seen;
+  int loopsEnded = 0;
+  Scenario ed([&] {
+    prepare();
+    runModalLoop({});
+    ++loopsEnded;
+    int rightClicks = 0;
+    runModalLoop({
+        .hover =
+            [&] {
+              if (ui.mouse.leftButton == ButtonState::Click) seen.push_back("hover of the click");
+              if (ui.mouse.rightButton == ButtonState::Click)
+                seen.push_back("hover of a right click");
+              return Modal::Stay;
+            },
+        .leftClick =
+            [&] {
+              seen.push_back("left click");
+              return Modal::Stay;
+            },
+        .rightClick =
+            [&] {
+              seen.push_back("right click");
+              return ++rightClicks == 2 ? Modal::Close : Modal::Stay;
+            },
+    });
+    ++loopsEnded;
+    for (;;) pollMouse();
+  });
+  ed.clickAt(5, 5);
+  EXPECT_EQ(loopsEnded, 0) << "without a handler a left click does nothing";
+  ed.rightClick();
+  EXPECT_EQ(loopsEnded, 1) << "without a handler a right click closes";
+  ed.click().rightClick();
+  EXPECT_EQ(loopsEnded, 1) << "the right-click handler kept it open";
+  EXPECT_EQ(seen, (std::vector<std::string>{"hover of the click", "left click", "right click"}));
+  ed.rightClick();
+  EXPECT_EQ(loopsEnded, 2) << "the right-click handler closed it";
 }
 
 // Each line style with what can be set into a frame: a title between half
@@ -319,8 +364,7 @@ struct TextFieldRun {
   std::function<void()> program(FieldStart start) {
     return [this, start] {
       prepare();
-      FieldSave save;
-      textField(30, 10, "Menu", buffer, start, save);
+      textField(30, 10, "Menu", buffer, start);
       done = true;
       for (;;) pollMouse();
     };
@@ -389,8 +433,7 @@ TEST(TextField, StaysOnTheScreen) {
   char buffer[kTitleSize] = {};
   Scenario ed([&] {
     prepare();
-    FieldSave save;
-    textField(75, 23, "File", buffer, FieldStart::Empty, save);
+    textField(75, 23, "File", buffer, FieldStart::Empty);
   });
   EXPECT_EQ(ed.textAt(68, 21, 1), "\xC9");
   EXPECT_EQ(ed.textAt(79, 23, 1), "\xBC");
@@ -402,8 +445,7 @@ struct NumberFieldRun {
   std::function<void()> program(std::int16_t maximum, std::int16_t minimum) {
     return [this, maximum, minimum] {
       prepare();
-      FieldSave save;
-      numberField(30, 10, "X_LOC", result, maximum, minimum, save);
+      numberField(30, 10, "X_LOC", result, maximum, minimum);
       done = true;
       for (;;) pollMouse();
     };
@@ -483,8 +525,7 @@ TEST(NumberField, FlushesKeysTypedBeforeItOpened) {
   Scenario ed([&] {
     prepare();
     while (ui.mouse.leftButton != ButtonState::Click) pollMouse();
-    FieldSave save;
-    numberField(30, 10, "VIDEO", result, 255, 0, save);
+    numberField(30, 10, "VIDEO", result, 255, 0);
     done = true;
     for (;;) pollMouse();
   });

@@ -83,25 +83,23 @@ void measureMenuWidth(PopupMenu* menu) {
   menu->width = measuredMenuWidth(*menu);
 }
 
-int appendNewMenu(MenuData& document) {
+int appendNewMenu(MenuData& document, const char* title) {
   try {
     PopupMenu& menu = addMenu(document);
-    std::memcpy(menu.title, document.pendingMenuTitle, kTitleSize);
+    std::memcpy(menu.title, title, strnlen(title, kMaxTitle));
     menu.width = static_cast<std::int16_t>(strnlen(menu.title, kMaxTitle));
   } catch (const std::bad_alloc&) {
     return -1;
   }
-  std::memset(document.pendingMenuTitle, 0, kTitleSize);
   return 0;
 }
 
-int appendNewMacro(MenuData& document) {
+int appendNewMacro(MenuData& document, const char* title) {
   try {
-    std::memcpy(addMacro(document).title, document.pendingMacroTitle, kTitleSize);
+    std::memcpy(addMacro(document).title, title, strnlen(title, kMaxTitle));
   } catch (const std::bad_alloc&) {
     return -1;
   }
-  std::memset(document.pendingMacroTitle, 0, kTitleSize);
   return 0;
 }
 

@@ -165,10 +165,6 @@ struct MenuData {
   int menuCount() const { return static_cast<int>(menus.size()); }
   int macroCount() const { return static_cast<int>(macros.size()); }
   MouseState mouseState;
-  // The title being typed for a new or renamed menu or macro; appendNewMenu
-  // and appendNewMacro commit it.
-  char pendingMenuTitle[kTitleSize] = {};
-  char pendingMacroTitle[kTitleSize] = {};
 };
 
 inline const char* ActionRef::title() const {
@@ -185,11 +181,11 @@ inline const char* ActionRef::title() const {
 PopupMenu& addMenu(MenuData& document);
 Macro& addMacro(MenuData& document);
 
-// Commit the pending title as a new record at the end of its list and empty
-// it: a menu gets its title's length as width and no options, a macro no
+// A new record titled `title` (up to kTitleSize characters) at the end of its
+// list: a menu gets its title's length as width and no options, a macro no
 // keys.  0, or -1 when memory cannot be had: nothing changes.
-int appendNewMenu(MenuData& document);
-int appendNewMacro(MenuData& document);
+int appendNewMenu(MenuData& document, const char* title);
+int appendNewMacro(MenuData& document, const char* title);
 
 // Inserts a new option before or after `at` in `menu` (at the end when `at`
 // is null); returns it, or null when memory cannot be had (the list is

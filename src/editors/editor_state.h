@@ -30,13 +30,9 @@ struct MacroListPanel {
 };
 
 // ---- the option list editor
-constexpr int kMaxMenuBoxRows = kMaxOptions + 5;
-
 struct OptionListEditor {
   std::int16_t top;            // row of the box's top border
   std::int16_t slotHighlight;  // cells of the panel slot shown inverted: 10, or 5
-  std::int16_t savedWidth, savedHeight;
-  Cell saved[kMaxBoxLine * kMaxMenuBoxRows];  // the screen under the box
 };
 
 // ---- the layout of the "Define Macro" window: columns 3 to 76 of rows 5 to 20
@@ -73,8 +69,6 @@ struct FileMenuState {
   // are written.
   PendingFile pendingCompiled;
   PendingFile pendingText;
-  FieldSave nameFieldSave;
-  Cell saveArea[kFileMenuArea.width * kFileMenuArea.height];  // the cells under the box
   // The last load could not read its file and left the default document; its
   // message is on the status line.
   bool loadFailed;
@@ -90,7 +84,6 @@ struct FileSelectorState {
   std::vector<std::string> files;  // the menu files of the drive, sorted
   int firstShown = 0;              // the file on the first row
   std::string chosenFile;          // what the user chose to load
-  Cell selectorSaveArea[kSelectorSaveWidth * kSelectorSaveHeight];
 };
 
 struct EditorState {

@@ -11,6 +11,7 @@
 #include "editors/actions/action_panel.h"
 #include "editors/editor_state.h"
 #include "editors/files/file_menu.h"
+#include "editors/files/status_keeping.h"
 #include "editors/macros/macro_list_panel.h"
 #include "editors/main_screen.h"
 #include "editors/menus/menu_list_panel.h"
@@ -51,16 +52,6 @@ void paintPanels() {
   paintMenuListPanel();
   paintMacroListPanel();
   paintActionPanel(menuData.mouseState, ActionForm::Global);
-}
-
-// The status message as it stands, trailing blanks removed.
-void copyStatusMessage(char* out) {
-  int length = 0;
-  for (int column = 0; column < kStatusMessageWidth; ++column)
-    out[column] = static_cast<char>(cellAt(kStatusMessageColumn + column, kStatusRow).ch);
-  for (int column = 0; column < kStatusMessageWidth; ++column)
-    if (out[column] != ' ') length = column + 1;
-  out[length] = '\0';
 }
 
 // The panels show the document a load left; after a failed load its message
@@ -123,13 +114,8 @@ void runFileBox() {
   editor.returnRow = ui.mouse.pointerRow;
   editor.documentReplaced = false;
   editor.fileMenu.loadFailed = false;
-  openFileMenu();
   char left[sizeof shell.fileBoxMessage];
-  copyStatusMessage(left);
-  releasePointer(editor.returnColumn, editor.returnRow);
-  invertRun(kFileWord.column, kFileWord.row, kFileWord.length);
-  restoreArea(kFileMenuArea.column, kFileMenuArea.row, kFileMenuArea.width, kFileMenuArea.height,
-              editor.fileMenu.saveArea);
+  openFileMenu(left);
   if (editor.documentReplaced) {
     paintLoadedDocument(left);
     if (editor.fileMenu.loadFailed) std::memcpy(shell.fileBoxMessage, left, sizeof left);

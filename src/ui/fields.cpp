@@ -41,10 +41,10 @@ void fieldEcho(int column, int row, const char* text) {
   }
 }
 
-void textField(int column, int row, const char* label, char* buffer, FieldStart start, Cell* save) {
+void textField(int column, int row, const char* label, char* buffer, FieldStart start) {
   if (row > 21) row = 21;
   if (column > 68) column = 68;
-  saveArea(column, row, kFieldWidth, kFieldHeight, save);
+  SavedCells under({column, row, kFieldWidth, kFieldHeight});
   fieldBox(column, row, label);
   int length = 0;
   if (start == FieldStart::Kept) {
@@ -76,12 +76,11 @@ void textField(int column, int row, const char* label, char* buffer, FieldStart 
   }
   if (ui.mouse.rightButton == ButtonState::Click) buffer[0] = '\0';
   clearHighlight();
-  restoreArea(column, row, kFieldWidth, kFieldHeight, save);
 }
 
 void numberField(int column, int row, const char* label, std::int16_t& result, std::int16_t maximum,
-                 std::int16_t minimum, Cell* save) {
-  saveArea(column, row, kFieldWidth, kFieldHeight, save);
+                 std::int16_t minimum) {
+  SavedCells under({column, row, kFieldWidth, kFieldHeight});
   fieldBox(column, row, label);
   flushKeyboard();
   char digits[kNumberBufferSize] = {};
@@ -127,5 +126,4 @@ void numberField(int column, int row, const char* label, std::int16_t& result, s
     }
   }
   clearHighlight();
-  restoreArea(column, row, kFieldWidth, kFieldHeight, save);
 }

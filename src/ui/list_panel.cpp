@@ -124,6 +124,11 @@ void paintListPanel(const ListPanelDescription& panel) {
              .texts = kArrows},
             ui.palette.attrPanel);
   refreshListPanel(panel);
+  if (panel.paintAlso) panel.paintAlso();
+}
+
+void scrollOnToLastEntry(const ListPanelDescription& panel) {
+  while (*panel.firstVisible + kPanelSlots < panel.count()) *panel.firstVisible += kSlotsPerColumn;
 }
 
 void refreshListPanel(const ListPanelDescription& panel) {

@@ -5,7 +5,6 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
 
 #include "ui/frame.h"
 #include "ui/screen.h"
@@ -59,5 +58,5 @@ class PopupFrame {
   HiddenPointer pointer_;
   LitLabel label_;
   ScreenArea under_;
-  std::vector<Cell> saved_;
+  SavedCells saved_;
 };

@@ -19,8 +19,7 @@ void startToolkit() {
 
 void buildEditWithCopy() {
   menuData = defaultDocument();
-  std::strcpy(menuData.pendingMenuTitle, "Edit");
-  appendNewMenu(menuData);
+  appendNewMenu(menuData, "Edit");
   PopupMenu* edit = menuAt(menuData, 0);
   MenuOption* copy = insertOption(edit, nullptr, true);
   std::strcpy(copy->title, "Copy");

@@ -139,11 +139,10 @@ bool trackSensitivityRow(MouseState& state, ActionForm form, int column) {
     if (column < field.firstColumn || column > field.lastColumn) continue;
     highlight(field.valueColumn, kSensitivityRow, kSensitivityWidth, field.message, nullptr);
     if (ui.mouse.leftButton != ButtonState::Click) return false;
-    FieldSave saved;
     std::int16_t value = -1;
     std::int16_t minimum = form == ActionForm::Global ? kMinGlobalSensitivity : 0;
     numberField(kSensitivityFieldColumn, kSensitivityFieldRow, sensitivityLabel(field.axis), value,
-                kMaxSensitivity, minimum, saved);
+                kMaxSensitivity, minimum);
     if (value == -1) return false;
     state.*field.value = value;
     return true;
@@ -198,18 +197,33 @@ void confineToOptionPanel(int row) {
                  kActionPanelFirstInnerColumn + 1, row);
 }
 
-void noteTargetChange(const ActionRef& target, TargetChange what) {
-  if (!target.isRecord()) return;
-  bool shown = false;
+namespace {
+
+bool shownInGlobalSlots(const ActionRef& target) {
   for (const ActionRef& slot : menuData.mouseState.slots)
-    if (slot == target) shown = true;
-  // Every reference goes, not only the global ones: follow actions and
-  // options' own slots must never point at a released record.
-  if (what == TargetChange::Erased) clearReferencesTo(menuData, target);
-  if (!shown) return;
-  // The pop-up of the change and the editor it came from may lie over the
-  // slots: the cells they put back on closing must show the slots as they
-  // now are.
+    if (slot == target) return true;
+  return false;
+}
+
+// The pop-up of the change and the editor it came from may lie over the
+// slots: the cells they put back on closing must show the slots as they now
+// are.
+void redrawGlobalSlotsBeneathBoxes() {
   DrawBeneathBoxes beneath;
   showActionSlots(menuData.mouseState, ActionForm::Global);
+}
+
+}  // namespace
+
+void showRetitledTarget(const ActionRef& target) {
+  if (target.isRecord() && shownInGlobalSlots(target)) redrawGlobalSlotsBeneathBoxes();
+}
+
+void clearReferencesToErased(const ActionRef& target) {
+  if (!target.isRecord()) return;
+  bool shown = shownInGlobalSlots(target);
+  // Every reference goes, not only the global ones: follow actions and
+  // options' own slots must never point at a released record.
+  clearReferencesTo(menuData, target);
+  if (shown) redrawGlobalSlotsBeneathBoxes();
 }

@@ -17,6 +17,7 @@
 #include "platform/platform.h"
 #include "ui/frame.h"
 #include "ui/input.h"
+#include "ui/modal_loop.h"
 #include "ui/mouse.h"
 #include "ui/popup_frame.h"
 #include "ui/status.h"
@@ -217,35 +218,51 @@ void drawShownFileName() {
   putText(kFileNameColumn, kFileNameRow, shown, 1, ui.palette.attrFileName);
 }
 
-void openFileMenu() {
+void openFileMenu(char* leftMessage) {
   mouseHide();
   invertRun(kFileWord.column, kFileWord.row, kFileWord.length);
-  saveArea(kFileMenuArea.column, kFileMenuArea.row, kFileMenuArea.width, kFileMenuArea.height,
-           editor.fileMenu.saveArea);
+  SavedCells under(kFileMenuArea);
   drawFrame(kBoxColumn, kBoxRow, kBox, ui.palette.attrCommandBox);
   confineToBox();
   // After a command a row's texts are only written again once the pointer
   // comes to another row, so that the command's last message stays readable.
   int shownRow = -1;
-  for (;;) {
-    pollMouse();
-    if (ui.mouse.rightButton == ButtonState::Click) {
-      mouseShow();
-      return;
-    }
+  auto pointedCommand = [] {
     int command = ui.mouse.pointerRow;
-    if (command < kLoad || command > kQuit) continue;
-    bool click = ui.mouse.leftButton == ButtonState::Click;
-    if (command != shownRow || click) {
-      highlight(kCommandColumn, command, kCommandWidth, commandText(command), nullptr);
-      shownRow = command;
-    }
-    if (!click) continue;
-    if (runCommand(command)) return;
-    // The pointer is hidden: its row is lit again, under the command's last message.
-    shownRow = ui.mouse.pointerRow;
-    highlightKeepingStatus(kCommandColumn, shownRow, kCommandWidth);
-  }
+    return command < kLoad || command > kQuit ? -1 : command;
+  };
+  runModalLoop({
+      .hover =
+          [&] {
+            int command = pointedCommand();
+            if (command < 0) return Modal::Stay;
+            if (command != shownRow || ui.mouse.leftButton == ButtonState::Click) {
+              highlight(kCommandColumn, command, kCommandWidth, commandText(command), nullptr);
+              shownRow = command;
+            }
+            return Modal::Stay;
+          },
+      .leftClick =
+          [&] {
+            int command = pointedCommand();
+            if (command < 0) return Modal::Stay;
+            if (runCommand(command)) return Modal::Close;
+            // The pointer is hidden: its row is lit again, under the command's last message.
+            shownRow = ui.mouse.pointerRow;
+            highlightKeepingStatus(kCommandColumn, shownRow, kCommandWidth);
+            return Modal::Stay;
+          },
+      .rightClick =
+          [] {
+            mouseShow();
+            return Modal::Close;
+          },
+  });
+  // What the status line says as the box closes is taken before the
+  // highlight goes, which blanks it.
+  copyStatusMessage(leftMessage);
+  releasePointer(editor.returnColumn, editor.returnRow);
+  invertRun(kFileWord.column, kFileWord.row, kFileWord.length);
 }
 
 int saveDocument() {
@@ -279,8 +296,7 @@ int askSaveName() {
   FileMenuState& files = editor.fileMenu;
   showStatus("Keyin Menu Data File Name (~.KMT)", StatusArea::Message);
   std::snprintf(files.typedName, sizeof files.typedName, "%s", files.shownFileName);
-  textField(kNameFieldColumn, kNameFieldRow, "File", files.typedName, FieldStart::Kept,
-            files.nameFieldSave);
+  textField(kNameFieldColumn, kNameFieldRow, "File", files.typedName, FieldStart::Kept);
   if (files.typedName[0] == '\0') return -1;
   for (char* c = files.typedName; *c; ++c)
     *c = static_cast<char>(std::toupper(static_cast<unsigned char>(*c)));

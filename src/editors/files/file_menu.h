@@ -8,7 +8,11 @@
 #include "ui/fields.h"
 #include "ui/screen.h"
 
-void openFileMenu();
+// Opens the file menu under the File box and runs it until it closes; then
+// the pointer goes back to the opening click's cell and the cells under the
+// menu come back.  `leftMessage` (kStatusMessageWidth + 1 characters) gets
+// the status message the menu left.
+void openFileMenu(char* leftMessage);
 
 // Numbers the document, asks for the name and writes BASE.KMU and BASE.KMT.
 // 0 when both files were written and flushed; -1 otherwise, with the old

@@ -11,6 +11,7 @@
 #include "platform/cp437_box.h"
 #include "ui/frame.h"
 #include "ui/input.h"
+#include "ui/modal_loop.h"
 #include "ui/mouse.h"
 #include "ui/popup_frame.h"
 #include "ui/status.h"
@@ -34,11 +35,6 @@ constexpr int kFirstFileRow = kSelectorRow + 1;
 
 constexpr int kDriveBoxWidth = 6;
 constexpr int kDriveCount = 6;  // A: to F:
-
-void closeSelector() {
-  restoreArea(kSelectorColumn, kSelectorRow, kSelectorSaveWidth, kSelectorSaveHeight,
-              editor.fileSelector.selectorSaveArea);
-}
 
 void noMoreFile() {
   showStatus("No More File", StatusArea::Message);
@@ -91,8 +87,9 @@ void scrollTowardsTheStart() {
   }
 }
 
-// The drive zone was clicked; false when the selector has to close.
-bool changeDrive() {
+// The drive zone was clicked; false when the selector has to close.  A new
+// drive's list is drawn afresh over the cells `under` the selector.
+bool changeDrive(SavedCells& under) {
   std::uint8_t remembered = editor.currentDrive;
   // A file row may still be lit where the drive box is to be drawn.
   clearHighlight();
@@ -105,7 +102,7 @@ bool changeDrive() {
     mouseShow();
     return true;
   }
-  closeSelector();
+  under.restore();
   if (scanMenuFiles() == -1) {
     // The scan may have left the system on the new drive: later relative names must
     // go to the drive the editor shows.
@@ -121,7 +118,7 @@ bool changeDrive() {
 }
 
 // A poll on the top row; false when the selector has to close.
-bool trackTopRow() {
+bool trackTopRow(SavedCells& under) {
   mouseShow();
   int column = ui.mouse.pointerColumn;
   bool click = ui.mouse.leftButton == ButtonState::Click;
@@ -133,7 +130,7 @@ bool trackTopRow() {
     if (click) scrollTowardsTheStart();
   } else if (column >= kDriveZoneFirst && column <= kDriveZoneLast) {
     showStatus("Change Device", StatusArea::Message);
-    if (click) return changeDrive();
+    if (click) return changeDrive(under);
   } else {
     clearHighlight();
   }
@@ -250,8 +247,7 @@ void showFileList(FileListDraw draw) {
 
 int selectMenuFile() {
   scanMenuFiles();
-  saveArea(kSelectorColumn, kSelectorRow, kSelectorSaveWidth, kSelectorSaveHeight,
-           editor.fileSelector.selectorSaveArea);
+  SavedCells under({kSelectorColumn, kSelectorRow, kSelectorSaveWidth, kSelectorSaveHeight});
   ui.mouse.pointerColumn = kSelectorColumn + 1;
   ui.mouse.pointerRow = kSelectorRow;
   showFileList(FileListDraw::Redraw);
@@ -261,25 +257,28 @@ int selectMenuFile() {
   // A zone's texts are written when the pointer enters it or clicks there, so
   // that the message of a click stays readable until the pointer moves on.
   int shownZone = zoneOf(ui.mouse.pointerColumn, ui.mouse.pointerRow);
-  for (;;) {
-    pollMouse();
-    if (ui.mouse.rightButton == ButtonState::Click) {
-      clearHighlight();
-      closeSelector();
-      return -1;
-    }
-    int zone = zoneOf(ui.mouse.pointerColumn, ui.mouse.pointerRow);
-    if (zone == shownZone && ui.mouse.leftButton != ButtonState::Click) continue;
-    shownZone = zone;
-    if (ui.mouse.pointerRow > kSelectorRow) {
-      if (trackFileRow()) {
-        closeSelector();
-        return 0;
-      }
-    } else if (!trackTopRow()) {
-      return -1;
-    }
-  }
+  int result = -1;
+  runModalLoop({
+      // A zone handles its own clicks.
+      .hover =
+          [&] {
+            int zone = zoneOf(ui.mouse.pointerColumn, ui.mouse.pointerRow);
+            if (zone == shownZone && ui.mouse.leftButton != ButtonState::Click) return Modal::Stay;
+            shownZone = zone;
+            if (ui.mouse.pointerRow > kSelectorRow) {
+              if (!trackFileRow()) return Modal::Stay;
+              result = 0;
+              return Modal::Close;
+            }
+            return trackTopRow(under) ? Modal::Stay : Modal::Close;
+          },
+      .rightClick =
+          [] {
+            clearHighlight();
+            return Modal::Close;
+          },
+  });
+  return result;
 }
 
 int chooseDrive() {
@@ -292,17 +291,17 @@ int chooseDrive() {
     drawDriveBox();
     confinePointer(kDriveBoxColumn + 1, kDriveBoxRow + 1, kDriveBoxColumn + 4,
                    kDriveBoxRow + kDriveCount, kDriveBoxColumn + 1, kDriveBoxRow + 1);
-    for (;;) {
-      pollMouse();
-      if (ui.mouse.leftButton == ButtonState::Click || ui.mouse.rightButton == ButtonState::Click)
-        break;
+    runModalLoop({.hover = [] {
+      // A click takes the drive lit at the poll before it.
+      if (ui.mouse.leftButton == ButtonState::Click) return Modal::Close;
       int drive = ui.mouse.pointerRow - (kDriveBoxRow + 1);
-      if (drive < 0 || drive >= kDriveCount) continue;
+      if (drive < 0 || drive >= kDriveCount) return Modal::Stay;
       editor.currentDrive = static_cast<std::uint8_t>(drive);
       char message[12];
       std::snprintf(message, sizeof message, "Device %c:", 'A' + drive);
       highlight(kDriveBoxColumn + 2, ui.mouse.pointerRow, 2, message, nullptr);
-    }
+      return Modal::Stay;
+    }});
     cancelled = ui.mouse.rightButton == ButtonState::Click;
   }
   return cancelled ? -1 : 0;

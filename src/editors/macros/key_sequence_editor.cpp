@@ -1,7 +1,6 @@
 #include "editors/macros/key_sequence_editor.h"
 
 #include <algorithm>
-#include <vector>
 
 #include "document/key_names.h"
 #include "editors/editor_state.h"
@@ -142,12 +141,15 @@ void switchMode(Mode& mode) {
   showStatus(mode == Mode::Insert ? "INSERT" : "REPLACE", StatusArea::Detail);
 }
 
-void openWindow(Cell* saved, KeySequence& keys) {
+// What the main screen leaves behind goes before the window saves its cells.
+void prepareWindow() {
   mouseReadMotion();  // reading the motion counters clears them
   // Keys pressed on the main screen wait unread; they are not meant for this sequence.
   flushKeyboard();
   clearHighlight();
-  saveArea(kWindowColumn, kWindowRow, kWindowWidth, kWindowHeight, saved);
+}
+
+void openWindow(KeySequence& keys) {
   drawFrame(kWindowColumn, kWindowRow, kWindow, ui.palette.attrMacroWindow);
   showStatus(kHelp, StatusArea::Message);
   showStatus("Replace", StatusArea::Detail);
@@ -159,10 +161,8 @@ void openWindow(Cell* saved, KeySequence& keys) {
   if (!keys.empty()) layoutKeys(keys, LayoutStart::Full, 0, LayoutPass::Draw);
 }
 
-void closeWindow(const Cell* saved) {
-  hideCursor();
-  restoreArea(kWindowColumn, kWindowRow, kWindowWidth, kWindowHeight, saved);
-  // The releases of the closing gesture must not act as clicks underneath.
+// The releases of the closing gesture must not act as clicks underneath.
+void awaitRelease() {
   do {
     pollMouse();
   } while (ui.mouse.leftButton != ButtonState::Up || ui.mouse.rightButton != ButtonState::Up);
@@ -171,27 +171,31 @@ void closeWindow(const Cell* saved) {
 }  // namespace
 
 void editKeySequence(KeySequence& keys) {
-  std::vector<Cell> saved(kWindowWidth * kWindowHeight);
-  openWindow(saved.data(), keys);
-  Mode mode = Mode::Replace;
-  for (;;) {
-    KeyCode key = waitKeyOrClick(KeyWaitEnd::Motion);
-    bool leftDown = ui.mouse.leftButton == ButtonState::Down;
-    bool rightDown = ui.mouse.rightButton == ButtonState::Down;
-    if (leftDown && rightDown) break;
-    if (leftDown || rightDown) continue;  // a key typed meanwhile is dropped too
-    if (key != 0) {
-      // A click was acted on when its poll ended the wait; a key returned
-      // before the next poll must not see it again.
-      locateCursorKey(keys);
-      if (editor.keyLayout.cursorIndex >= 0) typeKey(keys, key, mode);
-    } else if (ui.mouse.leftButton == ButtonState::Click) {
-      switchMode(mode);
-    } else if (ui.mouse.rightButton == ButtonState::Click) {
-      deleteKey(keys);
-    } else if (ui.mouse.pointerColumn != 0 || ui.mouse.pointerRow != 0) {
-      moveTextCursor(ui.mouse.pointerColumn, ui.mouse.pointerRow);
+  prepareWindow();
+  {
+    SavedCells under({kWindowColumn, kWindowRow, kWindowWidth, kWindowHeight});
+    openWindow(keys);
+    Mode mode = Mode::Replace;
+    for (;;) {  // keys and motion drive this window, not clicks: no modal loop of the toolkit
+      KeyCode key = waitKeyOrClick(KeyWaitEnd::Motion);
+      bool leftDown = ui.mouse.leftButton == ButtonState::Down;
+      bool rightDown = ui.mouse.rightButton == ButtonState::Down;
+      if (leftDown && rightDown) break;
+      if (leftDown || rightDown) continue;  // a key typed meanwhile is dropped too
+      if (key != 0) {
+        // A click was acted on when its poll ended the wait; a key returned
+        // before the next poll must not see it again.
+        locateCursorKey(keys);
+        if (editor.keyLayout.cursorIndex >= 0) typeKey(keys, key, mode);
+      } else if (ui.mouse.leftButton == ButtonState::Click) {
+        switchMode(mode);
+      } else if (ui.mouse.rightButton == ButtonState::Click) {
+        deleteKey(keys);
+      } else if (ui.mouse.pointerColumn != 0 || ui.mouse.pointerRow != 0) {
+        moveTextCursor(ui.mouse.pointerColumn, ui.mouse.pointerRow);
+      }
     }
+    hideCursor();
   }
-  closeWindow(saved.data());
+  awaitRelease();
 }

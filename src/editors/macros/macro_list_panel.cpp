@@ -19,13 +19,15 @@ constexpr int kLastCommandPopupRow = 17;
 
 void openAddPopup() {
   rememberOpeningClick();
-  openMacroPopup(kAddPopupColumn, kAddPopupRow, MacroPopupForm::Add);
+  openMacroPopup(kAddPopupColumn, kAddPopupRow, RecordPopupForm::Add);
+  if (editor.changeFlag) refreshMacroList();
 }
 
 void openCommandPopup(int slotColumn, int row) {
   rememberOpeningClick();
   openMacroPopup(slotColumn + kCommandPopupColumnInSlot, std::min(row + 1, kLastCommandPopupRow),
-                 MacroPopupForm::Command);
+                 RecordPopupForm::Command);
+  if (editor.changeFlag) refreshMacroList();
 }
 
 void selectMacro(int position) {
@@ -49,13 +51,18 @@ const ListPanelDescription kMacroList = {
     .select = selectMacro,
     .openAdd = openAddPopup,
     .openEntry = openCommandPopup,
+    .actionAt = [](int position) -> ActionRef { return macroAt(menuData, position); },
+    .paintAlso = paintStatusLine,  // the status line below the panel
 };
 
 }  // namespace
 
+const ListPanelDescription& macroListDescription() {
+  return kMacroList;
+}
+
 void paintMacroListPanel() {
   paintListPanel(kMacroList);
-  paintStatusLine();
 }
 
 void refreshMacroList() {

@@ -15,7 +15,7 @@ constexpr int kAddPopupColumn = 20, kAddPopupRow = 5;
 
 void openAddPopup() {
   rememberOpeningClick();
-  openMenuPopup(kAddPopupColumn, kAddPopupRow, MenuPopupForm::Add);
+  openMenuPopup(kAddPopupColumn, kAddPopupRow, RecordPopupForm::Add);
   if (editor.changeFlag) refreshMenuList();
 }
 
@@ -41,9 +41,14 @@ const ListPanelDescription kMenuList = {
     .select = [](int position) { editor.currentMenu = menuAt(menuData, position); },
     .openAdd = openAddPopup,
     .openEntry = openOptionEditor,
+    .actionAt = [](int position) -> ActionRef { return menuAt(menuData, position); },
 };
 
 }  // namespace
+
+const ListPanelDescription& menuListDescription() {
+  return kMenuList;
+}
 
 void paintMenuListPanel() {
   paintListPanel(kMenuList);

@@ -8,6 +8,7 @@
 #include "platform/cp437_box.h"
 #include "ui/fields.h"
 #include "ui/input.h"
+#include "ui/modal_loop.h"
 #include "ui/popup_frame.h"
 #include "ui/screen.h"
 #include "ui/status.h"
@@ -30,17 +31,10 @@ constexpr const char* kItemStatus[] = {
     "Modify Option Data", "Redefine Option Title",         "Erase this Option Entry",
 };
 
-bool clicked(ButtonState state) {
-  return state == ButtonState::Click;
-}
-
-using TypedTitle = char[kTitleSize];
-
 // Leaves the typed title in `title`, empty when it was cancelled or refused.
 void askTitle(int column, int row, const char* label, TypedTitle& title) {
-  FieldSave saved;
-  textField(column, row, label, title, FieldStart::Empty, saved);
-  isOptionTitleTaken(title);
+  textField(column, row, label, title, FieldStart::Empty);
+  dropDuplicateUnlessKept(title);
 }
 
 void renameOption(int x, int y) {
@@ -74,8 +68,8 @@ Item itemOnRow(OptionBoxForm form, int index) {
   return static_cast<Item>(index + 1);
 }
 
-// Runs the item; true when the box is to close.
-bool runItem(Item item, int x, int y) {
+// Runs the item; the box closes after Modify and after a change.
+Modal runItem(Item item, int x, int y) {
   switch (item) {
     case Item::Add:
     case Item::AddAbove:
@@ -86,7 +80,7 @@ bool runItem(Item item, int x, int y) {
       break;
     case Item::Modify:
       modifyOption(x, y);
-      return true;
+      return Modal::Close;
     case Item::Rename:
       renameOption(x, y);
       break;
@@ -94,7 +88,7 @@ bool runItem(Item item, int x, int y) {
       eraseOption();
       break;
   }
-  return editor.changeFlag;
+  return editor.changeFlag ? Modal::Close : Modal::Stay;
 }
 
 }  // namespace
@@ -110,16 +104,19 @@ void editOptionCommands(int x, int y, OptionBoxForm form) {
   PopupFrame frame({x, y, box.width, box.height}, line, PointerWhileOpen::AlreadyHidden);
   frame.draw(box, ui.palette.attrCommandBox);
   confinePointer(x + 1, y + 1, x + 8, full ? y + 5 : y + 1, x + 5, y + 1);
-  for (;;) {
-    pollMouse();
-    if (clicked(ui.mouse.rightButton)) break;
-    Item item = itemOnRow(form, ui.mouse.pointerRow - y - 1);
-    int row = y + 1 + (full ? static_cast<int>(item) - 1 : 0);
-    const MenuOption* option = editor.currentOption;
-    highlight(x + 2, row, kItemHighlight, kItemStatus[static_cast<int>(item)],
-              option ? option->title : nullptr);
-    if (clicked(ui.mouse.leftButton) && runItem(item, x, y)) break;
-  }
+  auto pointedItem = [form, y] { return itemOnRow(form, ui.mouse.pointerRow - y - 1); };
+  runModalLoop({
+      .hover =
+          [&] {
+            Item item = pointedItem();
+            int row = y + 1 + (full ? static_cast<int>(item) - 1 : 0);
+            const MenuOption* option = editor.currentOption;
+            highlight(x + 2, row, kItemHighlight, kItemStatus[static_cast<int>(item)],
+                      option ? option->title : nullptr);
+            return Modal::Stay;
+          },
+      .leftClick = [&] { return runItem(pointedItem(), x, y); },
+  });
 }
 
 void addOption(int x, int y, OptionPlace place) {
@@ -139,7 +136,7 @@ void addOption(int x, int y, OptionPlace place) {
   editor.changeFlag = true;
 }
 
-bool isOptionTitleTaken(char* title) {
+bool dropDuplicateUnlessKept(char* title) {
   if (title[0] == '\0' || !holdsTitle(editor.currentMenu->options, title)) return false;
   showStatus("Title Duplicated, Do You Want? (L_B/Yes)", StatusArea::Message);
   alert();

@@ -9,6 +9,7 @@
 #include "editors/macros/key_sequence_editor.h"
 #include "editors/main_screen.h"
 #include "ui/input.h"
+#include "ui/modal_loop.h"
 #include "ui/mouse.h"
 #include "ui/popup_frame.h"
 #include "ui/screen.h"
@@ -95,11 +96,10 @@ void editMouseState(const DataBox& box) {
     paintActionPanel(state, ActionForm::Option);
     confineToOptionPanel(kActionPanelFirstInnerRow);
     mouseShow();
-    for (;;) {
-      pollMouse();
-      if (ui.mouse.rightButton == ButtonState::Click) break;
+    runModalLoop({.hover = [&state] {
       trackActionPanel(state, ActionForm::Option);
-    }
+      return Modal::Stay;
+    }});
     mouseHide();
   }
   confineToItems(box);
@@ -120,16 +120,26 @@ void editOptionData(int x, int y) {
   showKeyCount(box);
   confineToItems(box);
 
-  for (;;) {
-    pollMouse();
-    if (ui.mouse.rightButton == ButtonState::Click) break;
+  // The row under the pointer, or -1 off the three rows the pointer is confined to.
+  auto rowIndex = [y] {
     int index = ui.mouse.pointerRow - (y + 1);
-    if (index < 0 || index > 2) continue;  // the pointer is confined to the three rows
-    highlight(x + 2, ui.mouse.pointerRow, kRows[index].litLength, kRows[index].message,
-              box.option->title);
-    if (ui.mouse.leftButton != ButtonState::Click) continue;
-    if (index == kKeysRow) editKeys(box);
-    if (index == kFollowRow) editFollowAction(box);
-    if (index == kMouseStateRow) editMouseState(box);
-  }
+    return index < 0 || index > 2 ? -1 : index;
+  };
+  runModalLoop({
+      .hover =
+          [&] {
+            if (int index = rowIndex(); index >= 0)
+              highlight(x + 2, ui.mouse.pointerRow, kRows[index].litLength, kRows[index].message,
+                        box.option->title);
+            return Modal::Stay;
+          },
+      .leftClick =
+          [&] {
+            int index = rowIndex();
+            if (index == kKeysRow) editKeys(box);
+            if (index == kFollowRow) editFollowAction(box);
+            if (index == kMouseStateRow) editMouseState(box);
+            return Modal::Stay;
+          },
+  });
 }
