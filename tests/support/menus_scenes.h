@@ -48,6 +48,23 @@ inline std::string frame(char left, char fill, int n, char right) {
   return std::string(1, left) + repeat(fill, n) + std::string(1, right);
 }
 
+// The text of the menu list panel's slot `slot` (0 to 11, by columns of three).
+inline std::string menuSlotText(const Scenario& ed, int slot) {
+  return ed.textAt(2 + 11 * (slot / 3), 6 + 2 * (slot % 3), 10);
+}
+
+// The titles the menu panel's slots show, from slot 0 up to the first blank one.
+inline std::vector<std::string> shownMenuTitles(const Scenario& ed) {
+  std::vector<std::string> titles;
+  for (int slot = 0; slot < 12; ++slot) {
+    std::string title = menuSlotText(ed, slot);
+    title.erase(title.find_last_not_of(' ') + 1);
+    if (title.empty()) break;
+    titles.push_back(title);
+  }
+  return titles;
+}
+
 inline void addMenu(Scenario& ed, const std::string& title) {
   ed.clickAt(20, 4).click().type(title).key(keys::Enter);
 }
