@@ -10,6 +10,7 @@
 
 #include "document/document.h"
 #include "platform/platform.h"
+#include "support/saving_scenes.h"
 #include "support/scenario.h"
 
 namespace menus_test {
@@ -65,20 +66,10 @@ inline std::vector<std::string> shownMenuTitles(const Scenario& ed) {
   return titles;
 }
 
-// Saves the document through the File menu as SAVED, confirmed, and gives
-// the text file the save wrote; the File box is closed again.
-inline std::string savedTextFile(Scenario& ed) {
-  ed.clickAt(57, 1).clickAt(61, 4);
-  for (int i = 0; i < 15; ++i) ed.key(keys::Backspace);
-  ed.type("saved").key(keys::Enter).click().rightClick();
-  std::vector<std::uint8_t> bytes = ed.fileBytes("SAVED.KMT");
-  return std::string(bytes.begin(), bytes.end());
-}
-
 // The menus' records in the text file a save writes, for a document that
 // keeps the four default macros: what follows the last of them.
 inline std::string savedMenuRecords(Scenario& ed) {
-  const std::string text = savedTextFile(ed);
+  const std::string text = saveThroughFileMenu(ed).text;
   const std::string lastMacro = "\n\r T :Right\t 1 \n\r S\xB3S";
   std::size_t at = text.find(lastMacro);
   return at == std::string::npos ? "(no default macros in: " + text + ")"
