@@ -281,7 +281,7 @@ TEST(OptionDataBoxFlow, WorkedExampleBuiltThroughTheEditorSavesTheKnownFiles) {
   Scenario ed;
   addMacro(ed, "Save");
   macroCommand(ed, 4, kMacroModifyRow).key(-60).key(keys::CtrlPgUp).bothButtons().rightClick();
-  ASSERT_EQ(macroAt(4)->keys.size(), 2u);
+  ASSERT_EQ(macroAt(menuData, 4)->keys.size(), 2u);
 
   EditMenu edit(ed);
   edit.addOption("Copy");

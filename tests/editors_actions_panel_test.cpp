@@ -6,6 +6,7 @@
 
 #include "document/document.h"
 #include "editors/actions/action_panel.h"
+#include "editors/editor_state.h"
 #include "support/menus_scenes.h"
 #include "support/saving_scenes.h"
 #include "support/scenario.h"
@@ -116,7 +117,7 @@ TEST(ActionPanel, HoverLightsTheValueAndExplainsIt) {
 
 TEST(ActionPanel, LongTitleShowsTenCellsAndTheWholeTitleAsDetail) {
   Scenario ed;
-  std::snprintf(macroAt(0)->title, kTitleSize, "%s", "Cursor Up Twice");
+  std::snprintf(macroAt(menuData, 0)->title, kTitleSize, "%s", "Cursor Up Twice");
   ed.clickAt(56, 4).clickAt(61, 6);  // the reset redraws the slots
   EXPECT_EQ(slotText(ed, kUpRow), "Cursor Up ");
   ed.moveTo(70, kUpRow);
@@ -196,9 +197,9 @@ TEST(ActionPanel, ResetDialogAsksAndCancels) {
 
 TEST(ActionPanel, ResetRestoresTheInitialActionsUnderCurrentTitles) {
   Scenario ed;
-  Macro* up = macroAt(0);
+  Macro* up = macroAt(menuData, 0);
   std::snprintf(up->title, kTitleSize, "%s", "North");
-  menuData.mouseState.slots[kSlotLeft] = macroAt(3);
+  menuData.mouseState.slots[kSlotLeft] = macroAt(menuData, 3);
   menuData.mouseState.slots[kSlotUp] = ActionRef{};
   ed.clickAt(63, kSensitivityRow).type("8").key(keys::Enter);
   ASSERT_EQ(ed.textAt(63, kSensitivityRow, 5), "    8");
@@ -289,7 +290,7 @@ TEST(ActionSelector, MoveSlotOffersMacroAndEmptyAndEmptyClearsIt) {
 
 TEST(ActionSelector, EmptyLeavesTheKindCharacter) {
   Scenario ed;
-  Macro* down = macroAt(1);
+  Macro* down = macroAt(menuData, 1);
   menuData.mouseState.slots[kSlotMiddle] = down;
   ed.clickAt(63, kSensitivityRow).type("5").key(keys::Enter);  // redraws the slots
   ASSERT_EQ(slotText(ed, kMiddleRow), "Down      ");
@@ -313,7 +314,7 @@ TEST(ActionPanel, ShowARetitledOrErasedMenuOnceThePopupsOverThemAreGone) {
     Scenario ed;
     menus_test::addMenus(ed, 9);
     menus_test::addMenu(ed, "ABCDEFGHIJKLMNOPQRSTUVWXY");
-    PopupMenu* wide = menuAt(9);
+    PopupMenu* wide = menuAt(menuData, 9);
     menuData.mouseState.slots[kSlotMiddle] = wide;
     showActionSlots(menuData.mouseState, ActionForm::Global);
     ASSERT_EQ(slotText(ed, kMiddleRow), "ABCDEFGHIJ");

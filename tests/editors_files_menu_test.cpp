@@ -770,8 +770,9 @@ TEST(SaveFlow, ASavePastTheFileSizeLimitFailsAndTheEditorGoesOn) {
 
 void addBigMenus(int menus, int keysPerOption) {
   for (int m = 0; m < menus; ++m) {
-    std::snprintf(menuData.pendingMenuTitle, kTitleSize, "Menu%d", m);
-    appendNewMenu();
+    char title[kTitleSize];
+    std::snprintf(title, sizeof title, "Menu%d", m);
+    appendNewMenu(menuData, title);
     PopupMenu* menu = menuData.menus.back().get();
     for (int o = 0; o < 20; ++o) {
       MenuOption* option =
@@ -1253,7 +1254,7 @@ TEST(FileMenu, AfterACommandTheBoxStillShowsWhereThePointerIs) {
 TEST(SaveFlow, AnOversizedSaveAlertsOnceForTheSize) {
   Scenario ed;
   for (int m = 0; m < 4; ++m) {
-    macroAt(m)->keys.assign(1100, 'a');
+    macroAt(menuData, m)->keys.assign(1100, 'a');
   }
   ed.clickAt(57, 1).clickAt(61, 4).type("big").key(keys::Enter).click();
   EXPECT_EQ(ed.alerts(), (std::vector<std::string>{"MENU DATA TOO LARGE (>4K), CANNOT SAVE",

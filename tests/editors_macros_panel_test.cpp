@@ -107,9 +107,8 @@ TEST(MacroListPanel, AddNewMacroAppendsTheTitleAndShowsIt) {
   ed.type("Fifth").key(keys::Enter);
   EXPECT_EQ(shownMacroTitles(ed),
             (std::vector<std::string>{"Up", "Down", "Left", "Right", "Fifth"}));
-  EXPECT_EQ(menuData.pendingMacroTitle[0], '\0');
-  EXPECT_EQ(macroAt(4)->number, 4) << "numbered after the one before it";
-  EXPECT_EQ(macroAt(4)->keys.size(), 0u);
+  EXPECT_EQ(macroAt(menuData, 4)->number, 4) << "numbered after the one before it";
+  EXPECT_EQ(macroAt(menuData, 4)->keys.size(), 0u);
   EXPECT_EQ(slotText(ed, 4), padded("Fifth"));
   // Closed: the pointer back on the click, shown, free again.
   EXPECT_TRUE(ed.pointerShown());
@@ -128,7 +127,6 @@ TEST(MacroListPanel, AddRefusesDuplicatesAndEmptyTitlesAndStaysOpen) {
   ASSERT_EQ(ed.alerts().size(), 1u);
   EXPECT_EQ(ed.alerts()[0], "Macro Title Duplicated");
   EXPECT_EQ(shownMacroTitles(ed).size(), 4u);
-  EXPECT_EQ(menuData.pendingMacroTitle[0], '\0');
   EXPECT_EQ(ed.textAt(24, 16, 17), "\xBA Add New Macro \xBA") << "still open";
   ed.clickAt(26, 16).key(keys::Enter);          // empty
   ed.clickAt(26, 16).type("abc").rightClick();  // cancelled
@@ -250,7 +248,6 @@ TEST(MacroListPanel, ReservedMacrosCannotBeErasedButCanBeRenamed) {
   EXPECT_EQ(shownMacroTitles(ed), (std::vector<std::string>{"Up", "Down", "West", "Right"}));
   EXPECT_EQ(slotText(ed, 2), padded("West"));
   EXPECT_EQ(ed.textAt(67, 16, 10), padded("West")) << "the action panel shows the new title";
-  EXPECT_EQ(menuData.pendingMacroTitle[0], '\0');
 }
 
 TEST(MacroListPanel, RenameRefusesEveryTakenTitleIncludingItsOwn) {
@@ -304,12 +301,11 @@ TEST(MacroListPanel, ErasingAMacroClearsEveryReferenceToIt) {
   EXPECT_EQ(ed.textAt(67, 12, 10), padded("Up"));
   ed.clickAt(15, 18);
   ASSERT_EQ(ed.textAt(67, 12, 10), padded("Fifth"));
-  Macro* fifth = macroAt(4);
+  Macro* fifth = macroAt(menuData, 4);
 
   // An option of a menu follows it too.
-  std::strcpy(menuData.pendingMenuTitle, "Edit");
-  appendNewMenu();
-  MenuOption* option = insertOption(menuAt(0), nullptr, true);
+  appendNewMenu(menuData, "Edit");
+  MenuOption* option = insertOption(menuAt(menuData, 0), nullptr, true);
   option->follow = fifth;
   option->mouseState.slots[kSlotLeft] = fifth;
 

@@ -67,7 +67,6 @@ TEST(MenuListPanel, AddingTheFirstMenuFillsSlotZero) {
   EXPECT_EQ(ed.pointerColumn(), 21);
   EXPECT_EQ(ed.pointerRow(), 6);
   ed.click().type("Edit").key(keys::Enter);
-  EXPECT_STREQ(menuData.pendingMenuTitle, "");
   EXPECT_EQ(shownMenuTitles(ed), std::vector<std::string>{"Edit"});
   EXPECT_EQ(ed.pointerColumn(), 24) << "the pointer is back on the click";
   EXPECT_EQ(ed.pointerRow(), 4);
@@ -96,8 +95,6 @@ TEST(MenuListPanel, CancelledAddLeavesTheScreenAsItWas) {
   // pop-up stays open; a right click closes it.
   ed.clickAt(20, 4).click().type("Zed").rightClick();
   EXPECT_EQ(ed.textAt(20, 6, 16), "\xBA Add New Menu \xBA");
-  EXPECT_EQ(std::string(menuData.pendingMenuTitle, kTitleSize), std::string(kTitleSize, '\0'))
-      << "the pending title is blank again";
   ed.click().key(keys::Enter);
   EXPECT_EQ(ed.textAt(20, 6, 16), "\xBA Add New Menu \xBA");
   ed.rightClick();
@@ -114,7 +111,6 @@ TEST(MenuListPanel, DuplicateTitlesAreRefusedButCaseCounts) {
   ASSERT_EQ(ed.alerts().size(), 1u);
   EXPECT_EQ(ed.alerts()[0], "Menu Title Duplicated");
   EXPECT_EQ(shownMenuTitles(ed), std::vector<std::string>{"Edit"});
-  EXPECT_STREQ(menuData.pendingMenuTitle, "");
   EXPECT_EQ(ed.textAt(20, 6, 16), "\xBA Add New Menu \xBA") << "the pop-up stays open";
   ed.click().type("EDIT").key(keys::Enter);
   EXPECT_EQ(shownMenuTitles(ed), (std::vector<std::string>{"Edit", "EDIT"}));
@@ -203,17 +199,14 @@ TEST(MenuListPanel, TheThirteenthMenuScrollsIntoView) {
 // Picker mode, as the action selector uses it: the panel tracked alone.
 void pickerProgram() {
   detectDisplay();
-  ui.mouseRegs = MouseRegisters{0, 0, 0, 0};
-  mouseCall();
-  ui.mouseRegs = MouseRegisters{10, 0, 0x77FF, 0x7700};
-  mouseCall();
+  mouseReset();
+  mouseSetTextPointer(kInvertingPointer);
   selectPalette(ui.monochrome);
-  buildDefaults();
+  menuData = defaultDocument();
   for (const char* title : {"One", "Two", "Three", "Four"}) {
-    std::strcpy(menuData.pendingMenuTitle, title);
-    appendNewMenu();
+    appendNewMenu(menuData, title);
   }
-  editor.currentMenu = menuAt(0);  // the menu the editors work on
+  editor.currentMenu = menuAt(menuData, 0);  // the menu the editors work on
   paintStatusLine();
   paintMenuListPanel();
   mouseShow();
@@ -236,7 +229,7 @@ TEST(MenuListPanel, PickerModeSelectsWithoutOpeningAnEditor) {
   Screen hovered = snapshot();
   ed.click();
   EXPECT_TRUE(differences(hovered, snapshot()).empty()) << "no editor opened";
-  EXPECT_STREQ(menuAt(editor.menuListPanel.hovered)->title, "Four");
+  EXPECT_STREQ(menuAt(menuData, editor.menuListPanel.hovered)->title, "Four");
   EXPECT_STREQ(editor.currentMenu->title, "One") << "a pick leaves the menu being edited";
   for (auto [column, row] : {std::pair{12, 6}, {14, 7}, {25, 6}}) {
     ed.moveTo(column, row);

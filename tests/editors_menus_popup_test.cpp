@@ -20,7 +20,7 @@ constexpr int kRename = 1, kErase = 2, kAttributes = 3;  // item rows below the 
 
 // Opens the editor of the menu in `slot` and its pop-up from the title line.
 EditorBox openPopup(Scenario& ed, int slot) {
-  EditorBox box(slot, menuAt(editor.menuListPanel.firstVisible + slot));
+  EditorBox box(slot, menuAt(menuData, editor.menuListPanel.firstVisible + slot));
   ed.clickAt(box.slotColumn, box.slotRow).clickAt(box.x + 2, box.titleRow());
   return box;
 }
@@ -83,7 +83,6 @@ TEST(MenuPopup, RenamesAMenuToAFreeTitleOnly) {
   // A right click at the erase question, then Rename proceeds normally.
   ed.clickAt(x + 3, y + kErase).rightClick();
   ed.clickAt(x + 3, y + kRename).type("Window").key(keys::Enter);
-  EXPECT_STREQ(menuData.pendingMenuTitle, "");
   // The editor shows the new title in the wider box and in the slot.
   EXPECT_EQ(ed.textAt(box.x, box.titleRow(), 10), "\xBA Window \xBA");
   EXPECT_EQ(menuSlotText(ed, 0), "Window    ");
@@ -126,8 +125,8 @@ TEST(MenuPopup, ErasingAMenuClearsEveryReferenceToIt) {
   Scenario ed;
   addMenu(ed, "Main");
   addMenu(ed, "Sub");
-  PopupMenu* main = menuAt(0);
-  PopupMenu* sub = menuAt(1);
+  PopupMenu* main = menuAt(menuData, 0);
+  PopupMenu* sub = menuAt(menuData, 1);
   giveOptions(main, {"Go", "Other"});
   giveOptions(sub, {"Back"});
   MenuOption* go = main->options[0].get();
@@ -185,7 +184,7 @@ TEST(MenuPopup, ARenameShowsInTheGlobalSlotOnceThePopupIsGone) {
     Scenario ed;
     addMenus(ed, 9);
     addMenu(ed, "ABCDEFGHIJKLMNOPQRSTUVWXY");
-    PopupMenu* wide = menuAt(9);
+    PopupMenu* wide = menuAt(menuData, 9);
     menuData.mouseState.slots[kSlotMiddle] = wide;
     showActionSlots(menuData.mouseState, ActionForm::Global);
     ASSERT_EQ(ed.textAt(kActionSlotColumn, kMiddleButtonRow, 10), "ABCDEFGHIJ");

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "editors/editor_state.h"
 #include "platform/cp437_unicode.h"
 #include "support/menus_scenes.h"
 #include "support/scenario.h"
@@ -225,7 +226,7 @@ TEST_F(TerminalScreen, EditorScreensArriveAsInVideoMemory) {
     options.monochrome = kind.noColour;
     Scenario ed(options);
     menus_test::addMenu(ed, "Edit");
-    menus_test::giveOptions(menuAt(0), optionTitles(20));
+    menus_test::giveOptions(menuAt(menuData, 0), optionTitles(20));
     ed.moveTo(menus_test::kRestColumn, menus_test::kRestRow);
     open(kind);
     if (HasFatalFailure()) return;
@@ -264,8 +265,8 @@ TEST_F(TerminalScreen, MenuWithTheBlinkBitBlinksInItsEditor) {
   for (const TerminalKind& kind : {kXterm, kTerminalKinds[1]}) {
     Scenario ed;
     menus_test::addMenu(ed, "Edit");
-    menus_test::giveOptions(menuAt(0), {"Copy", "Paste"});
-    menuAt(0)->video = 143;
+    menus_test::giveOptions(menuAt(menuData, 0), {"Copy", "Paste"});
+    menuAt(menuData, 0)->video = 143;
     ed.moveTo(menus_test::kRestColumn, menus_test::kRestRow);
     open(kind);
     if (HasFatalFailure()) return;
@@ -273,7 +274,7 @@ TEST_F(TerminalScreen, MenuWithTheBlinkBitBlinksInItsEditor) {
     EXPECT_TRUE(blinkingCells().empty()) << kind.name << ": something blinks on the main screen";
 
     ed.clickAt(3, 6);
-    menus_test::EditorBox box(0, menuAt(0));
+    menus_test::EditorBox box(0, menuAt(menuData, 0));
     present();
     expectShownAsInVideoMemory("the menu's editor");
     std::vector<std::pair<int, int>> blinking = blinkingCells();

@@ -574,7 +574,7 @@ void drawNotice() {
 bool drawChangedCells() {
   bool changed = false;
   const platform::MouseDriverState& mouse = platform::machine.mouse;
-  int pointerRow = platform::pointerVisible() ? mouse.y / 8 : -1;
+  int pointerRow = platform::pointerVisible() ? mouse.y / platform::kPixelsPerCell : -1;
   for (int row = 0; row < platform::kRows; ++row) {
     // A row that holds the same cells and no pointer now is shown as it is.
     const platform::Cell* cells = platform::machine.video.cells[row];

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "document/document.h"
+#include "editors/editor_state.h"
 #include "platform/platform.h"
 #include "support/scenario.h"
 

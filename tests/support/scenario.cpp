@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "document/document.h"
+#include "editors/editor_state.h"
 #include "shell/shell.h"
 
 namespace {
@@ -199,10 +200,10 @@ std::string Scenario::statusDetail() const {
   return trimmed(textAt(55, 24, 25));
 }
 int Scenario::pointerColumn() const {
-  return platform::machine.mouse.x / 8;
+  return platform::machine.mouse.x / platform::kPixelsPerCell;
 }
 int Scenario::pointerRow() const {
-  return platform::machine.mouse.y / 8;
+  return platform::machine.mouse.y / platform::kPixelsPerCell;
 }
 bool Scenario::pointerShown() const {
   return platform::pointerVisible();
