@@ -75,11 +75,6 @@ TEST(ActionSelectorPicks, LeftButtonToAPickedMenuThenResetRestoresEverything) {
   EXPECT_EQ(ed.statusMessage(), "Select Menu Entry ( L_Btn/Yes )");
   EXPECT_EQ(ed.statusDetail(), "File");
   ed.click();
-  PopupMenu* file = menuAt(menuData, 1);
-  EXPECT_EQ(menuData.mouseState.slots[kSlotLeft], file);
-  EXPECT_EQ(menuData.mouseState.slots[kSlotLeft].kind(), ActionRef::Kind::Menu);
-  EXPECT_EQ(menuAt(menuData, editor.menuListPanel.hovered), file)
-      << "the pick is the menu the panel lit";
   EXPECT_EQ(editor.currentMenu, current) << "the pick leaves the menu being edited";
   EXPECT_EQ(slotText(ed, kLeftRow), padded("File"));
   EXPECT_EQ(ed.textAt(67, 8, 10), "NO DEFINED") << "the box is gone";
@@ -94,7 +89,6 @@ TEST(ActionSelectorPicks, LeftButtonToAPickedMenuThenResetRestoresEverything) {
   EXPECT_EQ(slotText(ed, kUpRow), padded("North"));
   EXPECT_EQ(slotText(ed, kDownRow), padded("Down"));
   EXPECT_EQ(ed.textAt(63, 20, 15), "    5  Y-    10");
-  EXPECT_TRUE(menuData.mouseState.slots[kSlotLeft].isEmpty());
 }
 
 TEST(ActionSelectorPicks, MoveSlotOffersNoMenuEvenWithMenus) {
@@ -109,7 +103,6 @@ TEST(ActionSelectorPicks, MoveSlotOffersNoMenuEvenWithMenus) {
   EXPECT_EQ(ed.pointerColumn(), 2);
   EXPECT_EQ(ed.pointerRow(), 16);
   ed.clickAt(5, 20);  // "Left"
-  EXPECT_EQ(menuData.mouseState.slots[kSlotDown], macroAt(menuData, 2));
   EXPECT_EQ(slotText(ed, kDownRow), padded("Left"));
 }
 
@@ -123,7 +116,6 @@ TEST(ActionSelectorPicks, CancelledPickAfterScrollingLeavesTheSlot) {
   ed.moveTo(5, 16);
   EXPECT_EQ(ed.statusDetail(), "M7");
   ed.rightClick();
-  EXPECT_TRUE(menuData.mouseState.slots[kSlotRight].isEmpty());
   EXPECT_EQ(slotText(ed, kRightRow), "NO DEFINED");
   EXPECT_EQ(ed.textAt(67, 9, 12), std::string(12, ' ')) << "the box is gone";
   EXPECT_EQ(ed.pointerColumn(), 67);
@@ -145,15 +137,13 @@ TEST(ActionSelectorPicks, RetitledAndErasedTargetsRedrawTheGlobalSlots) {
   EXPECT_EQ(ed.statusDetail(), "Paste Twice Over");
   macroCommand(ed, 4, kMacroEraseRow).click();
   EXPECT_EQ(slotText(ed, kRightRow), "NO DEFINED");
-  EXPECT_TRUE(menuData.mouseState.slots[kSlotRight].isEmpty());
 
   // The menu pop-up, from the title line of the menu's option list editor.
   ed.clickAt(5, 6).clickAt(9, 8).clickAt(16, 10).type("Edit More").key(keys::Enter);
   EXPECT_EQ(slotText(ed, kMiddleRow), padded("Edit More"));
   ed.clickAt(9, 8).clickAt(16, 11).click();
-  EXPECT_EQ(menuData.menuCount(), 0);
+  EXPECT_EQ(menus_test::shownMenuTitles(ed), std::vector<std::string>{});
   EXPECT_EQ(slotText(ed, kMiddleRow), "NO DEFINED");
-  EXPECT_TRUE(menuData.mouseState.slots[kSlotMiddle].isEmpty());
 }
 
 // ---- the option data box, from the Modify item of the option command box
@@ -183,8 +173,7 @@ TEST(OptionDataBoxFlow, KeysFollowActionAndOwnStateOfANewOption) {
   Scenario ed;
   EditMenu edit(ed);
   edit.addOption("Copy");
-  MenuOption* copy = menuAt(menuData, 0)->options[0].get();
-  ASSERT_STREQ(copy->title, "Copy");
+  ASSERT_EQ(ed.textAt(9, 10, 4), "Copy");
   std::string panelRow = ed.textAt(0, 6, 48);
   edit.modify(10);
   EXPECT_EQ(ed.textAt(19, 15, 29), choiceLine(" Modify  Macro:  ( No:NUL) "));
@@ -192,8 +181,6 @@ TEST(OptionDataBoxFlow, KeysFollowActionAndOwnStateOfANewOption) {
   EXPECT_EQ(ed.attrAt(15, 14), 0x0C ^ kInverted) << "Modify stays marked while the box is open";
 
   ed.clickAt(21, 15).key(keys::ctrl('C')).bothButtons();
-  EXPECT_EQ(copy->keys.size(), 1u);
-  EXPECT_EQ(copy->keys[0], 3);
   EXPECT_EQ(ed.textAt(19, 15, 29), choiceLine(" Modify  Macro:  ( No:  1) "));
   EXPECT_EQ(ed.pointerColumn(), 20);
   EXPECT_EQ(ed.pointerRow(), 15);
@@ -210,7 +197,6 @@ TEST(OptionDataBoxFlow, KeysFollowActionAndOwnStateOfANewOption) {
   ed.clickAt(44, 17);
   EXPECT_EQ(ed.textAt(0, 6, 48), panelRow) << "the menu list panel is painted for the pick";
   ed.clickAt(5, 6);
-  EXPECT_EQ(copy->follow, menuAt(menuData, 0));
   EXPECT_EQ(ed.textAt(19, 16, 29), choiceLine(" Follow Action: Edit       "));
   EXPECT_EQ(ed.textAt(0, 8, 48), covered) << "the option editors are back";
   EXPECT_EQ(editor.currentMenu, opened);
@@ -229,11 +215,14 @@ TEST(OptionDataBoxFlow, KeysFollowActionAndOwnStateOfANewOption) {
 
   // EMPTY leaves the option without follow action; the kind stays.
   ed.clickAt(21, 16).clickAt(44, 19);
-  EXPECT_TRUE(copy->follow.isEmpty());
   EXPECT_EQ(ed.textAt(19, 16, 29), choiceLine(" Follow Action: NO-DEFINED "));
   ed.rightClick();
   EXPECT_EQ(ed.textAt(19, 16, 29).substr(0, 5), std::string(5, ' '));
   EXPECT_EQ(editor.currentMenu, opened);
+  // Saved: the one key, Ctrl+C, and no follow action.
+  ed.rightClick();
+  EXPECT_EQ(menus_test::savedMenuRecords(ed),
+            "\n\r T :Edit\t 7 1 30 12 \n\r T :Copy\t 1 \n\r S\x03S\n\r U\n\r U");
 }
 
 // An option's own mouse state is saved in both files as soon as any part of it
