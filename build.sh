@@ -25,9 +25,12 @@ case "$target" in
   # The tests: GoogleTest, tmux for the runs in a real terminal, groff and
   # man-db to render the manual pages, Google Benchmark for the optimised
   # build of every target, ncurses-term for the terminfo entries of the
-  # terminals whose keys and modes are tested (st, mlterm).
+  # terminals whose keys and modes are tested (st, mlterm); qemu, debootstrap
+  # and e2fsprogs for the Linux console test, which boots a small Debian of
+  # this release to its text console with gpm.
   test)
-    packages+=(libgtest-dev libgmock-dev libbenchmark-dev tmux groff-base man-db ncurses-term)
+    packages+=(libgtest-dev libgmock-dev libbenchmark-dev tmux groff-base man-db ncurses-term
+      qemu-system-x86 debootstrap e2fsprogs)
     ;;
   *) usage ;;
 esac
