@@ -194,7 +194,7 @@ TEST_F(OnTheConsole, AnEditingRunWithGpmShowsAndSavesWhatTmuxDoes) {
   runInTerminal(tmux, {kEditingRun.back()});
   runOnConsole(*guest_, kEditingRun.back());
   ASSERT_TRUE(tmux.waitFor(-1, "editor ended 0")) << tmux.screenText();
-  EXPECT_EQ(endStatus(), "0\n") << guest_->run("cat /run/mme/stderr").out;
+  EXPECT_EQ(endStatus(), "0") << guest_->run("cat /run/mme/stderr").out;
   ASSERT_TRUE(guest_->waitFor(-1, "editor ended 0")) << console::screenText(guest_->screen());
 
   std::vector<std::uint8_t> compiled = readFile(tmux.directory() / "TEST.KMU");
@@ -202,17 +202,88 @@ TEST_F(OnTheConsole, AnEditingRunWithGpmShowsAndSavesWhatTmuxDoes) {
   EXPECT_EQ(guest_->fileBytes("/run/mme/c/TEST.KMU"), compiled);
   EXPECT_EQ(guest_->fileBytes("/run/mme/c/TEST.KMT"), readFile(tmux.directory() / "TEST.KMT"));
 
-  // gpm's pointer is the cell under it with its colours swapped.
+  // gpm's pointer is the cell under it with both colours complemented.
+  constexpr std::uint8_t kPointerComplement = 0x77;
   guest_->moveTo(40, 12);
   guest_->settle();
   VgaCell before = guest_->screen()[12][30];
   guest_->moveTo(30, 12);
   guest_->settle();
   VgaCell after = guest_->screen()[12][30];
-  auto swapped = static_cast<std::uint8_t>((before.attr & 0x88) | (before.attr & 0x70) >> 4 |
-                                           (before.attr & 0x07) << 4);
   EXPECT_EQ(after.ch, before.ch);
-  EXPECT_EQ(after.attr, swapped) << "gpm draws no pointer after the editor ended";
+  EXPECT_EQ(after.attr, before.attr ^ kPointerComplement)
+      << "gpm draws no pointer after the editor ended";
+}
+
+// The keys of the Define Macro window's text, rows 5 on, as one string: the
+// window lays them out in lines inside its frame.
+std::string macroWindowKeys(const VgaScreen& screen) {
+  std::string keys;
+  for (int row = 5; row < 21; ++row) {
+    std::string line = console::rowText(screen, row).substr(3, 74);
+    line.erase(line.find_last_not_of(' ') + 1);
+    keys += line;
+  }
+  return keys;
+}
+
+// The console's own key sequences (terminfo linux) reach the editor as the PC
+// keys they stand for, shown by their names in the Define Macro window; where
+// the console's keymap sends the same bytes for two keys, the plain key.
+TEST_F(OnTheConsole, TheConsolesKeysReachTheEditorAsPcKeys) {
+  struct Case {
+    const char* key;  // as qemu's monitor names it
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"f1", "[F1]"},
+      {"f5", "[F5]"},
+      {"f6", "[F6]"},
+      {"f10", "[F10]"},
+      {"shift-f3",
+       "\x18"
+       "F3"},
+      {"shift-f5",
+       "\x18"
+       "F5"},
+      {"shift-f10",
+       "\x18"
+       "F10"},
+      {"alt-x", "~X"},
+      {"alt-1", "~1"},
+      {"ctrl-c", "^C"},
+      {"home", "[HOME]"},
+      {"end", "[END]"},
+      {"pgup", "[PGUP]"},
+      {"pgdn", "[PGDN]"},
+      {"insert", "[INS]"},
+      {"delete", "[DEL]"},
+      {"up", "[UP]"},
+      {"left", "[LFT]"},
+      {"tab", "[TAB]"},
+      {"esc", "[ESC]"},
+      // The console's limits: its keymap sends these as the plain key.
+      {"ctrl-left", "[LFT]"},
+      {"shift-tab", "[TAB]"},
+      {"ctrl-f5", "[F5]"},
+  };
+  guest_->homeMouse();
+  startEditor();
+  ASSERT_TRUE(guest_->waitFor(1, kTitle)) << console::screenText(guest_->screen());
+  guest_->click(3, 16);   // the macro Up
+  guest_->click(11, 16);  // Modify
+  ASSERT_TRUE(guest_->waitFor(24, "L_Btn/Ins, R_Btn/Del")) << console::screenText(guest_->screen());
+  guest_->settle();
+  std::string expected = macroWindowKeys(guest_->screen());
+  ASSERT_EQ(expected, "[UP]");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    guest_->sendKey(c.key);
+    expected += c.shown;
+    guest_->settle();
+    EXPECT_EQ(macroWindowKeys(guest_->screen()), expected);
+    expected = macroWindowKeys(guest_->screen());
+  }
 }
 
 // Where gpm does not run, the console behaves as a terminal without a mouse.
@@ -222,7 +293,7 @@ TEST_F(OnTheConsole, WithoutGpmTheEditorSaysItFindsNoMouse) {
   std::string status = endStatus();
   CommandResult restarted =
       guest_->run("systemctl start gpm && until [ -S /dev/gpmctl ]; do sleep 0.1; done");
-  EXPECT_EQ(status, "1\n");
+  EXPECT_EQ(status, "1");
   EXPECT_TRUE(guest_->waitFor(-1, "Cannot find Kmouse")) << console::screenText(guest_->screen());
   EXPECT_EQ(restarted.status, 0) << restarted.out;
 }
