@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <thread>
 #include <vector>
@@ -190,6 +191,11 @@ TEST_F(OnTheConsole, AnEditingRunWithGpmShowsAndSavesWhatTmuxDoes) {
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_EQ(differences(guest_->screen(), paneCells(tmux)), "")
         << console::screenText(guest_->screen());
+    // The README's picture of the console (doc/console.png): the option
+    // list editor with the option data box open.
+    if (action.shown == "Modify  Macro:") {
+      EXPECT_TRUE(guest_->screendump(fs::path(std::getenv("MME_BINARY_DIR")) / "console.png"));
+    }
   }
   runInTerminal(tmux, {kEditingRun.back()});
   runOnConsole(*guest_, kEditingRun.back());
@@ -233,22 +239,17 @@ std::string macroWindowKeys(const VgaScreen& screen) {
 TEST_F(OnTheConsole, TheConsolesKeysReachTheEditorAsPcKeys) {
   struct Case {
     const char* key;  // as qemu's monitor names it
-    const char* shown;
+    std::string shown;
   };
+  const std::string shift = "\x18";  // the up arrow that names Shift
   const Case cases[] = {
       {"f1", "[F1]"},
       {"f5", "[F5]"},
       {"f6", "[F6]"},
       {"f10", "[F10]"},
-      {"shift-f3",
-       "\x18"
-       "F3"},
-      {"shift-f5",
-       "\x18"
-       "F5"},
-      {"shift-f10",
-       "\x18"
-       "F10"},
+      {"shift-f3", shift + "F3"},
+      {"shift-f5", shift + "F5"},
+      {"shift-f10", shift + "F10"},
       {"alt-x", "~X"},
       {"alt-1", "~1"},
       {"ctrl-c", "^C"},
@@ -262,11 +263,14 @@ TEST_F(OnTheConsole, TheConsolesKeysReachTheEditorAsPcKeys) {
       {"left", "[LFT]"},
       {"tab", "[TAB]"},
       {"esc", "[ESC]"},
-      // The console's limits: its keymap sends these as the plain key.
+      // The console's limits: its keymap sends these as the plain key, and
+      // Shift+F1 as F11, which the PC keyboard had not: refused.
       {"ctrl-left", "[LFT]"},
       {"shift-tab", "[TAB]"},
       {"ctrl-f5", "[F5]"},
+      {"shift-f1", ""},
   };
+
   guest_->homeMouse();
   startEditor();
   ASSERT_TRUE(guest_->waitFor(1, kTitle)) << console::screenText(guest_->screen());
@@ -286,15 +290,22 @@ TEST_F(OnTheConsole, TheConsolesKeysReachTheEditorAsPcKeys) {
   }
 }
 
-// Where gpm does not run, the console behaves as a terminal without a mouse.
+constexpr const char* kNoGpmHint =
+    "mme: the Linux console's mouse is gpm, which does not answer: install and start it "
+    "(apt-get install gpm)";
+
+// Where gpm does not run, the console behaves as a terminal without a mouse,
+// and the remedy follows the message.
 TEST_F(OnTheConsole, WithoutGpmTheEditorSaysItFindsNoMouse) {
   ASSERT_EQ(guest_->run("systemctl stop gpm").status, 0);
   startEditor();
   std::string status = endStatus();
   CommandResult restarted =
       guest_->run("systemctl start gpm && until [ -S /dev/gpmctl ]; do sleep 0.1; done");
+  std::string hint = guest_->run("cat /run/mme/stderr").out;
   EXPECT_EQ(status, "1");
   EXPECT_TRUE(guest_->waitFor(-1, "Cannot find Kmouse")) << console::screenText(guest_->screen());
+  EXPECT_EQ(hint, kNoGpmHint);
   EXPECT_EQ(restarted.status, 0) << restarted.out;
 }
 

@@ -402,8 +402,8 @@ void Guest::settle() {
 }
 
 bool Guest::screendump(const fs::path& file) {
-  std::string answer =
-      qmp("{\"execute\":\"screendump\",\"arguments\":{\"filename\":\"" + file.string() + "\"}}");
+  std::string answer = qmp("{\"execute\":\"screendump\",\"arguments\":{\"filename\":\"" +
+                           file.string() + "\",\"format\":\"png\"}}");
   return answer.rfind("{\"return\"", 0) == 0 && fs::exists(file);
 }
 

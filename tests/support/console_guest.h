@@ -70,7 +70,7 @@ class Guest {
                std::chrono::milliseconds limit = std::chrono::seconds(20));
   // Waits until the screen has stayed the same for a moment.
   void settle();
-  // The screen as qemu shows it, as a picture (PPM).
+  // The screen as qemu shows it, as a PNG picture.
   bool screendump(const std::filesystem::path& file);
 
   // The pointer: sent once far past the top-left corner, it stands at (0, 0);
