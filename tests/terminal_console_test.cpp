@@ -115,7 +115,11 @@ class OnTheConsole : public ::testing::Test {
   static void SetUpTestSuite() {
     why_ = console::whyNoGuest();
     if (why_.empty()) why_ = whyNoRealTerminal();
-    if (!why_.empty()) return;
+    if (!why_.empty()) {
+      // CTest's sign that the test did not run.
+      std::printf("[ console  ] The console test cannot run here: %s\n", why_.c_str());
+      return;
+    }
     guest_ = new Guest(console::guestCache(), {editorBinary()});
     if (guest_->booted())
       std::printf("[ console  ] guest booted in %.1f s under %s\n",
