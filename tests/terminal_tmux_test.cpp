@@ -14,8 +14,8 @@
 #include <thread>
 #include <vector>
 
-#include "files_known_files.h"
 #include "support/editing_run.h"
+#include "support/known_files.h"
 #include "support/scenario.h"
 #include "support/shell_command.h"
 #include "support/tmux_editor.h"
