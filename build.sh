@@ -18,8 +18,9 @@ usage() {
 target=$1
 shift
 
-# Building: the compiler, CMake, make and ncursesw.
-packages=(g++ cmake make libncurses-dev)
+# Building: the compiler, CMake, make, ncursesw and libgpm (the Linux
+# console's mouse).
+packages=(g++ cmake make libncurses-dev libgpm-dev)
 case "$target" in
   run) ;;
   # The tests: GoogleTest, tmux for the runs in a real terminal, groff and
