@@ -109,6 +109,8 @@ void runOnConsole(Guest& guest, const Action& a) {
   guest.settle();
 }
 
+constexpr const char* kTitle = "Mouse  Menu  Editor  Version  1.30";
+
 // The whole guest is booted once for all the tests: that takes the most time.
 class OnTheConsole : public ::testing::Test {
  protected:
@@ -161,6 +163,30 @@ class OnTheConsole : public ::testing::Test {
     return "";
   }
 
+  // The editor in tmux and on the console, each at its main screen, the two
+  // alike.
+  void startBoth(TmuxEditor& tmux) {
+    tmux.start(editorBinary(), "(eval \"$MME\"; echo \"editor ended $?\"); read line");
+    ASSERT_TRUE(tmux.waitFor(1, kTitle)) << tmux.screenText();
+    guest_->homeMouse();
+    startEditor();
+    ASSERT_TRUE(guest_->waitFor(1, kTitle)) << console::screenText(guest_->screen());
+    tmux.settle();
+    guest_->settle();
+    ASSERT_EQ(differences(guest_->screen(), paneCells(tmux)), "")
+        << "the main screen\n"
+        << console::screenText(guest_->screen());
+  }
+
+  // One action in tmux and on the console; then both show the same cells.
+  void runBoth(TmuxEditor& tmux, const Action& action) {
+    runInTerminal(tmux, {action});
+    runOnConsole(*guest_, action);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_EQ(differences(guest_->screen(), paneCells(tmux)), "")
+        << console::screenText(guest_->screen());
+  }
+
   static std::string why_;
   static Guest* guest_;
 };
@@ -168,33 +194,19 @@ class OnTheConsole : public ::testing::Test {
 std::string OnTheConsole::why_;
 Guest* OnTheConsole::guest_ = nullptr;
 
-constexpr const char* kTitle = "Mouse  Menu  Editor  Version  1.30";
-
 // The editing run of the tmux test, step by step on the console and in tmux
 // at once: after every step both show the same cells, and both save the same
 // files.  Quit ends the editor with 0 and gives the console back to gpm,
 // which draws its own pointer again.
 TEST_F(OnTheConsole, AnEditingRunWithGpmShowsAndSavesWhatTmuxDoes) {
   TmuxEditor tmux;
-  tmux.start(editorBinary(), "(eval \"$MME\"; echo \"editor ended $?\"); read line");
-  ASSERT_TRUE(tmux.waitFor(1, kTitle)) << tmux.screenText();
-  guest_->homeMouse();
-  startEditor();
-  ASSERT_TRUE(guest_->waitFor(1, kTitle)) << console::screenText(guest_->screen());
-  tmux.settle();
-  guest_->settle();
-  ASSERT_EQ(differences(guest_->screen(), paneCells(tmux)), "")
-      << "the main screen\n"
-      << console::screenText(guest_->screen());
-
+  startBoth(tmux);
+  ASSERT_FALSE(HasFatalFailure());
   for (std::size_t step = 0; step + 1 < kEditingRun.size(); ++step) {
     SCOPED_TRACE("step " + std::to_string(step + 1));
     const Action& action = kEditingRun[step];
-    runInTerminal(tmux, {action});
-    runOnConsole(*guest_, action);
+    runBoth(tmux, action);
     ASSERT_FALSE(HasFatalFailure());
-    ASSERT_EQ(differences(guest_->screen(), paneCells(tmux)), "")
-        << console::screenText(guest_->screen());
     // The README's picture of the console (doc/console.png): the option
     // list editor with the option data box open.
     if (action.shown == "Modify  Macro:") {
@@ -223,6 +235,40 @@ TEST_F(OnTheConsole, AnEditingRunWithGpmShowsAndSavesWhatTmuxDoes) {
   EXPECT_EQ(after.ch, before.ch);
   EXPECT_EQ(after.attr, before.attr ^ kPointerComplement)
       << "gpm draws no pointer after the editor ended";
+}
+
+// A menu whose video attribute blinks, bright yellow on red (0CEh): the
+// console shows its colours, the intensity and the blink bit as tmux does.
+TEST_F(OnTheConsole, ABlinkingBrightMenuLooksAsInTmux) {
+  constexpr int kBlink = 0x80;
+  const std::vector<Action> run = {
+      click(20, 4, 6, "Add New Menu"),
+      click(22, 6, 8, "Menu"),
+      text("Edit"),
+      key(keys::Enter, "Enter", 6, " Edit "),
+      click(3, 6, 8, " Edit "),    // its box
+      click(9, 8, 12, "Attr."),    // the box's title: the menu's pop-up
+      click(16, 12, 16, "Video"),  // the attribute dialog
+      click(22, 16, 18, "VIDEO"),  // its video field
+      text("206"),                 // 0CEh
+      key(keys::Enter, "Enter", 16, "206"),
+  };
+  {
+    Scenario ed;
+    runScripted(ed, run);
+    ASSERT_FALSE(HasFatalFailure());
+    // The video value in its own attribute (inverted, lit under the pointer).
+    ASSERT_EQ(ed.attrAt(28, 16) & kBlink, kBlink);
+  }
+  TmuxEditor tmux;
+  startBoth(tmux);
+  ASSERT_FALSE(HasFatalFailure());
+  for (std::size_t step = 0; step < run.size(); ++step) {
+    SCOPED_TRACE("step " + std::to_string(step + 1));
+    runBoth(tmux, run[step]);
+    ASSERT_FALSE(HasFatalFailure());
+  }
+  EXPECT_EQ(guest_->screen()[16][28].attr & kBlink, kBlink);
 }
 
 // The keys of the Define Macro window's text, rows 5 on, as one string: the
