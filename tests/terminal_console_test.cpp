@@ -173,9 +173,22 @@ class OnTheConsole : public ::testing::Test {
     ASSERT_TRUE(guest_->waitFor(1, kTitle)) << console::screenText(guest_->screen());
     tmux.settle();
     guest_->settle();
-    ASSERT_EQ(differences(guest_->screen(), paneCells(tmux)), "")
-        << "the main screen\n"
-        << console::screenText(guest_->screen());
+    expectAlike(tmux, "the main screen");
+  }
+
+  // The console shows what tmux does, once it has caught up: a key reaches
+  // the guest through its emulated keyboard, and takes its time under load.
+  void expectAlike(TmuxEditor& tmux, const std::string& where) {
+    vt::Screen pane = paneCells(tmux);
+    std::string differ;
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    do {
+      differ = differences(guest_->screen(), pane);
+      if (differ.empty()) return;
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    } while (std::chrono::steady_clock::now() < deadline);
+    FAIL() << where << ": the cells that differ\n"
+           << differ << console::screenText(guest_->screen());
   }
 
   // One action in tmux and on the console; then both show the same cells.
@@ -183,8 +196,7 @@ class OnTheConsole : public ::testing::Test {
     runInTerminal(tmux, {action});
     runOnConsole(*guest_, action);
     ASSERT_FALSE(HasFatalFailure());
-    ASSERT_EQ(differences(guest_->screen(), paneCells(tmux)), "")
-        << console::screenText(guest_->screen());
+    expectAlike(tmux, "after the step");
   }
 
   static std::string why_;
