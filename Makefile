@@ -6,6 +6,9 @@
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 PREFIX ?= /usr/local
 
+# Why a test that did not run could not: the line it prints for that.
+SKIP_REASONS = { grep -h "cannot run" Testing/Temporary/LastTest.log | sort -u || true; }
+
 .PHONY: all build run test goldens install bench fuzz fuzz-compiled screenshots format clean
 
 all: build
@@ -21,10 +24,10 @@ run: build
 test:
 	cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DMME_SANITIZE=ON -DMME_WERROR=ON >/dev/null
 	cmake --build build-test -j $(JOBS)
-	cd build-test && ctest --output-on-failure -j $(JOBS)
+	cd build-test && ctest --output-on-failure -j $(JOBS) && $(SKIP_REASONS)
 	cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release -DMME_BENCH=ON -DMME_WERROR=ON >/dev/null
 	cmake --build build-release -j $(JOBS)
-	cd build-release && ctest --output-on-failure -j $(JOBS)
+	cd build-release && ctest --output-on-failure -j $(JOBS) && $(SKIP_REASONS)
 
 # `make goldens` records the screens, bells and files of the scripted sessions in
 # tests/golden/sessions afresh from the editor as it is; read the diff of
@@ -65,4 +68,4 @@ format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf build build-test build-release build-fuzz
+	rm -rf build build-test build-release build-fuzz build-console

@@ -18,16 +18,20 @@ usage() {
 target=$1
 shift
 
-# Building: the compiler, CMake, make and ncursesw.
-packages=(g++ cmake make libncurses-dev)
+# Building: the compiler, CMake, make, ncursesw and libgpm (the Linux
+# console's mouse).
+packages=(g++ cmake make libncurses-dev libgpm-dev)
 case "$target" in
   run) ;;
   # The tests: GoogleTest, tmux for the runs in a real terminal, groff and
   # man-db to render the manual pages, Google Benchmark for the optimised
   # build of every target, ncurses-term for the terminfo entries of the
-  # terminals whose keys and modes are tested (st, mlterm).
+  # terminals whose keys and modes are tested (st, mlterm); qemu, debootstrap
+  # and e2fsprogs for the Linux console test, which boots a small Debian of
+  # this release to its text console with gpm.
   test)
-    packages+=(libgtest-dev libgmock-dev libbenchmark-dev tmux groff-base man-db ncurses-term)
+    packages+=(libgtest-dev libgmock-dev libbenchmark-dev tmux groff-base man-db ncurses-term
+      qemu-system-x86 debootstrap e2fsprogs)
     ;;
   *) usage ;;
 esac

@@ -14,227 +14,14 @@
 #include <thread>
 #include <vector>
 
+#include "support/editing_run.h"
 #include "support/known_files.h"
 #include "support/scenario.h"
 #include "support/shell_command.h"
+#include "support/tmux_editor.h"
 #include "vt_screen.h"
 
 namespace {
-
-namespace fs = std::filesystem;
-
-// Runs a shell command and returns what it printed.
-std::string run(const std::string& command) {
-  return runShellCommand(command).out;
-}
-
-bool haveTmux() {
-  return std::system("command -v tmux >/dev/null 2>&1") == 0;
-}
-
-std::string editorBinary() {
-  const char* dir = std::getenv("MME_BINARY_DIR");
-  if (!dir) return "";
-  fs::path binary = fs::path(dir) / "mme";
-  return fs::exists(binary) ? binary.string() : "";
-}
-
-// tmux gives each window a pseudo-terminal; a system without /dev/pts has none.
-bool canOpenPseudoTerminal() {
-  int controller = posix_openpt(O_RDWR | O_NOCTTY);
-  if (controller < 0) return false;
-  bool usable = grantpt(controller) == 0 && unlockpt(controller) == 0;
-  if (usable) {
-    const char* name = ptsname(controller);
-    int terminal = name ? open(name, O_RDWR | O_NOCTTY) : -1;
-    usable = terminal >= 0;
-    if (terminal >= 0) close(terminal);
-  }
-  close(controller);
-  return usable;
-}
-
-// Why the built editor cannot be run in a real terminal here; empty when it can.
-std::string whyNoRealTerminal() {
-  if (!haveTmux()) return "tmux is not installed: the real-terminal test cannot run";
-  if (!canOpenPseudoTerminal())
-    return "no pseudo-terminal can be opened (is /dev/pts mounted?): the real-terminal test "
-           "cannot run";
-  if (editorBinary().empty())
-    return "no mme binary in MME_BINARY_DIR (run through CTest after a full build)";
-  return "";
-}
-
-std::string hex(const std::string& bytes) {
-  std::string out;
-  char part[4];
-  for (unsigned char c : bytes) {
-    std::snprintf(part, sizeof part, "%02x ", c);
-    out += part;
-  }
-  return out;
-}
-
-// SGR 1006 reports for a cell (column, row counted from 0).
-std::string sgrMove(int column, int row) {
-  return "\x1B[<35;" + std::to_string(column + 1) + ";" + std::to_string(row + 1) + "M";
-}
-std::string sgrButton(int button, int column, int row, bool press) {
-  return "\x1B[<" + std::to_string(button) + ";" + std::to_string(column + 1) + ";" +
-         std::to_string(row + 1) + (press ? "M" : "m");
-}
-
-// A private tmux server with one 80 x 25 window running the editor in a
-// scratch directory, which is its drive C:.
-class TmuxEditor {
- public:
-  TmuxEditor() : socket_("mme-test-" + std::to_string(getpid())) {
-    directory_ = fs::temp_directory_path() / socket_;
-    fs::create_directories(directory_);
-  }
-
-  ~TmuxEditor() {
-    tmux("kill-server");
-    std::error_code ignored;
-    fs::remove_all(directory_, ignored);
-    fs::remove(pidFile(), ignored);
-    fs::remove(bellFile(), ignored);
-  }
-
-  // Runs `script` in the window's shell; "$MME" starts the editor in the
-  // scratch directory and leaves its process id where `editorPid` reads it.
-  void start(const std::string& binary, const std::string& script) {
-    std::string mme = "(cd " + shellWord(directory_.string()) + " && sh -c 'echo $$ > " +
-                      pidFile().string() + " && exec \"$0\"' " + shellWord(binary) + ")";
-    std::string command = "MME=" + shellWord(mme) + "; " + script;
-    tmux("-f /dev/null new-session -d -x 80 -y 25 -s mme " + shellWord(command));
-  }
-
-  std::string editorPid() {
-    FILE* file = std::fopen(pidFile().c_str(), "r");
-    if (!file) return "";
-    char buffer[32] = {};
-    std::size_t count = std::fread(buffer, 1, sizeof buffer - 1, file);
-    std::fclose(file);
-    std::string pid(buffer, count);
-    while (!pid.empty() && (pid.back() == '\n' || pid.back() == ' ')) pid.pop_back();
-    return pid;
-  }
-
-  std::string tmux(const std::string& arguments) {
-    return run("tmux -L " + socket_ + " " + arguments);
-  }
-
-  std::vector<std::string> screen() {
-    std::vector<std::string> rows;
-    std::string text = tmux("capture-pane -p -t mme");
-    std::size_t start = 0;
-    while (start <= text.size()) {
-      std::size_t end = text.find('\n', start);
-      if (end == std::string::npos) end = text.size();
-      rows.push_back(text.substr(start, end - start));
-      start = end + 1;
-    }
-    rows.resize(25);
-    return rows;
-  }
-
-  // Waits until `text` shows on `row`, or on any row when `row` is -1.
-  bool waitFor(int row, const std::string& text,
-               std::chrono::milliseconds limit = std::chrono::seconds(10)) {
-    return waitForAny(row, {text}, limit);
-  }
-  // Waits until one of `texts` shows.
-  bool waitForAny(int row, std::initializer_list<std::string> texts,
-                  std::chrono::milliseconds limit = std::chrono::seconds(10)) {
-    auto deadline = std::chrono::steady_clock::now() + limit;
-    do {
-      std::vector<std::string> rows = screen();
-      for (int r = 0; r < 25; ++r)
-        for (const std::string& text : texts)
-          if ((row < 0 || r == row) && rows[r].find(text) != std::string::npos) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    } while (std::chrono::steady_clock::now() < deadline);
-    return false;
-  }
-
-  std::string screenText() {
-    std::string text;
-    for (const std::string& row : screen()) text += row + "\n";
-    return text;
-  }
-
-  void sendBytes(const std::string& bytes) { tmux("send-keys -t mme -H " + hex(bytes)); }
-  // A paste as the terminal gives it: marked when the editor asked for that.
-  void paste(const std::string& text) {
-    fs::path buffer = directory_.string() + ".paste";
-    FILE* file = std::fopen(buffer.c_str(), "wb");
-    if (!file) return;
-    std::fwrite(text.data(), 1, text.size(), file);
-    std::fclose(file);
-    tmux("load-buffer " + shellWord(buffer.string()));
-    tmux("paste-buffer -p -t mme");
-    fs::remove(buffer);
-  }
-  void sendKey(const std::string& name) { tmux("send-keys -t mme " + name); }
-  void sendText(const std::string& text) { tmux("send-keys -t mme -l " + shellWord(text)); }
-
-  void moveTo(int column, int row) { sendBytes(sgrMove(column, row)); }
-  void click(int column, int row, int button = 0) {
-    sendBytes(sgrMove(column, row) + sgrButton(button, column, row, true) +
-              sgrButton(button, column, row, false));
-  }
-
-  void bothButtons(int column, int row) {
-    sendBytes(sgrMove(column, row) + sgrButton(0, column, row, true) +
-              sgrButton(2, column, row, true) + sgrButton(0, column, row, false) +
-              sgrButton(2, column, row, false));
-  }
-
-  // Waits until the screen has stayed the same for a moment.
-  void settle() {
-    std::string before = screenText();
-    for (int i = 0; i < 100; ++i) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
-      std::string now = screenText();
-      if (now == before) return;
-      before = now;
-    }
-  }
-
-  std::string paneState(const std::string& format) {
-    std::string value = tmux("display -p -t mme " + shellWord(format));
-    while (!value.empty() && value.back() == '\n') value.pop_back();
-    return value;
-  }
-
-  const fs::path& directory() const { return directory_; }
-
-  // From now on every bell of the window is counted.
-  void countBells() {
-    tmux("set-hook -g alert-bell " +
-         shellWord("run-shell " + shellWord("echo >> " + shellWord(bellFile().string()))));
-  }
-  // The bells counted once `expected` have come (or a moment passed), and the
-  // screen has settled, so that late ones are counted too.
-  int bells(int expected) {
-    auto count = [this] {
-      std::string lines = run("cat " + shellWord(bellFile().string()));
-      return static_cast<int>(std::count(lines.begin(), lines.end(), '\n'));
-    };
-    for (int i = 0; i < 50 && count() < expected; ++i)
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    settle();
-    return count();
-  }
-
- private:
-  fs::path pidFile() const { return directory_.string() + ".pid"; }
-  fs::path bellFile() const { return directory_.string() + ".bells"; }
-
-  std::string socket_;
-  fs::path directory_;
-};
 
 class TerminalInTmux : public ::testing::Test {
  protected:
@@ -278,7 +65,7 @@ TEST_F(TerminalInTmux, MainScreenAnswersTheMouse) {
 void expectTerminalGivenBack(TmuxEditor& editor) {
   EXPECT_EQ(editor.paneState("#{alternate_on} #{mouse_any_flag} #{mouse_sgr_flag} #{cursor_flag}"),
             "0 0 0 1");
-  std::string modes = run("stty -a < " + shellWord(editor.paneState("#{pane_tty}")));
+  std::string modes = commandOutput("stty -a < " + shellWord(editor.paneState("#{pane_tty}")));
   EXPECT_NE(modes.find(" icanon"), std::string::npos) << modes;
   EXPECT_NE(modes.find(" echo"), std::string::npos) << modes;
   editor.paste("pasted");
@@ -363,19 +150,8 @@ bool waitForState(TmuxEditor& editor, const std::string& format, const std::stri
 
 // The state letter `ps` gives the process: S sleeping, T stopped.
 char processState(const std::string& pid) {
-  std::string state = run("ps -o stat= -p " + pid);
+  std::string state = commandOutput("ps -o stat= -p " + pid);
   return state.empty() ? '?' : state[0];
-}
-
-// The pane as cells, read back through the emulator from tmux's own account
-// of it (colours and attributes as escape sequences).
-vt::Screen paneCells(TmuxEditor& editor) {
-  std::string text = editor.tmux("capture-pane -e -p -t mme");
-  std::string lines;
-  for (char c : text) lines += c == '\n' ? std::string("\r\n") : std::string(1, c);
-  vt::Screen screen;
-  vt::feed(screen, lines);
-  return screen;
 }
 
 // The cells of two panes that look different; blanks by their background.
@@ -447,7 +223,7 @@ class OrphanedInTmux : public TerminalInTmux {
 TEST_F(OrphanedInTmux, AStopThatTheKernelDiscardsLeavesTheTerminalToTheEditor) {
   std::string pid = editor_.editorPid();
   ASSERT_FALSE(pid.empty());
-  std::string group = run("ps -o pgid= -p " + pid);
+  std::string group = commandOutput("ps -o pgid= -p " + pid);
   group.erase(0, group.find_first_not_of(' '));
   ASSERT_EQ(group, editor_.paneState("#{pane_pid}") + "\n") << "not in the window's first group";
   editor_.settle();
@@ -461,131 +237,6 @@ TEST_F(OrphanedInTmux, AStopThatTheKernelDiscardsLeavesTheTerminalToTheEditor) {
   editor_.moveTo(58, 1);
   EXPECT_TRUE(editor_.waitFor(24, kFileStatus)) << "the editor no longer answers the mouse";
   EXPECT_EQ(editor_.paneState("#{alternate_on}"), "1") << "it answered on the shell's screen";
-}
-
-// One user action of an editing run, with what the screen shows after it.
-struct Action {
-  enum Kind { Click, RightClick, BothButtons, Key, Text } kind;
-  int column = 0, row = 0;  // Click, RightClick, BothButtons
-  int code = 0;             // Key: the DOS code the scripted run types
-  std::string terminalKey;  // Key: the key as tmux names it
-  std::string text;         // Text
-  int shownRow = -1;        // then this row shows `shown` (-1: nothing to wait for)
-  std::string shown;
-};
-
-Action click(int column, int row, int shownRow = -1, std::string shown = "") {
-  return {Action::Click, column, row, 0, "", "", shownRow, std::move(shown)};
-}
-Action rightClick(int column, int row) {
-  return {Action::RightClick, column, row};
-}
-Action bothButtons(int column, int row, int shownRow, std::string shown) {
-  return {Action::BothButtons, column, row, 0, "", "", shownRow, std::move(shown)};
-}
-Action key(int code, std::string terminalKey, int shownRow = -1, std::string shown = "") {
-  return {Action::Key, 0, 0, code, std::move(terminalKey), "", shownRow, std::move(shown)};
-}
-Action text(std::string typed) {
-  return {Action::Text, 0, 0, 0, "", std::move(typed)};
-}
-
-// Add the menu Edit with the option Copy, whose keys are Ctrl+C and F1; let
-// the left button pop up Edit; save as TEST; quit.
-const std::vector<Action> kEditingRun = {
-    click(20, 4, 6, "Add New Menu"),
-    click(22, 6, 8, "Menu"),
-    text("Edit"),
-    key(keys::Enter, "Enter", 6, " Edit "),
-    click(3, 6, 8, " Edit "),  // the option list editor
-    click(9, 10, 12, "Add"),
-    click(16, 12, 14, "OPTION"),
-    text("Copy"),
-    key(keys::Enter, "Enter", 24, "Modify Menu Entry"),
-    click(9, 10, 14, "Modify"),
-    click(16, 14, 15, "Modify  Macro:"),  // the option data box
-    click(25, 15, 4, "Define Macro"),
-    key(keys::ctrl('C'), "C-c", 5, "^C"),
-    key(keys::F1, "F1", 5, "^C[F1]"),
-    bothButtons(40, 10, 15, "No:  2"),
-    rightClick(25, 15),
-    rightClick(16, 14),
-    click(53, 6, 8, "MENU"),  // the Lt_Btn row opens the action selector
-    click(71, 8, 24, "Select Menu Entry"),
-    click(3, 6, 6, "Lt_Btn     :   Edit"),
-    click(57, 1, 3, "Load"),  // the file menu
-    click(61, 4, 24, "Keyin Menu Data File Name"),
-    text("TEST"),
-    key(keys::Enter, "Enter", 24, "Are You Sure"),
-    click(61, 4, 1, "C:TEST.KMT"),
-    click(61, 6, 24, "Are You Sure"),
-    click(61, 6),
-};
-
-void runScripted(Scenario& ed, const std::vector<Action>& actions) {
-  for (const Action& a : actions) {
-    switch (a.kind) {
-      case Action::Click:
-        ed.clickAt(a.column, a.row);
-        break;
-      case Action::RightClick:
-        ed.rightClickAt(a.column, a.row);
-        break;
-      case Action::BothButtons:
-        ed.moveTo(a.column, a.row).bothButtons();
-        break;
-      case Action::Key:
-        ed.key(a.code);
-        break;
-      case Action::Text:
-        ed.type(a.text);
-        break;
-    }
-    if (a.shownRow >= 0) {
-      ASSERT_NE(ed.rowText(a.shownRow).find(a.shown), std::string::npos)
-          << "scripted run: \"" << a.shown << "\" is not on row " << a.shownRow;
-    }
-  }
-}
-
-void runInTerminal(TmuxEditor& editor, const std::vector<Action>& actions) {
-  for (const Action& a : actions) {
-    switch (a.kind) {
-      case Action::Click:
-        editor.click(a.column, a.row);
-        break;
-      case Action::RightClick:
-        editor.click(a.column, a.row, 2);
-        break;
-      case Action::BothButtons:
-        editor.bothButtons(a.column, a.row);
-        break;
-      case Action::Key:
-        editor.sendKey(a.terminalKey);
-        break;
-      case Action::Text:
-        editor.sendText(a.text);
-        break;
-    }
-    // Entry fields drop keys typed before they open, as the type-ahead is
-    // flushed: every action waits until the editor has shown its answer.
-    if (a.shownRow >= 0) {
-      ASSERT_TRUE(editor.waitFor(a.shownRow, a.shown))
-          << "terminal run: \"" << a.shown << "\" is not on row " << a.shownRow << "\n"
-          << editor.screenText();
-    }
-    editor.settle();
-  }
-}
-
-std::vector<std::uint8_t> readFile(const fs::path& path) {
-  std::vector<std::uint8_t> bytes;
-  FILE* file = std::fopen(path.c_str(), "rb");
-  if (!file) return bytes;
-  int c;
-  while ((c = std::fgetc(file)) != EOF) bytes.push_back(static_cast<std::uint8_t>(c));
-  std::fclose(file);
-  return bytes;
 }
 
 bool contains(const std::vector<std::uint8_t>& bytes, const std::string& part) {

@@ -18,6 +18,9 @@ namespace {
 constexpr auto kPauseLength = std::chrono::milliseconds(100);
 // A busy editor still shows its screen this often while it polls.
 constexpr auto kPollPresentInterval = std::chrono::milliseconds(40);
+constexpr const char* kNoGpmHint =
+    "the Linux console's mouse is gpm, which does not answer: install and start it "
+    "(apt-get install gpm)";
 
 // The character type decides how curses writes glyphs and how typed bytes are
 // read; only it is taken from the environment, so that the editor's file
@@ -41,8 +44,17 @@ TerminalBackend::TerminalBackend() {
   TerminalChoice choice = chooseTerminal();
   noMouseHint_ = choice.unusable;
   if (!choice.unusable.empty()) return;
-  if (!openSession(choice.type)) {
+  // The Linux console reports no mouse: there gpm is the mouse.
+  mouse_ = onVirtualConsole() ? makeGpmMouse() : makeTerminalReports();
+  if (!openSession(choice.type, *mouse_)) {
+    mouse_.reset();
     noMouseHint_ = "the terminal could not be set up: run with TERM=xterm-256color, or in tmux";
+    return;
+  }
+  if (!mouse_->start()) {
+    closeSession();
+    mouse_.reset();
+    noMouseHint_ = kNoGpmHint;
     return;
   }
   screen_.emplace(utf8);
@@ -53,6 +65,7 @@ TerminalBackend::TerminalBackend() {
 }
 
 TerminalBackend::~TerminalBackend() {
+  mouse_.reset();
   closeSession();
 }
 
@@ -88,6 +101,19 @@ bool TerminalBackend::readTerminal(bool readable) {
   return feed(events, continuesPaste);
 }
 
+// Takes what a mouse source of its own (gpm) has sent; true when anything
+// reached the machine.  `ready`: a poll has just found it so.  A hang-up is
+// read too, and ends the source, which is then waited on no more.
+bool TerminalBackend::readMouse(bool ready) {
+  std::vector<InputEvent> events;
+  for (int reads = 0; reads < 64 && mouse_->fd() >= 0; ++reads) {
+    pollfd in{mouse_->fd(), POLLIN, 0};
+    if (!(reads == 0 && ready) && (poll(&in, 1, 0) <= 0 || in.revents == 0)) break;
+    mouse_->read(events);
+  }
+  return feed(events, false);
+}
+
 void TerminalBackend::presentNow() {
   if (takeRepaintRequest()) screen_->handleResize();
   screen_->present();
@@ -101,11 +127,13 @@ void TerminalBackend::presentNow() {
 void TerminalBackend::waitForInput() {
   for (;;) {
     presentNow();
-    pollfd fds[2] = {{input_->fd(), POLLIN, 0}, {wakeFd(), POLLIN, 0}};
-    int ready = poll(fds, 2, input_->escapeTimeoutMs());
+    // A descriptor of -1 is not waited on: the mouse that comes with the keys.
+    pollfd fds[3] = {{input_->fd(), POLLIN, 0}, {wakeFd(), POLLIN, 0}, {mouse_->fd(), POLLIN, 0}};
+    int ready = poll(fds, 3, input_->escapeTimeoutMs());
     if (ready < 0 && errno != EINTR) endOnHangUp();
     if (ready > 0 && (fds[1].revents & POLLIN)) drainWake();
     bool fed = readTerminal(ready > 0 && fds[0].revents == POLLIN);
+    fed = readMouse(ready > 0 && fds[2].revents != 0) || fed;
     lastPresent_ = Clock::now();
     if (fed || !sessionActive()) return;
   }
@@ -116,6 +144,7 @@ void TerminalBackend::pump(platform::PumpMode mode) {
   switch (mode) {
     case platform::PumpMode::Poll:
       readTerminal();
+      readMouse();
       if (Clock::now() - lastPresent_ >= kPollPresentInterval) presentNow();
       break;
     case platform::PumpMode::Idle:
@@ -123,6 +152,7 @@ void TerminalBackend::pump(platform::PumpMode mode) {
       break;
     case platform::PumpMode::Drain:
       readTerminal();
+      readMouse();
       break;
   }
 }

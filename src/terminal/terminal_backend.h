@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "terminal/mouse_source.h"
 #include "terminal/terminal_input.h"
 #include "terminal/terminal_screen.h"
 
@@ -36,12 +37,14 @@ class TerminalBackend final : public platform::Backend {
 
   bool feed(const std::vector<InputEvent>& events, bool continuesPaste);
   bool readTerminal(bool readable = false);
+  bool readMouse(bool ready = false);
   void presentNow();
   void waitForInput();
 
   std::string noMouseHint_;
   std::optional<TerminalScreen> screen_;  // while the terminal is usable
   std::optional<TerminalInput> input_;
+  std::unique_ptr<MouseSource> mouse_;  // while the terminal is usable
   Clock::time_point lastPresent_{};
 };
 

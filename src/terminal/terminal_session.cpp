@@ -39,11 +39,10 @@ struct SessionState {
 SessionState session;
 volatile sig_atomic_t resizePending = 0;  // set by SIGWINCH and after a stop
 
-// Any-motion tracking in the SGR encoding; terminals that know only the
-// legacy encoding ignore 1006 and report that way.  Bracketed paste (2004)
-// marks a paste, so that it is taken as one burst of keys.
-constexpr const char* kInputOn = "\x1B[?1000h\x1B[?1002h\x1B[?1003h\x1B[?1006h\x1B[?2004h";
-constexpr const char* kInputOff = "\x1B[?2004l\x1B[?1006l\x1B[?1003l\x1B[?1002l\x1B[?1000l";
+// Bracketed paste (2004) marks a paste, so that it is taken as one burst of
+// keys; it goes on after the mouse's reporting, and off before it.
+constexpr const char* kPasteOn = "\x1B[?2004h";
+constexpr const char* kPasteOff = "\x1B[?2004l";
 
 // Terminals of xterm's family send Alt with a key as an 8-bit character
 // unless metaSendsEscape (1036) is on; then as Esc and the key, which a PC's
@@ -303,12 +302,12 @@ struct EditorModes {
   std::string editor, shell;
 };
 
-EditorModes chooseEditorModes() {
+EditorModes chooseEditorModes(const MouseSource& mouse) {
   std::string keypadOn = terminfoString("smkx"), keypadOff = terminfoString("rmkx");
   if (keypadOn.empty() || keypadOff.empty()) keypadOn = keypadOff = "";
   bool altAsEscape = terminfoString("smm") == kXtermMetaMode;
-  return {kInputOn + keypadOn + (altAsEscape ? kAltAsEscapeOn : ""),
-          (altAsEscape ? kAltAsEscapeOff : "") + keypadOff + kInputOff};
+  return {mouse.reportingOn() + kPasteOn + keypadOn + (altAsEscape ? kAltAsEscapeOn : ""),
+          (altAsEscape ? kAltAsEscapeOff : "") + keypadOff + kPasteOff + mouse.reportingOff()};
 }
 
 // The cursor to the start of the terminal's last row, as curses leaves it,
@@ -353,7 +352,9 @@ TerminalChoice chooseTerminal() {
   int error = 0;
   bool usable = !choice.type.empty() && setupterm(choice.type.c_str(), STDOUT_FILENO, &error) == OK;
   if (usable) {
-    usable = !terminfoString("cup").empty() && !terminfoString("kmous").empty();
+    // The Linux console reports no mouse, whatever its entry says: there gpm does.
+    usable =
+        !terminfoString("cup").empty() && (onVirtualConsole() || !terminfoString("kmous").empty());
     del_curterm(cur_term);
   }
   if (!usable) {
@@ -367,7 +368,7 @@ TerminalChoice chooseTerminal() {
   return choice;
 }
 
-bool openSession(const std::string& type) {
+bool openSession(const std::string& type, const MouseSource& mouse) {
   if (session.active) return true;
   if (tcgetattr(STDIN_FILENO, &session.original) != 0 || !openWakePipe()) return false;
   installHandlers();
@@ -377,7 +378,7 @@ bool openSession(const std::string& type) {
     closeWakePipe();
     return false;
   }
-  EditorModes modes = chooseEditorModes();
+  EditorModes modes = chooseEditorModes(mouse);
   session.cursorStyleBack = hasCursorStyles() ? terminfoString("Se") : "";
   session.cursorStyled = 0;
   session.enterModes = terminfoString("smcup") + modes.editor;

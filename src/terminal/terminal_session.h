@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "terminal/mouse_source.h"
+
 namespace terminal {
 
 // The terminal on stdin/stdout as the editor would run it.
@@ -15,12 +17,14 @@ struct TerminalChoice {
 };
 
 // Whether the terminal on stdin/stdout can run the editor: both are terminals
-// with cursor addressing and mouse reporting.  Leaves the terminal untouched.
+// with cursor addressing and mouse reporting, or a Linux virtual console,
+// whose mouse is gpm's.  Leaves the terminal untouched.
 TerminalChoice chooseTerminal();
 
 // Takes the terminal over with the terminfo entry `type` (curses screen, raw
-// input, mouse on).  False when it could not; nothing is changed then.
-bool openSession(const std::string& type);
+// input, the mouse's reporting on).  False when it could not; nothing is
+// changed then.
+bool openSession(const std::string& type, const MouseSource& mouse);
 
 // Gives the terminal back as it was.  Safe to call more than once.
 void closeSession();
