@@ -36,7 +36,10 @@ namespace fs = std::filesystem;
 // scratch directory, which is its drive C:.
 class TmuxEditor {
  public:
-  TmuxEditor() : socket_("mme-test-" + std::to_string(getpid())) {
+  // A server of its own for each editor, also within one test program: the
+  // server of the one before may still be going away when the next starts.
+  TmuxEditor()
+      : socket_("mme-test-" + std::to_string(getpid()) + "-" + std::to_string(++instances_)) {
     directory_ = fs::temp_directory_path() / socket_;
     fs::create_directories(directory_);
   }
@@ -179,6 +182,8 @@ class TmuxEditor {
  private:
   fs::path pidFile() const { return directory_.string() + ".pid"; }
   fs::path bellFile() const { return directory_.string() + ".bells"; }
+
+  static inline int instances_ = 0;
 
   std::string socket_;
   fs::path directory_;
