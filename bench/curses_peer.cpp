@@ -58,16 +58,40 @@ bool writeAll(int fd, const std::string& bytes) {
   return true;
 }
 
+bool plainBlank(const vt::Cell& cell) {
+  return cell.glyph == U' ' && !cell.pen.reverse && !cell.pen.underline;
+}
+
+// A blank shows only its background, so the pen the editor happened to leave
+// on it says nothing: curses is given the pen of the nearest cell of the row
+// that shows more with the same background, as the blank's attribute in the
+// editor's video memory most likely is (a panel's blanks and text share one).
+vt::Cell canonicalBlank(const FrameCells& frame, int row, int column) {
+  const vt::Cell* cells = frame.cells[row];
+  int background = cells[column].pen.background;
+  for (int distance = 1; distance < vt::kColumns; ++distance) {
+    for (int at : {column - distance, column + distance}) {
+      if (at < 0 || at >= vt::kColumns) continue;
+      if (!plainBlank(cells[at]) && cells[at].pen.background == background)
+        return {U' ', cells[at].pen};
+    }
+  }
+  return {U' ', vt::Pen{vt::kDefaultColour, background}};
+}
+
 // The cells curses is given: a cell that looks as it did in the frame before
-// stays as it was given then, so that a blank the editor happened to write in
-// another foreground is not one more change for curses.
+// stays as it was given then, and a new blank gets its canonical pen, so that
+// curses is given the same screens whatever pens the editor chose for blanks.
 void carryOver(FrameCells& given, const FrameCells& wanted, bool first) {
   for (int row = 0; row < vt::kRows; ++row) {
     for (int column = 0; column < vt::kColumns; ++column) {
       const vt::Cell& cell = wanted.cells[row][column];
       bool underCursor = wanted.cursorVisible && row == wanted.row && column == wanted.column;
-      if (first || underCursor || !vt::sameLook(given.cells[row][column], cell))
+      if (underCursor) {
         given.cells[row][column] = cell;
+      } else if (first || !vt::sameLook(given.cells[row][column], cell)) {
+        given.cells[row][column] = plainBlank(cell) ? canonicalBlank(wanted, row, column) : cell;
+      }
     }
   }
   given.row = wanted.row;

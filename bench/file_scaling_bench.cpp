@@ -36,9 +36,9 @@ double secondsSince(Clock::time_point start) {
 void buildForRange(benchmark::State& state) {
   long units = state.range(0);
   if (units < 0) {
-    buildGeneratedDocument(largestUnitCount(), true);
+    menuData = generatedDocument(largestUnitCount(), true);
   } else {
-    buildGeneratedDocument(static_cast<int>(units), false);
+    menuData = generatedDocument(static_cast<int>(units), false);
   }
 }
 
@@ -60,14 +60,14 @@ bool writeTextFileForLoad(const std::string& text) {
 
 void BM_ReadTextFile(benchmark::State& state) {
   buildForRange(state);
-  DocumentSize size = measureDocument();
-  if (!writeTextFileForLoad(formatTextFile())) {
+  DocumentSize size = measureDocument(menuData);
+  if (!writeTextFileForLoad(formatTextFile(menuData))) {
     state.SkipWithError("cannot write the text file");
     return;
   }
   std::string name = std::string(kBenchBase) + ".KMT";
   for (auto _ : state) {
-    resetDocument();
+    menuData = defaultDocument();
     Clock::time_point start = Clock::now();
     int result = loadTextFile(name.c_str());
     state.SetIterationTime(secondsSince(start));
@@ -81,15 +81,14 @@ void BM_ReadTextFile(benchmark::State& state) {
 
 void BM_ParseTextFile(benchmark::State& state) {
   buildForRange(state);
-  DocumentSize size = measureDocument();
-  std::string text = formatTextFile();
+  DocumentSize size = measureDocument(menuData);
+  std::string text = formatTextFile(menuData);
   const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
   for (auto _ : state) {
-    resetDocument();
     Clock::time_point start = Clock::now();
-    int result = parseTextFile(bytes, text.size());
+    TextFileResult result = parseTextFile(bytes, text.size());
     state.SetIterationTime(secondsSince(start));
-    if (result != 0) {
+    if (!result.ok()) {
       state.SkipWithError("the text did not parse");
       break;
     }
@@ -100,17 +99,16 @@ void BM_ParseTextFile(benchmark::State& state) {
 // The layout pass and both writers into memory: the editor's own work in a save.
 void BM_SaveInMemory(benchmark::State& state) {
   buildForRange(state);
-  DocumentSize size = measureDocument();
-  std::vector<std::uint8_t> compiled;
+  DocumentSize size = measureDocument(menuData);
   for (auto _ : state) {
     Clock::time_point start = Clock::now();
-    prepareCompiledSave();
-    CompiledWrite result = writeCompiledImage(compiled);
-    std::string text = formatTextFile();
+    prepareCompiledSave(menuData);
+    CompiledImageBytes compiled = compiledImageBytes(menuData);
+    std::string text = formatTextFile(menuData);
     benchmark::DoNotOptimize(text.data());
     state.SetIterationTime(secondsSince(start));
-    if (result != CompiledWrite::Written ||
-        static_cast<long>(compiled.size()) != size.compiledBytes) {
+    if (compiled.written != CompiledWrite::Written ||
+        static_cast<long>(compiled.bytes.size()) != size.compiledBytes) {
       state.SkipWithError("the compiled file was not written whole");
       break;
     }
@@ -121,11 +119,12 @@ void BM_SaveInMemory(benchmark::State& state) {
 // A whole save as the file menu runs it once the name is confirmed: layout pass,
 // both files written beside their final names, flushed to the disk and moved over.
 int saveToDisk() {
-  prepareCompiledSave();
-  std::snprintf(editor.fileMenu.saveName, sizeof editor.fileMenu.saveName, "%s.KMU", kBenchBase);
-  int result = openPendingFile(editor.fileMenu.saveName, editor.fileMenu.pendingCompiled);
+  prepareCompiledSave(menuData);
+  std::snprintf(editor.fileMenu.compiledName, sizeof editor.fileMenu.compiledName, "%s.KMU",
+                kBenchBase);
+  int result = openPendingFile(editor.fileMenu.compiledName, editor.fileMenu.pendingCompiled);
   if (result == 0 &&
-      writeCompiledFile(editor.fileMenu.pendingCompiled.file) != CompiledWrite::Written)
+      writeCompiledFile(menuData, editor.fileMenu.pendingCompiled.file) != CompiledWrite::Written)
     result = -1;
   editor.fileMenu.pendingCompiled.file = nullptr;
   if (result == 0) result = saveTextFile();
@@ -139,7 +138,7 @@ int saveToDisk() {
 
 void BM_SaveToDisk(benchmark::State& state) {
   buildForRange(state);
-  DocumentSize size = measureDocument();
+  DocumentSize size = measureDocument(menuData);
   for (auto _ : state) {
     Clock::time_point start = Clock::now();
     int result = saveToDisk();
@@ -263,12 +262,14 @@ void BM_SaveBesideFiles(benchmark::State& state) {
     return;
   }
   bool newName = state.range(0) == 1;
-  buildGeneratedDocument(largestUnitCount(), true);
-  DocumentSize size = measureDocument();
+  menuData = generatedDocument(largestUnitCount(), true);
+  DocumentSize size = measureDocument(menuData);
   SavedBytes bytes;
-  prepareCompiledSave();
-  bool imaged = writeCompiledImage(bytes.compiled) == CompiledWrite::Written;
-  bytes.text = formatTextFile();
+  prepareCompiledSave(menuData);
+  CompiledImageBytes compiled = compiledImageBytes(menuData);
+  bool imaged = compiled.written == CompiledWrite::Written;
+  bytes.compiled = std::move(compiled.bytes);
+  bytes.text = formatTextFile(menuData);
   int savedDrive = platform::machine.drives.current;
   double emptySeconds = 0, crowdedSeconds = 0, bareEmptySeconds = 0, bareCrowdedSeconds = 0;
   // Both names exist before the first timed save of an existing name.

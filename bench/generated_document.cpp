@@ -10,6 +10,7 @@
 #include "document/compiled_file.h"
 #include "document/document.h"
 #include "document/text_file.h"
+#include "editors/editor_state.h"
 #include "platform/platform.h"
 #include "shell/shell.h"
 #include "ui/screen.h"
@@ -39,18 +40,20 @@ void setTitle(char* title, const char* kind, int number) {
   title[kMaxTitle] = '\0';
 }
 
-Macro* addMacro(int number, int keyCount) {
-  setTitle(menuData.pendingMacroTitle, "Macro", number);
-  appendNewMacro();
-  Macro* macro = menuData.macros.back().get();
+Macro* addMacro(MenuData& document, int number, int keyCount) {
+  char title[kTitleSize];
+  setTitle(title, "Macro", number);
+  appendNewMacro(document, title);
+  Macro* macro = document.macros.back().get();
   setKeys(macro->keys, keyCount, number);
   return macro;
 }
 
-PopupMenu* addMenu(int number) {
-  setTitle(menuData.pendingMenuTitle, "Menu", number);
-  appendNewMenu();
-  PopupMenu* menu = menuData.menus.back().get();
+PopupMenu* addMenu(MenuData& document, int number) {
+  char title[kTitleSize];
+  setTitle(title, "Menu", number);
+  appendNewMenu(document, title);
+  PopupMenu* menu = document.menus.back().get();
   menu->xLoc = static_cast<std::int16_t>(number % 40);
   menu->yLoc = static_cast<std::int16_t>(number % 3);
   menu->video = static_cast<std::int16_t>(0x1E);
@@ -64,7 +67,8 @@ PopupMenu* addMenu(int number) {
 
 // Every option follows a menu (the next one, so forward) or a macro; every
 // other one has its own mouse state pointing all over the document.
-void linkReferences(const std::vector<PopupMenu*>& menus, const std::vector<Macro*>& macros) {
+void linkReferences(MenuData& document, const std::vector<PopupMenu*>& menus,
+                    const std::vector<Macro*>& macros) {
   std::size_t menuCount = menus.size(), macroCount = macros.size();
   for (std::size_t m = 0; m < menuCount; ++m) {
     for (std::size_t i = 0; i < menus[m]->options.size(); ++i) {
@@ -84,28 +88,28 @@ void linkReferences(const std::vector<PopupMenu*>& menus, const std::vector<Macr
       own.slots[kSlotRightMove] = ActionRef{};
     }
   }
-  MouseState& global = menuData.mouseState;
+  MouseState& global = document.mouseState;
   global.slots[kSlotLeft] = menus.back();
   global.slots[kSlotMiddle] = macros.back();
   global.slots[kSlotRight] = menus.front();
 }
 
-long macroPartSize() {
+long macroPartSize(const MenuData& document) {
   long size = 0;
-  for (const auto& macro : menuData.macros) {
+  for (const auto& macro : document.macros) {
     size += 2 + static_cast<long>(macro->keys.size());
     for (KeyCode key : macro->keys) size += key < 0 ? 1 : 0;
   }
   return size;
 }
 
-void fillWithMacros(int& number) {
+void fillWithMacros(MenuData& document, int& number) {
   constexpr int kFillerBlock = 2 + kFillerKeys;
-  long total = numberAndMeasure();
-  long macroPart = macroPartSize();
+  long total = compiledFileSize(document);
+  long macroPart = macroPartSize(document);
   while (total + kFillerBlock <= kCompiledFileLimit &&
          macroPart + kFillerBlock <= kMacroPartBudget) {
-    Macro* macro = addMacro(number++, kFillerKeys);
+    Macro* macro = addMacro(document, number++, kFillerKeys);
     for (int i = 0; i < kFillerKeys; ++i) macro->keys[i] = static_cast<KeyCode>('a' + i);
     total += kFillerBlock;
     macroPart += kFillerBlock;
@@ -114,37 +118,40 @@ void fillWithMacros(int& number) {
 
 }  // namespace
 
-void buildGeneratedDocument(int units, bool fill) {
-  resetDocument();
+MenuData generatedDocument(int units, bool fill) {
+  MenuData document = defaultDocument();
   std::vector<PopupMenu*> menus;
   std::vector<Macro*> macros;
-  for (const auto& macro : menuData.macros) macros.push_back(macro.get());
+  for (const auto& macro : document.macros) macros.push_back(macro.get());
   int number = 0;
   for (int u = 0; u < units; ++u) {
-    for (int i = 0; i < kMacrosPerUnit; ++i) macros.push_back(addMacro(number++, kMacroKeys));
-    menus.push_back(addMenu(u));
+    for (int i = 0; i < kMacrosPerUnit; ++i)
+      macros.push_back(addMacro(document, number++, kMacroKeys));
+    menus.push_back(addMenu(document, u));
   }
-  if (!menus.empty()) linkReferences(menus, macros);
-  if (fill) fillWithMacros(number);
+  if (!menus.empty()) linkReferences(document, menus, macros);
+  if (fill) fillWithMacros(document, number);
+  return document;
 }
 
 int largestUnitCount() {
   int units = 1;
   for (;; ++units) {
-    buildGeneratedDocument(units + 1, false);
-    if (numberAndMeasure() > kCompiledFileLimit || macroPartSize() > kMacroPartBudget) break;
+    MenuData document = generatedDocument(units + 1, false);
+    if (compiledFileSize(document) > kCompiledFileLimit ||
+        macroPartSize(document) > kMacroPartBudget)
+      break;
   }
-  resetDocument();
   return units;
 }
 
-DocumentSize measureDocument() {
+DocumentSize measureDocument(const MenuData& document) {
   DocumentSize size{};
-  size.compiledBytes = numberAndMeasure();
-  size.textBytes = formatTextFile().size();
-  size.menus = menuData.menuCount();
-  size.macros = menuData.macroCount();
-  for (const auto& menu : menuData.menus) size.options += menu->optionCount();
+  size.compiledBytes = compiledFileSize(document);
+  size.textBytes = formatTextFile(document).size();
+  size.menus = document.menuCount();
+  size.macros = document.macroCount();
+  for (const auto& menu : document.menus) size.options += menu->optionCount();
   return size;
 }
 
@@ -160,7 +167,7 @@ std::string prepareBenchMachine() {
   platform::machine.drives.current = 2;
   resetEditorState();
   detectDisplay();
-  resetDocument();
+  menuData = defaultDocument();
   return pattern;
 }
 

@@ -6,10 +6,12 @@
 #include <cstddef>
 #include <string>
 
-// One unit is a menu of 20 options and three macros.  Builds the default
-// document and adds `units` of them; with `fill`, adds plain macros until the
+#include "document/document.h"
+
+// One unit is a menu of 20 options and three macros.  The default document
+// with `units` of them added; with `fill`, plain macros are added until the
 // compiled file or its macro part is as large as the format allows.
-void buildGeneratedDocument(int units, bool fill);
+MenuData generatedDocument(int units, bool fill);
 
 // The most units whose compiled file still fits the format.
 int largestUnitCount();
@@ -20,8 +22,8 @@ struct DocumentSize {
   int menus, options, macros;
 };
 
-// Sizes of the current document's two files (runs the layout pass).
-DocumentSize measureDocument();
+// Sizes of the two files of `document`.
+DocumentSize measureDocument(const MenuData& document);
 
 // Points drive C: at a fresh temporary directory and starts the machine and the
 // document as the editor has them after start-up.  Returns the directory.

@@ -540,11 +540,8 @@ void measureMainScreenPaste(const std::string& directory) {
 }
 
 void writeDocument(const std::string& directory) {
-  buildGeneratedDocument(4, false);
-  measureDocument();
-  std::string text = formatTextFile();
+  std::string text = formatTextFile(generatedDocument(4, false));
   std::ofstream(directory + "/BENCH.KMT", std::ios::binary) << text;
-  menuData = MenuData{};
 }
 
 double idleSeconds() {

@@ -40,18 +40,15 @@ inline bool blocksFit(const CompiledImage& image, long size) {
   return true;
 }
 
-// The text file of the document in menuData, loaded again and saved: the
-// compiled file that gives.
-inline std::vector<std::uint8_t> compiledThroughTextFile() {
-  numberAndMeasure();
-  std::string text = formatTextFile();
-  resetDocument();
-  if (parseTextFile(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()) != 0)
-    return {};
-  numberAndMeasure();
-  std::vector<std::uint8_t> bytes;
-  CompiledWrite written = writeCompiledImage(bytes);
-  return written == CompiledWrite::Written ? bytes : std::vector<std::uint8_t>{};
+// The text file of `document`, loaded again and saved: the compiled file
+// that gives.
+inline std::vector<std::uint8_t> compiledThroughTextFile(const MenuData& document) {
+  std::string text = formatTextFile(document);
+  TextFileResult loaded =
+      parseTextFile(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+  if (!loaded.ok()) return {};
+  CompiledImageBytes image = compiledImageBytes(loaded.value().document);
+  return image.written == CompiledWrite::Written ? image.bytes : std::vector<std::uint8_t>{};
 }
 
 // Returns false when the reader or decompile does not keep its word for `data`.
@@ -60,18 +57,10 @@ inline bool checkCompiledFile(const std::uint8_t* data, std::size_t size) {
   CompiledImage image = readCompiledImage(data, size);
   bool consistent = blocksFit(image, length) && problemsFit(image.problems, length);
   DecompileResult result = decompileCompiledFile(data, size);
-  switch (result.outcome) {
-    case Decompiled::Rebuilt:
-      consistent = consistent && result.problems.empty() && image.problems.empty() &&
-                   compiledThroughTextFile() == std::vector<std::uint8_t>(data, data + size);
-      break;
-    case Decompiled::Refused:
-      consistent = consistent && !result.problems.empty() && problemsFit(result.problems, length);
-      break;
-    case Decompiled::SavesDifferently:
-      consistent = false;
-      break;
-  }
-  menuData = MenuData{};
-  return consistent;
+  if (result.ok())
+    return consistent && image.problems.empty() &&
+           compiledThroughTextFile(result.value()) == std::vector<std::uint8_t>(data, data + size);
+  const DecompileRefusal& refusal = result.problem();
+  return consistent && refusal.outcome == Decompiled::Refused && !refusal.problems.empty() &&
+         problemsFit(refusal.problems, length);
 }

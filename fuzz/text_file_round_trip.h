@@ -20,11 +20,12 @@ struct SavedFiles {
   CompiledWrite compiledResult = CompiledWrite::Written;
 };
 
-inline SavedFiles saveToMemory() {
+inline SavedFiles saveToMemory(const MenuData& document) {
   SavedFiles saved;
-  numberAndMeasure();
-  saved.text = formatTextFile();
-  saved.compiledResult = writeCompiledImage(saved.compiled);
+  saved.text = formatTextFile(document);
+  CompiledImageBytes image = compiledImageBytes(document);
+  saved.compiled = std::move(image.bytes);
+  saved.compiledResult = image.written;
   return saved;
 }
 
@@ -36,23 +37,13 @@ inline bool problemFits(const TextFileProblem& problem, std::size_t size) {
 // Returns false when a file that was read and saved does not read back to the
 // same files, or when a refused file's problem does not fit it.
 inline bool roundTripTextFile(const std::uint8_t* data, std::size_t size) {
-  resetDocument();
-  bool consistent = true;
-  TextFileProblem problem;
-  if (parseTextFile(data, size, &problem) != 0) {
-    consistent = problemFits(problem, size);
-  } else {
-    SavedFiles first = saveToMemory();
-    resetDocument();
-    const auto* text = reinterpret_cast<const std::uint8_t*>(first.text.data());
-    if (parseTextFile(text, first.text.size()) != 0) {
-      consistent = false;
-    } else {
-      SavedFiles second = saveToMemory();
-      consistent = second.text == first.text && second.compiled == first.compiled &&
-                   second.compiledResult == first.compiledResult;
-    }
-  }
-  menuData = MenuData{};
-  return consistent;
+  TextFileResult read = parseTextFile(data, size);
+  if (!read.ok()) return problemFits(read.problem(), size);
+  SavedFiles first = saveToMemory(read.value().document);
+  TextFileResult again =
+      parseTextFile(reinterpret_cast<const std::uint8_t*>(first.text.data()), first.text.size());
+  if (!again.ok()) return false;
+  SavedFiles second = saveToMemory(again.value().document);
+  return second.text == first.text && second.compiled == first.compiled &&
+         second.compiledResult == first.compiledResult;
 }

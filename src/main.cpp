@@ -101,12 +101,12 @@ int main(int argc, char** argv) {
   platform::configureDrivesFromEnvironment();
   std::string startName;
   if (startPath && !takeStartFile(startPath, startName)) return kExitFailure;
-  std::unique_ptr<platform::Backend> terminal = makeTerminalBackend();
-  platform::setBackend(terminal.get());
+  std::unique_ptr<terminal::TerminalBackend> backend = makeTerminalBackend();
+  platform::setBackend(backend.get());
   int status = runEditor(startPath ? startName.c_str() : nullptr);
   // The message above is the program's own, on standard output; what it
   // means here, and what mends it, follows on standard error.
-  if (std::string hint = noMouseHint(); !hint.empty())
+  if (const std::string& hint = backend->noMouseHint(); !hint.empty())
     std::fprintf(stderr, "mme: %s\n", hint.c_str());
   platform::setBackend(nullptr);
   return status;

@@ -32,9 +32,9 @@
 #include <string>
 #include <vector>
 
-#include "files_known_files.h"
 #include "platform/cp437_unicode.h"
 #include "platform/platform.h"
+#include "support/known_files.h"
 #include "support/scenario.h"
 
 namespace {
@@ -44,71 +44,7 @@ using platform::Button;
 
 // ---------------------------------------------------------------- the steps
 
-// One thing the user does (or, for Put, Remove and MakeDir, something that
-// happens to a drive meanwhile).
-struct Act {
-  enum Kind {
-    MoveTo,
-    ClickAt,
-    RightClickAt,
-    Click,
-    RightClick,
-    Press,
-    Release,
-    BothButtons,
-    Type,
-    Key,
-    Put,
-    Remove,
-    MakeDir
-  } kind;
-  int column = 0, row = 0;  // MoveTo, ClickAt, RightClickAt
-  int code = 0;             // Key
-  Button button = Button::Left;
-  std::string text;   // Type; the file name for Put, Remove and MakeDir
-  std::string bytes;  // Put
-  char drive = 'C';   // Put, Remove, MakeDir
-};
-
-Act moveTo(int column, int row) {
-  return {Act::MoveTo, column, row};
-}
-Act clickAt(int column, int row) {
-  return {Act::ClickAt, column, row};
-}
-Act rightClickAt(int column, int row) {
-  return {Act::RightClickAt, column, row};
-}
-Act click() {
-  return {Act::Click};
-}
-Act rightClick() {
-  return {Act::RightClick};
-}
-Act press(Button button) {
-  return {.kind = Act::Press, .button = button};
-}
-Act release(Button button) {
-  return {.kind = Act::Release, .button = button};
-}
-Act bothButtons() {
-  return {Act::BothButtons};
-}
-Act type(std::string text) {
-  return {.kind = Act::Type, .text = std::move(text)};
-}
-Act key(int code) {
-  return {.kind = Act::Key, .code = code};
-}
-Act put(std::string name, std::string bytes, char drive = 'C') {
-  return {.kind = Act::Put, .text = std::move(name), .bytes = std::move(bytes), .drive = drive};
-}
-Act removeFile(std::string name, char drive = 'C') {
-  return {.kind = Act::Remove, .text = std::move(name), .drive = drive};
-}
-Act makeDir(std::string name, char drive = 'C') {
-  return {.kind = Act::MakeDir, .text = std::move(name), .drive = drive};
-}
+using namespace acts;
 
 // A step is what the user does before looking at the screen again.
 struct Step {
@@ -126,50 +62,6 @@ struct Session {
 // What gtest shows of a session in test listings.
 void PrintTo(const Session& session, std::ostream* out) {
   *out << session.name;
-}
-
-void perform(Scenario& ed, const Act& act) {
-  switch (act.kind) {
-    case Act::MoveTo:
-      ed.moveTo(act.column, act.row);
-      break;
-    case Act::ClickAt:
-      ed.clickAt(act.column, act.row);
-      break;
-    case Act::RightClickAt:
-      ed.rightClickAt(act.column, act.row);
-      break;
-    case Act::Click:
-      ed.click();
-      break;
-    case Act::RightClick:
-      ed.rightClick();
-      break;
-    case Act::Press:
-      ed.press(act.button);
-      break;
-    case Act::Release:
-      ed.release(act.button);
-      break;
-    case Act::BothButtons:
-      ed.bothButtons();
-      break;
-    case Act::Type:
-      ed.type(act.text);
-      break;
-    case Act::Key:
-      ed.key(act.code);
-      break;
-    case Act::Put:
-      ed.writeFile(act.text, act.bytes, act.drive);
-      break;
-    case Act::Remove:
-      fs::remove(ed.drive(act.drive) / act.text);
-      break;
-    case Act::MakeDir:
-      fs::create_directory(ed.drive(act.drive) / act.text);
-      break;
-  }
 }
 
 // ---------------------------------------------------------------- the record
@@ -221,35 +113,40 @@ std::string keyName(int code) {
 std::string describe(const Act& act) {
   auto cell = [&] { return std::to_string(act.column) + "," + std::to_string(act.row); };
   const char* button = act.button == Button::Left ? "left" : "right";
+  using Kind = Act::Kind;
   switch (act.kind) {
-    case Act::MoveTo:
+    case Kind::MoveTo:
       return "move " + cell();
-    case Act::ClickAt:
+    case Kind::ClickAt:
       return "click " + cell();
-    case Act::RightClickAt:
+    case Kind::RightClickAt:
       return "right-click " + cell();
-    case Act::Click:
+    case Kind::Click:
       return "click";
-    case Act::RightClick:
+    case Kind::RightClick:
       return "right-click";
-    case Act::Press:
+    case Kind::Press:
       return std::string("press ") + button;
-    case Act::Release:
+    case Kind::Release:
       return std::string("release ") + button;
-    case Act::BothButtons:
+    case Kind::BothButtons:
       return "both buttons";
-    case Act::Type:
+    case Kind::Type:
       if (act.text.size() > 8 && act.text.find_first_not_of(act.text[0]) == std::string::npos)
         return "type " + quoted(act.text.substr(0, 1)) + " x" + std::to_string(act.text.size());
       return "type " + quoted(act.text);
-    case Act::Key:
+    case Kind::Paste:
+      return "paste " + quoted(act.text);
+    case Kind::Key:
       return "key " + keyName(act.code);
-    case Act::Put:
+    case Kind::Wait:
+      return "wait " + std::to_string(act.code) + " polls";
+    case Kind::Put:
       return std::string("put ") + act.drive + ":" + act.text + " (" +
              std::to_string(act.bytes.size()) + " bytes)";
-    case Act::Remove:
+    case Kind::Remove:
       return std::string("remove ") + act.drive + ":" + act.text;
-    case Act::MakeDir:
+    case Kind::MakeDir:
       return std::string("make directory ") + act.drive + ":" + act.text;
   }
   return "";
@@ -423,7 +320,7 @@ std::string run(const Session& session) {
   recorder.record(0, Step{"start", {}});
   int number = 0;
   for (const Step& step : session.steps) {
-    for (const Act& act : step.acts) perform(ed, act);
+    for (const Act& act : step.acts) ed.perform(act);
     recorder.record(++number, step);
   }
   return header + recorder.finish();

@@ -153,8 +153,9 @@ TEST(Console, TheTypeAheadKeepsWhatFitsAndDropsTheRest) {
 TEST(DosNames, ValidNames) {
   for (const char* name : {"A", "TEST.KMT", "ABCDEFGH.KMU", "a-b_c.x", "NAME"})
     EXPECT_TRUE(platform::isValidDosName(name)) << name;
-  for (const char* name : {"", "ABCDEFGHI.KMT", "A.KMTX", "A.", ".KMT", "../X.KMT", "A/B", "A\\B",
-                           "A B.KMT", "A*.KMT", "A.B.C", ".."})
+  // A nine-letter base fails by its length alone in "ABCDEFGHI" and "ABCDEFGHI.KM".
+  for (const char* name : {"", "ABCDEFGHI.KMT", "ABCDEFGHI", "ABCDEFGHI.KM", "A.KMTX", "A.", ".KMT",
+                           "../X.KMT", "A/B", "A\\B", "A B.KMT", "A*.KMT", "A.B.C", ".."})
     EXPECT_FALSE(platform::isValidDosName(name)) << name;
 }
 

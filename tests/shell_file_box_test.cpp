@@ -1,7 +1,7 @@
 // What the File box shows after the file menu replaced the document.
 #include <gtest/gtest.h>
 
-#include "files_known_files.h"
+#include "support/known_files.h"
 #include "support/scenario.h"
 
 namespace {

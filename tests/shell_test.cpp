@@ -6,11 +6,18 @@
 #include <vector>
 
 #include "document/document.h"
-#include "files_known_files.h"
+#include "support/known_files.h"
+#include "support/macros_scenes.h"
+#include "support/menus_scenes.h"
+#include "support/saving_scenes.h"
 #include "support/scenario.h"
-#include "ui/ui_state.h"
 
 namespace {
+
+using macros_test::shownMacroTitles;
+using menus_test::shownMenuTitles;
+
+const std::vector<std::string> kDefaultMacros = {"Up", "Down", "Left", "Right"};
 
 TEST(StartUp, PaintsTheTitleBar) {
   Scenario ed;
@@ -31,7 +38,6 @@ TEST(StartUp, PaintsTheTitleBar) {
 
 TEST(StartUp, MonochromeDisplayUsesTheMonochromePalette) {
   Scenario ed(ScenarioOptions{.monochrome = true});
-  EXPECT_TRUE(ui.monochrome);
   EXPECT_EQ(ed.attrAt(10, 1), 0x07);
   EXPECT_EQ(ed.attrAt(0, 24), 0x78);
 }
@@ -92,8 +98,10 @@ TEST(StartUp, LoadsTheFileNamedOnTheCommandLineAsLoadDoes) {
   for (const char* typed : {"GOOD.KMT", "good.kmt", "good", "Good.Kmu"}) {
     Scenario ed(withMenuFiles(), [typed] { runEditor(typed); });
     EXPECT_EQ(ed.textAt(64, 1, 15), "C:GOOD.KMT     ") << typed;
-    EXPECT_EQ(menuData.menuCount(), 1) << typed;
-    EXPECT_EQ(menuData.macroCount(), 5) << typed;
+    EXPECT_EQ(shownMenuTitles(ed), std::vector<std::string>{"Edit"}) << typed;
+    EXPECT_EQ(shownMacroTitles(ed),
+              (std::vector<std::string>{"Up", "Down", "Left", "Right", "Save"}))
+        << typed;
     EXPECT_TRUE(ed.alerts().empty()) << typed;
     ed.moveTo(40, 23);
     EXPECT_EQ(screenCells(ed), loaded) << typed;
@@ -120,8 +128,8 @@ TEST(StartUp, AFileNamedOnTheCommandLineThatDoesNotLoadLeavesTheDefaultDocument)
     Scenario ed(withMenuFiles(), [&c] { runEditor(c.typed); });
     EXPECT_EQ(ed.statusMessage(), c.message) << '"' << c.typed << '"';
     EXPECT_EQ(ed.alerts(), std::vector<std::string>{c.message}) << c.typed;
-    EXPECT_EQ(menuData.menuCount(), 0) << c.typed;
-    EXPECT_EQ(menuData.macroCount(), 4) << c.typed;
+    EXPECT_EQ(shownMenuTitles(ed), std::vector<std::string>{}) << c.typed;
+    EXPECT_EQ(shownMacroTitles(ed), kDefaultMacros) << c.typed;
     EXPECT_EQ(ed.textAt(64, 1, 15), std::string(15, ' ')) << c.typed;
     ed.wait(20);
     EXPECT_EQ(ed.statusMessage(), c.message) << "kept while the pointer rests: " << c.typed;
@@ -171,24 +179,21 @@ TEST(MainLoop, KeysBeyondTheTypeAheadAreDroppedWithOneBellPerBurst) {
   EXPECT_EQ(ed.bells(), 3);
 }
 
+// No menus, the four reserved macros of the arrow keys, which the pointer's
+// moves call, and sensitivities of 5 and 10: shown, and saved as such.
 TEST(StartUp, BuildsTheDefaultDocument) {
   Scenario ed;
-  ASSERT_EQ(menuData.macroCount(), 4);
-  EXPECT_EQ(menuData.menuCount(), 0);
-  EXPECT_TRUE(menuData.menus.empty());
-  const char* titles[] = {"Up", "Down", "Left", "Right"};
-  const KeyCode codes[] = {-72, -80, -75, -77};
-  for (int i = 0; i < 4; ++i) {
-    Macro* macro = macroAt(i);
-    EXPECT_STREQ(macro->title, titles[i]);
-    EXPECT_EQ(macro->keys, KeySequence{codes[i]});
-    EXPECT_EQ(macro->number, i);
-    EXPECT_EQ(menuData.mouseState.slots[kSlotUp + i], macro);
-  }
-  EXPECT_EQ(macroAt(4), nullptr);
-  EXPECT_TRUE(menuData.mouseState.slots[kSlotLeft].isEmpty());
-  EXPECT_EQ(menuData.mouseState.xSensitivity, 5);
-  EXPECT_EQ(menuData.mouseState.ySensitivity, 10);
+  EXPECT_EQ(shownMenuTitles(ed), std::vector<std::string>{});
+  EXPECT_EQ(shownMacroTitles(ed), kDefaultMacros);
+  const std::pair<int, const char*> actions[] = {
+      {6, "NO DEFINED"},  {8, "NO DEFINED"},  {10, "NO DEFINED"}, {12, "Up        "},
+      {14, "Down      "}, {16, "Left      "}, {18, "Right     "}};
+  for (auto [row, shown] : actions) EXPECT_EQ(ed.textAt(67, row, 10), shown) << row;
+  EXPECT_EQ(ed.textAt(63, 20, 5), "    5");
+  EXPECT_EQ(ed.textAt(73, 20, 5), "   10");
+  SavedFiles saved = saveThroughFileMenu(ed);
+  EXPECT_EQ(saved.text, kDefaultText);
+  EXPECT_EQ(saved.compiled, fromDump(kDefaultCompiled));
 }
 
 }  // namespace

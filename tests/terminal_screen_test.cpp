@@ -11,12 +11,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
 
-#include "menus_scenes.h"
+#include "editors/editor_state.h"
 #include "platform/cp437_unicode.h"
+#include "support/menus_scenes.h"
 #include "support/scenario.h"
 #include "vt_screen.h"
 
@@ -123,12 +125,13 @@ class TerminalScreen : public ::testing::Test {
     terminal_.eraseKeepsBackground = kind.erasesInColour;
     vt::feed(terminal_, captureOutput([&] {
                screen_ = newterm(kind.type, stdout, stdin);
-               if (screen_) terminal::initDisplay(utf8);
+               if (screen_) display_.emplace(utf8);
              }));
     ASSERT_NE(screen_, nullptr) << "no terminfo entry " << kind.type;
   }
 
   void closeTerminal() {
+    display_.reset();
     if (screen_) {
       captureOutput([&] {
         endwin();
@@ -147,7 +150,7 @@ class TerminalScreen : public ::testing::Test {
   std::string present(const std::function<void()>& first = {}) {
     std::string bytes = captureOutput([&] {
       if (first) first();
-      terminal::presentScreen();
+      display_->present();
     });
     vt::feed(terminal_, bytes);
     return bytes;
@@ -195,15 +198,24 @@ class TerminalScreen : public ::testing::Test {
     return cells;
   }
 
+  // Repaints it all: the size stays, as standard output is no terminal.
+  std::function<void()> resizeToTheSameSize() {
+    return [this] { display_->handleResize(); };
+  }
+
+  // Makes curses take the terminal as `rows` by `columns`, as a SIGWINCH would.
+  std::function<void()> resizeTo(int rows, int columns) {
+    return [=, this] {
+      resizeterm(rows, columns);
+      display_->handleResize();
+    };
+  }
+
   TerminalKind kind_ = kXterm;
   SCREEN* screen_ = nullptr;
+  std::optional<terminal::TerminalScreen> display_;  // what is tested, on `screen_`
   vt::Screen terminal_;
 };
-
-// Repaints it all: the size stays, as standard output is no terminal.
-void resizeToTheSameSize() {
-  terminal::handleResize();
-}
 
 // The backend's bell, between two presents.
 void ringTheBell() {
@@ -225,7 +237,7 @@ TEST_F(TerminalScreen, EditorScreensArriveAsInVideoMemory) {
     options.monochrome = kind.noColour;
     Scenario ed(options);
     menus_test::addMenu(ed, "Edit");
-    menus_test::giveOptions(menuAt(0), optionTitles(20));
+    menus_test::giveOptions(menuAt(menuData, 0), optionTitles(20));
     ed.moveTo(menus_test::kRestColumn, menus_test::kRestRow);
     open(kind);
     if (HasFatalFailure()) return;
@@ -244,7 +256,7 @@ TEST_F(TerminalScreen, EditorScreensArriveAsInVideoMemory) {
         {"the macro pop-up", [&] { ed.clickAt(3, 16); }},
         {"Define Macro", [&] { ed.clickAt(11, 16); }},
         {"keys typed after a bell", [&] { ed.type("ab").key(keys::F1); }, ringTheBell},
-        {"a repaint after a resize", [] {}, resizeToTheSameSize},
+        {"a repaint after a resize", [] {}, resizeToTheSameSize()},
         {"Define Macro closed", [&] { ed.moveTo(40, 10).bothButtons(); }},
         {"the pop-up closed", [&] { ed.rightClickAt(11, 16); }},
     };
@@ -264,8 +276,8 @@ TEST_F(TerminalScreen, MenuWithTheBlinkBitBlinksInItsEditor) {
   for (const TerminalKind& kind : {kXterm, kTerminalKinds[1]}) {
     Scenario ed;
     menus_test::addMenu(ed, "Edit");
-    menus_test::giveOptions(menuAt(0), {"Copy", "Paste"});
-    menuAt(0)->video = 143;
+    menus_test::giveOptions(menuAt(menuData, 0), {"Copy", "Paste"});
+    menuAt(menuData, 0)->video = 143;
     ed.moveTo(menus_test::kRestColumn, menus_test::kRestRow);
     open(kind);
     if (HasFatalFailure()) return;
@@ -273,7 +285,7 @@ TEST_F(TerminalScreen, MenuWithTheBlinkBitBlinksInItsEditor) {
     EXPECT_TRUE(blinkingCells().empty()) << kind.name << ": something blinks on the main screen";
 
     ed.clickAt(3, 6);
-    menus_test::EditorBox box(0, menuAt(0));
+    menus_test::EditorBox box(0, menuAt(menuData, 0));
     present();
     expectShownAsInVideoMemory("the menu's editor");
     std::vector<std::pair<int, int>> blinking = blinkingCells();
@@ -344,14 +356,6 @@ TEST_F(TerminalScreen, CursesDrawingHidesAndShowsTheCursorInPlace) {
   }
 }
 
-// Makes curses take the terminal as `rows` by `columns`, as a SIGWINCH would.
-std::function<void()> resizeTo(int rows, int columns) {
-  return [=] {
-    resizeterm(rows, columns);
-    terminal::handleResize();
-  };
-}
-
 // While the terminal is too small the notice alone shows, in the terminal's
 // own colours whatever the editor drew last; the editor's screen comes back
 // once it is large enough.
@@ -419,7 +423,7 @@ TEST_F(TerminalScreen, TheTextCursorTakesThePcsShape) {
     for (const Step& step : steps) {
       video.cursorShape = step.shape;
       if (step.givenBackFirst && kind.cursorStyles) vt::feed(terminal_, "\x1B[2 q");
-      present(step.givenBackFirst ? resizeToTheSameSize : std::function<void()>{});
+      present(step.givenBackFirst ? resizeToTheSameSize() : std::function<void()>{});
       EXPECT_EQ(terminal_.cursorStyle, kind.cursorStyles ? step.style : 0)
           << kind.name << ", " << step.what;
     }
@@ -460,7 +464,9 @@ TEST_F(TerminalScreen, RandomChangesArriveAsInVideoMemory) {
       video.cursorColumn = number(0, platform::kColumns - 1);
       video.cursorRow = number(0, platform::kRows - 1);
       int between = number(0, 40);
-      present(between == 0 ? resizeToTheSameSize : between < 5 ? ringTheBell : nullptr);
+      present(between == 0  ? resizeToTheSameSize()
+              : between < 5 ? std::function<void()>(ringTheBell)
+                            : nullptr);
       expectShownAsInVideoMemory("round " + std::to_string(round));
       if (HasFailure()) break;
     }

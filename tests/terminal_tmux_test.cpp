@@ -14,7 +14,7 @@
 #include <thread>
 #include <vector>
 
-#include "files_known_files.h"
+#include "support/known_files.h"
 #include "support/scenario.h"
 #include "support/shell_command.h"
 #include "vt_screen.h"

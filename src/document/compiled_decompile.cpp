@@ -1,9 +1,6 @@
 #include "document/compiled_decompile.h"
 
 #include <algorithm>
-#include <cstdarg>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <new>
@@ -13,29 +10,13 @@
 #include "document/compiled_file.h"
 #include "document/document.h"
 #include "document/key_names.h"
+#include "document/menu_box_line.h"
+#include "document/printed.h"
 #include "document/text_file.h"
 
 namespace {
 
-constexpr int kBoxFrame = 4;  // a box is its width plus four cells, its options plus four rows
 constexpr int kTitleRow = 1, kFirstOptionRow = 3;
-constexpr int kReservedMacros = 4;
-
-std::string printed(const char* format, ...) __attribute__((format(printf, 1, 2)));
-
-std::string printed(const char* format, ...) {
-  char text[256];
-  va_list arguments;
-  va_start(arguments, format);
-  std::vsnprintf(text, sizeof text, format, arguments);
-  va_end(arguments);
-  return text;
-}
-
-std::string blockName(const CompiledBlock& block) {
-  if (block.kind == CompiledBlockKind::Header) return "the header";
-  return printed("the %s at %ld", blockKindName(block.kind), block.offset);
-}
 
 // ---------------------------------------------------------------- titles
 
@@ -110,6 +91,7 @@ struct Rebuild {
   explicit Rebuild(const CompiledImage& image) : image(image) {}
 
   const CompiledImage& image;
+  MenuData document;     // what the file holds, as far as it is rebuilt
   std::size_t next = 1;  // the block that a save writes next: the header is first
   std::vector<CompiledProblem> problems;
   std::map<long, PopupMenu*> menus;  // by the offsets of their blocks
@@ -192,7 +174,7 @@ void checkTitleCells(Rebuild& r, const CompiledBlock& menu) {
 }
 
 bool takeMenu(Rebuild& r, const CompiledBlock& block) {
-  PopupMenu& menu = addMenu();
+  PopupMenu& menu = addMenu(r.document);
   r.menus[block.offset] = &menu;
   menu.xLoc = block.xLoc;
   menu.yLoc = block.yLoc;
@@ -236,7 +218,7 @@ bool walkLayout(Rebuild& r) {
               blockName(block) + " is not where a save puts it: " + placeOf(block.kind));
       return false;
     }
-    Macro& macro = addMacro();
+    Macro& macro = addMacro(r.document);
     takeKeys(r, block, macro.keys);
     r.macros[block.offset] = &macro;
   }
@@ -272,7 +254,7 @@ void takeState(Rebuild& r, const CompiledBlock& block, MouseState& state) {
 }
 
 void resolveReferences(Rebuild& r) {
-  takeState(r, r.image.blocks.front(), menuData.mouseState);
+  takeState(r, r.image.blocks.front(), r.document.mouseState);
   for (const Rebuild::Option& option : r.options) {
     if (option.state) takeState(r, *option.state, option.record->mouseState);
     if (const CompiledWord* follow = optionWord(*option.block, OptionWordRole::Follow))
@@ -298,10 +280,11 @@ std::string keysTitle(const KeySequence& keys) {
 // The compiled file keeps no macro titles.  The reserved macros of a new
 // document get their names back where they still hold their keys; the others
 // are named after their keys, which is what a user recognises them by.
-void nameMacros(const RecordList<Macro>& defaults) {
+void nameMacros(MenuData& document) {
+  const RecordList<Macro> defaults = defaultDocument().macros;
   std::set<std::string> taken;
   int position = 0;
-  for (const auto& macro : menuData.macros) {
+  for (const auto& macro : document.macros) {
     ++position;
     std::string title;
     if (position <= kReservedMacros && position <= static_cast<int>(defaults.size()) &&
@@ -318,17 +301,10 @@ void nameMacros(const RecordList<Macro>& defaults) {
 
 // ---------------------------------------------------------------- saving again
 
-CompiledWrite compileToMemory(std::vector<std::uint8_t>& bytes) {
-  CompiledWrite written = writeCompiledImage(bytes);
-  // A memory stream fails only for want of memory.
-  if (written == CompiledWrite::Failed) throw std::bad_alloc();
-  return written;
-}
-
-// The part of the file that a save of the rebuilt document refuses at
-// `offset`: a menu block with its options, or the macros.
-std::string partTooLarge(long offset) {
-  CompiledPart part = compiledPartAt(offset);
+// The part of the file that a save of `document` refuses at `offset`: a menu
+// block with its options, or the macros.
+std::string partTooLarge(const MenuData& document, long offset) {
+  CompiledPart part = compiledPartAt(document, offset);
   if (!part.menu)
     return printed("the macros from byte %ld take %ld bytes, more than a save writes at once (%s)",
                    offset, part.size, kPartTooLargeMessage);
@@ -338,29 +314,31 @@ std::string partTooLarge(long offset) {
       offset, part.size, kPartTooLargeMessage);
 }
 
+DecompileRefusal refusal(Decompiled outcome, long offset, std::string text) {
+  return {outcome, {{offset, std::move(text)}}};
+}
+
 // Loads the text file of the rebuilt document as File, Load does and saves it
-// again: the compiled file must come out as it came in.
-DecompileResult saveAgain(const std::uint8_t* data, std::size_t size) {
-  DecompileResult result;
-  numberAndMeasure();
-  std::string text = formatTextFile();
-  resetDocument();
-  TextFileProblem loaded;
-  const auto* textBytes = reinterpret_cast<const std::uint8_t*>(text.data());
-  if (parseTextFile(textBytes, text.size(), &loaded) != 0) {
-    result.outcome = Decompiled::SavesDifferently;
-    result.problems.push_back(
-        {0,
-         printed("the text file rebuilt from this file does not load: byte %zu: ", loaded.offset) +
-             loaded.text});
-    return result;
-  }
-  std::vector<std::uint8_t> saved;
-  numberAndMeasure();
-  if (compileToMemory(saved) == CompiledWrite::PartTooLarge) {
+// again: the compiled file must come out as it came in.  The document loaded
+// is the result.
+DecompileResult saveAgain(const MenuData& rebuilt, const std::uint8_t* data, std::size_t size) {
+  std::string text = formatTextFile(rebuilt);
+  TextFileResult loaded =
+      parseTextFile(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+  if (!loaded.ok())
+    return refusal(Decompiled::SavesDifferently, 0,
+                   printed("the text file rebuilt from this file does not load: byte %zu: ",
+                           loaded.problem().offset) +
+                       loaded.problem().text);
+  MenuData document = std::move(loaded.value().document);
+  numberAndMeasure(document);
+  CompiledImageBytes image = compiledImageBytes(document);
+  // Memory runs short only for want of memory.
+  if (image.written == CompiledWrite::Failed) throw std::bad_alloc();
+  const std::vector<std::uint8_t>& saved = image.bytes;
+  if (image.written == CompiledWrite::PartTooLarge) {
     long offset = static_cast<long>(saved.size());
-    result.problems.push_back({offset, partTooLarge(offset)});
-    return result;
+    return refusal(Decompiled::Refused, offset, partTooLarge(document, offset));
   }
   auto differ = std::mismatch(saved.begin(), saved.end(), data, data + size);
   if (differ.first != saved.end() || differ.second != data + size) {
@@ -373,45 +351,34 @@ DecompileResult saveAgain(const std::uint8_t* data, std::size_t size) {
     } else {
       what += printed("writes 0x%02X here, not 0x%02X", *differ.first, *differ.second);
     }
-    result.outcome = Decompiled::SavesDifferently;
-    result.problems.push_back({offset, what});
-    return result;
+    return refusal(Decompiled::SavesDifferently, offset, what);
   }
-  result.outcome = Decompiled::Rebuilt;
-  return result;
+  return document;
 }
 
 DecompileResult rebuild(const std::uint8_t* data, std::size_t size) {
-  DecompileResult result;
   CompiledImage image = readCompiledImage(data, size);
-  result.problems = std::move(image.problems);
-  if (!result.problems.empty()) return result;
-
-  resetDocument();
-  RecordList<Macro> defaults = std::move(menuData.macros);
-  menuData = MenuData{};
+  if (!image.problems.empty())
+    return DecompileRefusal{Decompiled::Refused, std::move(image.problems)};
   Rebuild r(image);
   if (walkLayout(r)) resolveReferences(r);
-  if (!r.problems.empty()) {
-    result.problems = std::move(r.problems);
-    return result;
-  }
-  nameMacros(defaults);
-  return saveAgain(data, size);
+  if (!r.problems.empty()) return DecompileRefusal{Decompiled::Refused, std::move(r.problems)};
+  nameMacros(r.document);
+  return saveAgain(r.document, data, size);
 }
 
 }  // namespace
 
 DecompileResult decompileCompiledFile(const std::uint8_t* data, std::size_t size) {
-  DecompileResult result;
   try {
-    result = rebuild(data, size);
+    DecompileResult result = rebuild(data, size);
+    if (result.ok()) return result;
+    DecompileRefusal refused = result.problem();
+    std::stable_sort(
+        refused.problems.begin(), refused.problems.end(),
+        [](const CompiledProblem& a, const CompiledProblem& b) { return a.offset < b.offset; });
+    return refused;
   } catch (const std::bad_alloc&) {
-    result = {Decompiled::Refused, {{0, "out of memory"}}};
+    return refusal(Decompiled::Refused, 0, "out of memory");
   }
-  std::stable_sort(
-      result.problems.begin(), result.problems.end(),
-      [](const CompiledProblem& a, const CompiledProblem& b) { return a.offset < b.offset; });
-  if (result.outcome != Decompiled::Rebuilt) resetDocument();
-  return result;
 }

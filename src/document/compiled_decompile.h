@@ -20,9 +20,11 @@
 #include <vector>
 
 #include "document/compiled_reader.h"
+#include "document/document.h"
+#include "document/result.h"
 
+// Why a compiled file gives no document.
 enum class Decompiled {
-  Rebuilt,  // the document is in menuData, numbered and measured as a save leaves it
   Refused,  // no save writes this file: the problems say where and why
   // The checks passed, yet the text file of the rebuilt document does not
   // load, or a save of it writes other bytes: a check that the file needed
@@ -30,16 +32,19 @@ enum class Decompiled {
   SavesDifferently,
 };
 
-struct DecompileResult {
+struct DecompileRefusal {
   Decompiled outcome = Decompiled::Refused;
-  std::vector<CompiledProblem> problems;  // in order of offset; none when rebuilt
+  std::vector<CompiledProblem> problems;  // in order of offset
 };
 
-// Decodes `data` as readCompiledImage does and rebuilds its document into
-// menuData, after checking that a save could have written the file: laid
+// The document, numbered and measured as a save leaves it, or why there is none.
+using DecompileResult = Result<MenuData, DecompileRefusal>;
+
+// Decodes `data` as readCompiledImage does and rebuilds the document it was
+// saved from, after checking that a save could have written the file: laid
 // out block after block as the writer lays it out, within the writer's
 // limits and holding nothing that the text file cannot hold.  The document
 // is verified the way a user would: its text file is loaded as File, Load
-// loads it and saved again, and must give `data` byte for byte.  When the
-// file is not rebuilt, menuData holds the default document.
+// loads it and saved again, and must give `data` byte for byte; the document
+// returned is the one loaded.
 DecompileResult decompileCompiledFile(const std::uint8_t* data, std::size_t size);

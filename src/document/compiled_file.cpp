@@ -1,7 +1,8 @@
 #include "document/compiled_file.h"
 
-#include <cstdlib>
 #include <cstring>
+#include <new>
+#include <unordered_map>
 
 #include "document/key_names.h"
 #include "document/menu_box_line.h"
@@ -9,35 +10,59 @@
 
 namespace {
 
-bool ownsMouseState(const MenuOption& option) {
-  return option.hasMouseState == 1;
+// Where the blocks that a reference can point at start: the menu blocks and
+// the macros' key blocks, found by the record referred to.
+struct TargetOffsets {
+  std::unordered_map<const PopupMenu*, std::uint16_t> menus;
+  std::unordered_map<const Macro*, std::uint16_t> macros;
+};
+
+long partSize(const PopupMenu& menu) {
+  long size = menuBlockSize(menu);
+  for (const auto& option : menu.options) size += optionBlockSizes(*option).total();
+  return size;
 }
 
-bool differsFromDefault(const MouseState& state) {
-  for (const ActionRef& slot : state.slots) {
-    if (!slot.isNoChange()) return true;
+TargetOffsets layOut(const MenuData& document) {
+  TargetOffsets targets;
+  long offset = kCompiledHeaderSize;
+  targets.menus.reserve(document.menus.size());
+  for (const auto& menu : document.menus) {
+    targets.menus[menu.get()] = static_cast<std::uint16_t>(offset);
+    offset += partSize(*menu);
   }
-  return state.xSensitivity != 0 || state.ySensitivity != 0;
+  targets.macros.reserve(document.macros.size());
+  for (const auto& macro : document.macros) {
+    targets.macros[macro.get()] = static_cast<std::uint16_t>(offset);
+    offset += keyBlockSize(macro->keys);
+  }
+  return targets;
 }
 
-long measureMenu(PopupMenu& menu, long offset) {
-  menu.imageOffset = static_cast<std::int16_t>(offset);
-  measureMenuWidth(&menu);
-  offset += menuBlockSize(menu);
-  for (const auto& option : menu.options) {
-    option->imageOffset = static_cast<std::int16_t>(offset);
-    if (differsFromDefault(option->mouseState)) option->hasMouseState = 1;
-    OptionBlockSizes sizes = optionBlockSizes(*option);
-    offset += sizes.option + sizes.mouseState + sizes.keys;
+// Where the parts go as they are complete: a file, or memory.
+class PartSink {
+ public:
+  explicit PartSink(std::FILE* file) : file_(file) {}
+  explicit PartSink(std::vector<std::uint8_t>& bytes) : bytes_(&bytes) {}
+
+  bool write(const std::uint8_t* data, std::size_t size) {
+    if (bytes_) {
+      bytes_->insert(bytes_->end(), data, data + size);
+      return true;
+    }
+    return std::fwrite(data, 1, size, file_) == size;
   }
-  return offset;
-}
+
+ private:
+  std::FILE* file_ = nullptr;
+  std::vector<std::uint8_t>* bytes_ = nullptr;
+};
 
 // One part of the image, gathered before it is written.  A part that grows
 // past kCompiledPartLimit takes nothing more and is never written.
 class PartWriter {
  public:
-  explicit PartWriter(std::FILE* file) : file_(file) {}
+  explicit PartWriter(PartSink sink) : sink_(sink) {}
 
   // Appends a piece of at most one box line, or refuses it once the part
   // holds more than kCompiledPartLimit bytes.
@@ -65,7 +90,7 @@ class PartWriter {
   bool flush() {
     std::size_t fill = static_cast<std::size_t>(fill_);
     fill_ = 0;
-    return std::fwrite(buffer_, 1, fill, file_) == fill;
+    return sink_.write(buffer_, fill);
   }
 
  private:
@@ -74,24 +99,33 @@ class PartWriter {
     return overflow_;
   }
 
-  std::FILE* file_;
+  PartSink sink_;
   std::uint8_t buffer_[kCompiledPartLimit + kMaxBoxLine];
   int fill_ = 0;
   bool overflow_ = false;
 };
 
 // The offset of the block that `ref` refers to; `noChange` stands for NO CHANGE.
-std::uint16_t targetOffset(const ActionRef& ref, std::uint16_t noChange) {
-  if (const PopupMenu* menu = ref.menu()) return static_cast<std::uint16_t>(menu->imageOffset);
-  if (const Macro* macro = ref.macro()) return static_cast<std::uint16_t>(macro->imageOffset);
+// A record outside the document has no block and is written as EMPTY.
+std::uint16_t targetOffset(const TargetOffsets& targets, const ActionRef& ref,
+                           std::uint16_t noChange) {
+  if (const PopupMenu* menu = ref.menu()) {
+    auto found = targets.menus.find(menu);
+    return found == targets.menus.end() ? kCompiledEmpty : found->second;
+  }
+  if (const Macro* macro = ref.macro()) {
+    auto found = targets.macros.find(macro);
+    return found == targets.macros.end() ? kCompiledEmpty : found->second;
+  }
   return ref.isNoChange() ? noChange : kCompiledEmpty;
 }
 
 // An option's own state writes NO CHANGE as 0xFFFF.  A text file may give the
 // global state NO CHANGE too, which the driver's header cannot hold (0xFFFF
 // there would be an offset past any file): it is written as EMPTY.
-void putMouseSlots(PartWriter& out, const MouseState& state, std::uint16_t noChange) {
-  for (const ActionRef& slot : state.slots) out.put16(targetOffset(slot, noChange));
+void putMouseSlots(PartWriter& out, const TargetOffsets& targets, const MouseState& state,
+                   std::uint16_t noChange) {
+  for (const ActionRef& slot : state.slots) out.put16(targetOffset(targets, slot, noChange));
   out.put16(state.xSensitivity);
   out.put16(state.ySensitivity);
 }
@@ -110,21 +144,21 @@ void putKeyBlock(PartWriter& out, const KeySequence& keys) {
   out.put8(kKeysEnd);
 }
 
-void putMenuHead(PartWriter& out, const PopupMenu& menu) {
+void putMenuHead(PartWriter& out, const PopupMenu& menu, int width) {
   const std::uint8_t head[kMenuHeadSize] = {
       kTagMenu,
       static_cast<std::uint8_t>(menu.xLoc),
       static_cast<std::uint8_t>(menu.yLoc),
-      static_cast<std::uint8_t>(menu.width + 4),
-      static_cast<std::uint8_t>(menu.optionCount() + 4),
+      static_cast<std::uint8_t>(width + kBoxFrame),
+      static_cast<std::uint8_t>(menu.optionCount() + kBoxFrame),
       static_cast<std::uint8_t>(menu.video),
   };
   out.put(head, kMenuHeadSize);
 }
 
-void putMenuLines(PartWriter& out, const PopupMenu& menu) {
+void putMenuLines(PartWriter& out, const PopupMenu& menu, int width) {
   auto putLine = [&](const char* text, BoxLineKind kind) {
-    BoxLine line = formatBoxLine(menu.width, text, kind);
+    BoxLine line = formatBoxLine(width, text, kind);
     out.put(line.text, line.length);
   };
   putLine(nullptr, BoxLineKind::TopBorder);
@@ -134,27 +168,59 @@ void putMenuLines(PartWriter& out, const PopupMenu& menu) {
   putLine(nullptr, BoxLineKind::BottomBorder);
 }
 
-void putOptions(PartWriter& out, const PopupMenu& menu) {
+// The option list of the menu whose option blocks start at `offset`, then
+// the blocks of its options.
+void putOptions(PartWriter& out, const TargetOffsets& targets, const PopupMenu& menu, long offset) {
+  long at = offset;
+  for (const auto& option : menu.options) {
+    out.put16(static_cast<std::uint16_t>(at));
+    at += optionBlockSizes(*option).total();
+  }
+  out.put16(kOffsetListEnd);
   for (const auto& owned : menu.options) {
     const MenuOption& option = *owned;
     OptionBlockSizes sizes = optionBlockSizes(option);
-    int stateOffset = option.imageOffset + sizes.option;
+    long stateOffset = offset + sizes.option;
+    offset += sizes.total();
     out.put8(kTagOption);
     out.put16(static_cast<std::uint16_t>(stateOffset + sizes.mouseState));
     if (ownsMouseState(option)) out.put16(static_cast<std::uint16_t>(stateOffset));
-    if (!option.follow.isEmpty()) out.put16(targetOffset(option.follow, kCompiledNoChange));
+    if (!option.follow.isEmpty())
+      out.put16(targetOffset(targets, option.follow, kCompiledNoChange));
     out.put16(kOffsetListEnd);
     if (ownsMouseState(option)) {
       out.put8(kTagMouseState);
-      putMouseSlots(out, option.mouseState, kCompiledNoChange);
+      putMouseSlots(out, targets, option.mouseState, kCompiledNoChange);
     }
     putKeyBlock(out, option.keys);
   }
 }
 
-CompiledWrite abandon(std::FILE* file) {
-  std::fclose(file);
-  return CompiledWrite::PartTooLarge;
+// Every part of the compiled file of `document` into `out`; false when a part
+// grew past the limit, which is left unwritten with all that follows it.
+bool putParts(PartWriter& out, const MenuData& document, bool& written) {
+  TargetOffsets targets = layOut(document);
+  putMouseSlots(out, targets, document.mouseState, kCompiledEmpty);
+  written = out.flush() && written;
+  for (const auto& menu : document.menus) {
+    int width = measuredMenuWidth(*menu);
+    putMenuHead(out, *menu, width);
+    putMenuLines(out, *menu, width);
+    if (out.overflowed()) return false;
+    putOptions(out, targets, *menu, targets.menus[menu.get()] + menuBlockSize(*menu));
+    if (out.overflowed()) return false;
+    written = out.flush() && written;
+  }
+  for (const auto& macro : document.macros) putKeyBlock(out, macro->keys);
+  if (out.overflowed()) return false;
+  written = out.flush() && written;
+  return true;
+}
+
+// Why a save refuses `document`, whose compiled file takes `size` bytes.
+SaveRefusal refusalOf(const MenuData& document, long size) {
+  if (invalidGlobalSensitivity(document.mouseState) >= 0) return SaveRefusal::InvalidSensitivity;
+  return size > kCompiledFileLimit ? SaveRefusal::FileTooLarge : SaveRefusal::None;
 }
 
 }  // namespace
@@ -164,9 +230,9 @@ bool compiledKeyStored(KeyCode key) {
 }
 
 int menuBlockSize(const PopupMenu& menu) {
-  int lines = menu.optionCount() + 4;  // borders, title and separator around the options
+  int lines = menu.optionCount() + kBoxFrame;  // borders, title and separator around the options
   int optionList = 2 * menu.optionCount() + 2;
-  return kMenuHeadSize + lines * (menu.width + 4) + optionList;
+  return kMenuHeadSize + lines * (measuredMenuWidth(menu) + kBoxFrame) + optionList;
 }
 
 OptionBlockSizes optionBlockSizes(const MenuOption& option) {
@@ -187,20 +253,24 @@ int keyBlockSize(const KeySequence& keys) {
   return size;
 }
 
-long numberAndMeasure() {
-  long offset = kCompiledHeaderSize;
+long compiledFileSize(const MenuData& document) {
+  long size = kCompiledHeaderSize;
+  for (const auto& menu : document.menus) size += partSize(*menu);
+  for (const auto& macro : document.macros) size += keyBlockSize(macro->keys);
+  return size;
+}
+
+long numberAndMeasure(MenuData& document) {
   std::int16_t position = 1;
-  for (const auto& menu : menuData.menus) {
+  for (const auto& menu : document.menus) {
     menu->number = position++;
-    offset = measureMenu(*menu, offset);
+    measureMenuWidth(menu.get());
+    for (const auto& option : menu->options)
+      if (ownsMouseState(*option)) option->hasMouseState = 1;
   }
   position = 1;
-  for (const auto& macro : menuData.macros) {
-    macro->number = position++;
-    macro->imageOffset = static_cast<std::int16_t>(offset);
-    offset += keyBlockSize(macro->keys);
-  }
-  return offset;
+  for (const auto& macro : document.macros) macro->number = position++;
+  return compiledFileSize(document);
 }
 
 const char* invalidSensitivityMessage(int axis) {
@@ -208,57 +278,47 @@ const char* invalidSensitivityMessage(int axis) {
                    : "Y_SEN TOO SMALL (MIN=1), CANNOT SAVE";
 }
 
-CompiledPart compiledPartAt(long offset) {
+CompiledPart compiledPartAt(const MenuData& document, long offset) {
   long at = kCompiledHeaderSize;
-  for (const auto& menu : menuData.menus) {
-    long size = menuBlockSize(*menu);
-    for (const auto& option : menu->options) {
-      OptionBlockSizes sizes = optionBlockSizes(*option);
-      size += sizes.option + sizes.mouseState + sizes.keys;
-    }
-    if (at == offset) return {menu.get(), at, size};
+  int number = 0;
+  for (const auto& menu : document.menus) {
+    long size = partSize(*menu);
+    ++number;
+    if (at == offset) return {menu.get(), number, at, size};
     at += size;
   }
-  CompiledPart macros{nullptr, at, 0};
-  for (const auto& macro : menuData.macros) macros.size += keyBlockSize(macro->keys);
+  CompiledPart macros{nullptr, 0, at, 0};
+  for (const auto& macro : document.macros) macros.size += keyBlockSize(macro->keys);
   return macros;
 }
 
-SaveRefusal prepareCompiledSave() {
-  long size = numberAndMeasure();
-  if (invalidGlobalSensitivity(menuData.mouseState) >= 0) return SaveRefusal::InvalidSensitivity;
-  return size > kCompiledFileLimit ? SaveRefusal::FileTooLarge : SaveRefusal::None;
+SaveRefusal compiledSaveRefusal(const MenuData& document) {
+  return refusalOf(document, compiledFileSize(document));
 }
 
-CompiledWrite writeCompiledFile(std::FILE* file) {
-  PartWriter out(file);
+SaveRefusal prepareCompiledSave(MenuData& document) {
+  return refusalOf(document, numberAndMeasure(document));
+}
+
+CompiledWrite writeCompiledFile(const MenuData& document, std::FILE* file) {
+  PartWriter out{PartSink(file)};
   bool written = true;
-  putMouseSlots(out, menuData.mouseState, kCompiledEmpty);
-  written = out.flush() && written;
-  for (const auto& menu : menuData.menus) {
-    putMenuHead(out, *menu);
-    putMenuLines(out, *menu);
-    if (out.overflowed()) return abandon(file);
-    for (const auto& option : menu->options) out.put16(option->imageOffset);
-    out.put16(kOffsetListEnd);
-    putOptions(out, *menu);
-    if (out.overflowed()) return abandon(file);
-    written = out.flush() && written;
+  if (!putParts(out, document, written)) {
+    std::fclose(file);
+    return CompiledWrite::PartTooLarge;
   }
-  for (const auto& macro : menuData.macros) putKeyBlock(out, macro->keys);
-  if (out.overflowed()) return abandon(file);
-  written = out.flush() && written;
   written = closeWrittenFile(file) == 0 && written;
   return written ? CompiledWrite::Written : CompiledWrite::Failed;
 }
 
-CompiledWrite writeCompiledImage(std::vector<std::uint8_t>& bytes) {
-  char* buffer = nullptr;
-  std::size_t length = 0;
-  std::FILE* file = open_memstream(&buffer, &length);
-  if (!file) return CompiledWrite::Failed;
-  CompiledWrite written = writeCompiledFile(file);
-  bytes.assign(buffer, buffer + length);
-  std::free(buffer);
-  return written;
+CompiledImageBytes compiledImageBytes(const MenuData& document) {
+  CompiledImageBytes image;
+  try {
+    PartWriter out{PartSink(image.bytes)};
+    bool written = true;
+    if (!putParts(out, document, written)) image.written = CompiledWrite::PartTooLarge;
+  } catch (const std::bad_alloc&) {
+    image.written = CompiledWrite::Failed;
+  }
+  return image;
 }

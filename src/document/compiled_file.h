@@ -1,5 +1,6 @@
 // The compiled menu file (.KMU) that the resident driver reads: tagged blocks
-// linked by 16-bit byte offsets, written after a layout pass has placed them.
+// linked by 16-bit byte offsets, which the writer lays out itself from the
+// document it is given.
 #pragma once
 
 #include <cstdint>
@@ -38,33 +39,39 @@ const char* invalidSensitivityMessage(int axis);
 // image, so that a stray 0xFF or 0x00 0x00 can never end or corrupt a block.
 bool compiledKeyStored(KeyCode key);
 
-// The bytes each block takes in the image, for the layout pass and the writer
+// The bytes each block takes in the image, for the layout and the writer
 // alike.  An option's blocks follow each other: its option block (tag, key
 // offset, the offsets of its own mouse state and follow action when it has
 // them, the list end), its mouse state block when it owns one, its key block.
 struct OptionBlockSizes {
   int option, mouseState, keys;
+  int total() const { return option + mouseState + keys; }
 };
 int menuBlockSize(const PopupMenu& menu);  // with its box image and option list
 OptionBlockSizes optionBlockSizes(const MenuOption& option);
 int keyBlockSize(const KeySequence& keys);
 
-// Layout pass: numbers menus and macros by position, brings every menu's width
-// up to date, sets hasMouseState where an option's state differs from the
-// default and gives every block its offset.  Returns the size of the file.
-long numberAndMeasure();
+// The size of the compiled file of `document`.
+long compiledFileSize(const MenuData& document);
+
+// What a save leaves in the document besides its files: menus and macros
+// numbered by position from 1, every menu's width up to date, and every
+// option whose state differs from the default marked as owning it, so that
+// later saves keep writing that state.  Returns compiledFileSize.
+long numberAndMeasure(MenuData& document);
 
 // A part of the image as the writer gathers it before writing it: a menu
 // block with the blocks of its options, or (menu null) the key blocks of all
 // the macros.
 struct CompiledPart {
   const PopupMenu* menu = nullptr;
+  int number = 0;  // the menu's position from 1
   long offset = 0, size = 0;
 };
 
-// The part of the image laid out by the last layout pass that starts at
-// `offset` (the macros when no menu's does).
-CompiledPart compiledPartAt(long offset);
+// The part of the compiled file of `document` that starts at `offset` (the
+// macros when no menu's does).
+CompiledPart compiledPartAt(const MenuData& document, long offset);
 
 // Why a save cannot write the document.
 enum class SaveRefusal {
@@ -73,9 +80,10 @@ enum class SaveRefusal {
   FileTooLarge,        // the file would pass kCompiledFileLimit
 };
 
-// The start of every save: the layout pass, then the rules that the whole
-// document must keep.
-SaveRefusal prepareCompiledSave();
+// The rules that the whole document must keep to be saved.
+SaveRefusal compiledSaveRefusal(const MenuData& document);
+// The start of every save of the editor: numberAndMeasure, then the rules.
+SaveRefusal prepareCompiledSave(MenuData& document);
 
 enum class CompiledWrite {
   Written,
@@ -83,9 +91,13 @@ enum class CompiledWrite {
   Failed,        // a write or the close failed
 };
 
-// Writes the image laid out by the last layout pass to `file` part by part,
-// and closes it.
-CompiledWrite writeCompiledFile(std::FILE* file);
-// The same into `bytes`, which holds what was written also when a part was
-// too large; Failed when no memory could be had.
-CompiledWrite writeCompiledImage(std::vector<std::uint8_t>& bytes);
+// Writes the compiled file of `document` to `file` part by part, and closes it.
+CompiledWrite writeCompiledFile(const MenuData& document, std::FILE* file);
+
+// The compiled file of `document` in memory: its bytes, which hold what was
+// written also when a part was too large.
+struct CompiledImageBytes {
+  CompiledWrite written = CompiledWrite::Written;  // Failed when no memory could be had
+  std::vector<std::uint8_t> bytes;
+};
+CompiledImageBytes compiledImageBytes(const MenuData& document);

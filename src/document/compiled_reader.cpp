@@ -1,19 +1,16 @@
 #include "document/compiled_reader.h"
 
 #include <algorithm>
-#include <cstdarg>
-#include <cstdio>
 #include <set>
 
 #include "document/compiled_file.h"
 #include "document/key_names.h"
 #include "document/menu_box_line.h"
+#include "document/printed.h"
 
 namespace {
 
 constexpr int kMaxOptionWords = 3;  // keys, own mouse state, follow action
-constexpr int kBoxFrame = 4;        // a box is its title width plus four cells, and
-                                    // its options plus four rows
 constexpr int kMinBoxWidth = kBoxFrame, kMaxBoxWidth = kMaxTitle + kBoxFrame;
 constexpr int kMinBoxHeight = kBoxFrame, kMaxBoxHeight = kMaxOptions + kBoxFrame;
 
@@ -37,15 +34,6 @@ struct Decoder {
   std::set<long> targets;  // every offset that a word refers to
   int menus = 0;
 };
-
-std::string printed(const char* format, ...) {
-  char text[256];
-  va_list arguments;
-  va_start(arguments, format);
-  std::vsnprintf(text, sizeof text, format, arguments);
-  va_end(arguments);
-  return text;
-}
 
 void problem(Decoder& d, long offset, std::string text) {
   d.image.problems.push_back({offset, std::move(text)});
@@ -89,11 +77,6 @@ bool matches(CompiledBlockKind kind, RefExpect expect) {
     default:
       return kind == CompiledBlockKind::Option;
   }
-}
-
-std::string blockName(const CompiledBlock& block) {
-  if (block.kind == CompiledBlockKind::Header) return "the header";
-  return printed("the %s at %ld", blockKindName(block.kind), block.offset);
 }
 
 // ---------------------------------------------------------------- blocks
@@ -538,6 +521,11 @@ const char* blockKindName(CompiledBlockKind kind) {
     default:
       return "key block";
   }
+}
+
+std::string blockName(const CompiledBlock& block) {
+  if (block.kind == CompiledBlockKind::Header) return "the header";
+  return printed("the %s at %ld", blockKindName(block.kind), block.offset);
 }
 
 std::string boxLineText(const CompiledBlock& menu, int row) {

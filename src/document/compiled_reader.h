@@ -65,6 +65,9 @@ const CompiledBlock* blockHolding(const CompiledImage& image, long offset);
 // "menu block", "key block", ...
 const char* blockKindName(CompiledBlockKind kind);
 
+// "the header", or the block by its kind and offset: "the menu block at 18".
+std::string blockName(const CompiledBlock& block);
+
 // The text on line `row` of a menu block's box (CP437), blanks trimmed: the
 // menu's title on line 1, option i's title on line 2 + i (i from 1).
 std::string boxLineText(const CompiledBlock& menu, int row);

@@ -4,8 +4,6 @@
 #include <cstring>
 #include <new>
 
-MenuData menuData;
-
 namespace {
 
 template <typename Record>
@@ -66,40 +64,42 @@ int invalidGlobalSensitivity(const MouseState& state) {
   return -1;
 }
 
-PopupMenu& addMenu() {
-  return appendRecord(menuData.menus);
+PopupMenu& addMenu(MenuData& document) {
+  return appendRecord(document.menus);
 }
 
-Macro& addMacro() {
-  return appendRecord(menuData.macros);
+Macro& addMacro(MenuData& document) {
+  return appendRecord(document.macros);
+}
+
+std::int16_t measuredMenuWidth(const PopupMenu& menu) {
+  std::size_t width = strnlen(menu.title, kMaxTitle);
+  for (const auto& option : menu.options)
+    width = std::max(width, strnlen(option->title, kMaxTitle));
+  return static_cast<std::int16_t>(width);
 }
 
 void measureMenuWidth(PopupMenu* menu) {
-  std::size_t width = strnlen(menu->title, kMaxTitle);
-  for (const auto& option : menu->options)
-    width = std::max(width, strnlen(option->title, kMaxTitle));
-  menu->width = static_cast<std::int16_t>(width);
+  menu->width = measuredMenuWidth(*menu);
 }
 
-int appendNewMenu() {
+int appendNewMenu(MenuData& document, const char* title) {
   try {
-    PopupMenu& menu = addMenu();
-    std::memcpy(menu.title, menuData.pendingMenuTitle, kTitleSize);
+    PopupMenu& menu = addMenu(document);
+    std::memcpy(menu.title, title, strnlen(title, kMaxTitle));
     menu.width = static_cast<std::int16_t>(strnlen(menu.title, kMaxTitle));
   } catch (const std::bad_alloc&) {
     return -1;
   }
-  std::memset(menuData.pendingMenuTitle, 0, kTitleSize);
   return 0;
 }
 
-int appendNewMacro() {
+int appendNewMacro(MenuData& document, const char* title) {
   try {
-    std::memcpy(addMacro().title, menuData.pendingMacroTitle, kTitleSize);
+    std::memcpy(addMacro(document).title, title, strnlen(title, kMaxTitle));
   } catch (const std::bad_alloc&) {
     return -1;
   }
-  std::memset(menuData.pendingMacroTitle, 0, kTitleSize);
   return 0;
 }
 
@@ -115,22 +115,22 @@ MenuOption* insertOption(PopupMenu* menu, MenuOption* at, bool before) {
   return place->get();
 }
 
-std::unique_ptr<PopupMenu> unlinkMenu(PopupMenu* menu) {
-  return unlink(menuData.menus, menu);
+std::unique_ptr<PopupMenu> unlinkMenu(MenuData& document, PopupMenu* menu) {
+  return unlink(document.menus, menu);
 }
 
-std::unique_ptr<Macro> unlinkMacro(Macro* macro) {
-  return unlink(menuData.macros, macro);
+std::unique_ptr<Macro> unlinkMacro(MenuData& document, Macro* macro) {
+  return unlink(document.macros, macro);
 }
 
 void eraseOption(PopupMenu* menu, MenuOption* option) {
   unlink(menu->options, option);
 }
 
-void clearReferencesTo(const ActionRef& ref) {
+void clearReferencesTo(MenuData& document, const ActionRef& ref) {
   if (!ref.isRecord()) return;
-  clearSlotsOf(menuData.mouseState, ref);
-  for (const auto& menu : menuData.menus) {
+  clearSlotsOf(document.mouseState, ref);
+  for (const auto& menu : document.menus) {
     for (const auto& option : menu->options) {
       if (option->follow == ref) option->follow = ActionRef{};
       clearSlotsOf(option->mouseState, ref);
@@ -152,36 +152,42 @@ int storeKey(KeySequence& keys, std::size_t index, KeyCode key, bool insert) {
   return 0;
 }
 
-PopupMenu* menuAt(int position) {
-  return recordAt(menuData.menus, position);
+PopupMenu* menuAt(const MenuData& document, int position) {
+  return recordAt(document.menus, position);
 }
 
-Macro* macroAt(int position) {
-  return recordAt(menuData.macros, position);
+Macro* macroAt(const MenuData& document, int position) {
+  return recordAt(document.macros, position);
 }
 
-void buildDefaults() {
+bool ownsMouseState(const MenuOption& option) {
+  if (option.hasMouseState == 1) return true;
+  const MouseState& state = option.mouseState;
+  for (const ActionRef& slot : state.slots) {
+    if (!slot.isNoChange()) return true;
+  }
+  return state.xSensitivity != 0 || state.ySensitivity != 0;
+}
+
+MenuData defaultDocument() {
+  MenuData document;
   static const struct {
     const char* title;
     KeyCode key;
-  } kReserved[] = {{"Up", -72}, {"Down", -80}, {"Left", -75}, {"Right", -77}};
+  } kReserved[kReservedMacros] = {{"Up", -72}, {"Down", -80}, {"Left", -75}, {"Right", -77}};
   for (const auto& reserved : kReserved) {
-    Macro& macro = addMacro();
+    Macro& macro = addMacro(document);
     std::strncpy(macro.title, reserved.title, kMaxTitle);
     macro.keys = {reserved.key};
   }
-  resetGlobalActions();
+  resetGlobalActions(document);
+  return document;
 }
 
-void resetGlobalActions() {
-  MouseState& state = menuData.mouseState;
+void resetGlobalActions(MenuData& document) {
+  MouseState& state = document.mouseState;
   state.slots[kSlotLeft] = state.slots[kSlotMiddle] = state.slots[kSlotRight] = ActionRef{};
-  for (int i = 0; i < 4; ++i) state.slots[kSlotUp + i] = macroAt(i);
+  for (int i = 0; i < kReservedMacros; ++i) state.slots[kSlotUp + i] = macroAt(document, i);
   state.xSensitivity = 5;
   state.ySensitivity = 10;
-}
-
-void resetDocument() {
-  menuData = MenuData{};
-  buildDefaults();
 }

@@ -136,7 +136,6 @@ inline MouseState unchangedMouseState() {
 struct MenuOption {
   char title[kTitleSize] = {};
   KeySequence keys;
-  std::int16_t imageOffset = 0;
   std::uint8_t hasMouseState = 0;  // 1: stored with its own state
   ActionRef follow;                // EMPTY, a menu or a macro
   MouseState mouseState = unchangedMouseState();
@@ -145,7 +144,6 @@ struct MenuOption {
 struct PopupMenu {
   char title[kTitleSize] = {};
   std::int16_t number = 0;
-  std::int16_t imageOffset = 0;
   // A new menu's place and colour.
   std::int16_t xLoc = 30;
   std::int16_t yLoc = 12;
@@ -158,7 +156,6 @@ struct PopupMenu {
 struct Macro {
   char title[kTitleSize] = {};
   std::int16_t number = 0;
-  std::int16_t imageOffset = 0;
   KeySequence keys;
 };
 
@@ -168,14 +165,7 @@ struct MenuData {
   int menuCount() const { return static_cast<int>(menus.size()); }
   int macroCount() const { return static_cast<int>(macros.size()); }
   MouseState mouseState;
-  // The title being typed for a new or renamed menu or macro; appendNewMenu
-  // and appendNewMacro commit it.
-  char pendingMenuTitle[kTitleSize] = {};
-  char pendingMacroTitle[kTitleSize] = {};
 };
-
-// The one document.
-extern MenuData menuData;
 
 inline const char* ActionRef::title() const {
   if (const PopupMenu* record = menu()) return record->title;
@@ -188,34 +178,36 @@ inline const char* ActionRef::title() const {
 // Appends a blank record to its list, numbered one past the last record (0
 // for the first).  Throws std::bad_alloc when memory cannot be had; the list
 // is then unchanged.
-PopupMenu& addMenu();
-Macro& addMacro();
+PopupMenu& addMenu(MenuData& document);
+Macro& addMacro(MenuData& document);
 
-// Commit the pending title as a new record at the end of its list and empty
-// it: a menu gets its title's length as width and no options, a macro no
+// A new record titled `title` (up to kTitleSize characters) at the end of its
+// list: a menu gets its title's length as width and no options, a macro no
 // keys.  0, or -1 when memory cannot be had: nothing changes.
-int appendNewMenu();
-int appendNewMacro();
+int appendNewMenu(MenuData& document, const char* title);
+int appendNewMacro(MenuData& document, const char* title);
 
 // Inserts a new option before or after `at` in `menu` (at the end when `at`
 // is null); returns it, or null when memory cannot be had (the list is
 // unchanged).
 MenuOption* insertOption(PopupMenu* menu, MenuOption* at, bool before);
 
-// Brings `width` up to date: the length of the longest of the menu's title
-// and its option titles.
+// The length of the longest of the menu's title and its option titles: the
+// width its box is drawn with.
+std::int16_t measuredMenuWidth(const PopupMenu& menu);
+// Brings `width` up to date with measuredMenuWidth.
 void measureMenuWidth(PopupMenu* menu);
 
-// Take a menu or macro out of its list and adjust the count; the record lives
-// on in the owner returned until the caller lets it go.
-std::unique_ptr<PopupMenu> unlinkMenu(PopupMenu* menu);
-std::unique_ptr<Macro> unlinkMacro(Macro* macro);
+// Take a menu or macro out of its list; the record lives on in the owner
+// returned until the caller lets it go.
+std::unique_ptr<PopupMenu> unlinkMenu(MenuData& document, PopupMenu* menu);
+std::unique_ptr<Macro> unlinkMacro(MenuData& document, Macro* macro);
 // Takes the option out of the menu and releases it.
 void eraseOption(PopupMenu* menu, MenuOption* option);
 
 // Every reference to the record of `ref` anywhere in the document (global
 // slots, follow actions, options' own slots) becomes EMPTY.
-void clearReferencesTo(const ActionRef& ref);
+void clearReferencesTo(MenuData& document, const ActionRef& ref);
 
 // Stores `key` at `index` of the sequence (0 to its size): inserted before
 // the key there, or in its place, or appended at the end.  0, or -1 when the
@@ -224,13 +216,22 @@ int storeKey(KeySequence& keys, std::size_t index, KeyCode key, bool insert);
 
 // The menu or macro at `position` of its list (0 for the first); null when
 // there is none.
-PopupMenu* menuAt(int position);
-Macro* macroAt(int position);
+PopupMenu* menuAt(const MenuData& document, int position);
+Macro* macroAt(const MenuData& document, int position);
 
-// ---- defaults and reset
+// Whether an option's own mouse state is one a save writes: it was read or
+// saved as its own, or it differs from the state of a new option.
+bool ownsMouseState(const MenuOption& option);
 
-// Builds the default document into the empty one.
-void buildDefaults();
-void resetGlobalActions();
-// Releases the whole document, then builds the defaults.
-void resetDocument();
+// ---- defaults
+
+// The first macros of every document, which cannot be erased: the cursor
+// keys "Up", "Down", "Left" and "Right", played by the move slots.
+constexpr int kReservedMacros = 4;
+
+// The document of a new session: the reserved macros, no menus, and the
+// global mouse state of resetGlobalActions.
+MenuData defaultDocument();
+// The global mouse state as a new document has it: no button actions, the
+// reserved macros in the move slots, sensitivities 5 and 10.
+void resetGlobalActions(MenuData& document);

@@ -2,43 +2,41 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string_view>
+
+#include "platform/cp437_box.h"
 
 namespace {
 
-struct BoxLineChars {
-  char left, fill, right;
-};
-
-// CP437 double lines, with single-line joints on the separator.
-constexpr BoxLineChars charsOf(BoxLineKind kind) {
+// Double lines, with single-line joints on the separator.
+constexpr cp437::LineChars charsOf(BoxLineKind kind) {
   switch (kind) {
     case BoxLineKind::TopBorder:
-      return {'\xC9', '\xCD', '\xBB'};
+      return {cp437::kDoubleTopLeft, cp437::kDoubleHorizontal, cp437::kDoubleTopRight};
     case BoxLineKind::Separator:
-      return {'\xC7', '\xC4', '\xB6'};
+      return {cp437::kDoubleVerticalSingleRight, cp437::kHorizontal,
+              cp437::kDoubleVerticalSingleLeft};
     case BoxLineKind::BottomBorder:
-      return {'\xC8', '\xCD', '\xBC'};
+      return {cp437::kDoubleBottomLeft, cp437::kDoubleHorizontal, cp437::kDoubleBottomRight};
     case BoxLineKind::Text:
       break;
   }
-  return {'\xBA', ' ', '\xBA'};
+  return {cp437::kDoubleVertical, ' ', cp437::kDoubleVertical};
 }
 
 }  // namespace
 
 BoxLine formatBoxLine(int width, const char* text, BoxLineKind kind) {
   width = std::clamp(width, 0, kMaxTitle);
-  BoxLineChars chars = charsOf(kind);
   BoxLine line;
   line.length = width + 4;
-  line.text[0] = chars.left;
-  std::memset(line.text + 1, chars.fill, static_cast<std::size_t>(width + 2));
-  line.text[line.length - 1] = chars.right;
+  std::string_view title;
+  if (kind == BoxLineKind::Text && text)
+    title = std::string_view(text, strnlen(text, static_cast<std::size_t>(width)));
+  // The title is centred in the width, one blank in from each side.
+  int titleColumn = 2 + (width - static_cast<int>(title.size())) / 2;
+  cp437::fillFrameLine(std::span(line.text, static_cast<std::size_t>(line.length)), charsOf(kind),
+                       title, titleColumn);
   line.text[line.length] = '\0';
-  if (kind == BoxLineKind::Text && text) {
-    int textLength = static_cast<int>(strnlen(text, static_cast<std::size_t>(width)));
-    std::memcpy(line.text + 2 + (width - textLength) / 2, text,
-                static_cast<std::size_t>(textLength));
-  }
   return line;
 }

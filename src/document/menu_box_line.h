@@ -6,8 +6,11 @@
 
 enum class BoxLineKind { Text, TopBorder, Separator, BottomBorder };
 
-// A box line is width + 4 characters: a left end, width + 2 inner cells, a right end.
-constexpr int kMaxBoxLine = kMaxTitle + 4;
+// What the frame adds to a box: a line is its width + 4 characters (a left
+// end, width + 2 inner cells, a right end), and the box is its options + 4
+// rows (the borders, the title and the separator).
+constexpr int kBoxFrame = 4;
+constexpr int kMaxBoxLine = kMaxTitle + kBoxFrame;
 
 struct BoxLine {
   char text[kMaxBoxLine + 1];  // NUL-terminated

@@ -2,14 +2,18 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <new>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "document/pending_file.h"
+#include "document/printed.h"
+#include "document/whole_file.h"
 
 namespace {
 
@@ -17,28 +21,12 @@ constexpr const char* kTextExtension = ".KMT";
 
 // ---------------------------------------------------------------- writing
 
-void appendFormatList(std::string& out, const char* format, va_list arguments) {
-  char piece[128];
-  va_list again;
-  va_copy(again, arguments);
-  int length = std::vsnprintf(piece, sizeof piece, format, arguments);
-  if (length >= static_cast<int>(sizeof piece)) {
-    std::size_t at = out.size();
-    out.resize(at + static_cast<std::size_t>(length) + 1);
-    std::vsnprintf(out.data() + at, static_cast<std::size_t>(length) + 1, format, again);
-    out.resize(at + static_cast<std::size_t>(length));
-  } else if (length > 0) {
-    out.append(piece, static_cast<std::size_t>(length));
-  }
-  va_end(again);
-}
-
 void appendFormat(std::string& out, const char* format, ...) __attribute__((format(printf, 2, 3)));
 
 void appendFormat(std::string& out, const char* format, ...) {
   va_list arguments;
   va_start(arguments, format);
-  appendFormatList(out, format, arguments);
+  out += printedList(format, arguments);
   va_end(arguments);
 }
 
@@ -48,24 +36,48 @@ void appendTitle(std::string& out, const char* title) {
   out += kTitleEnd;
 }
 
+// The number a reference writes for each record: its position from 1.  A
+// record outside the document has none and is written as number 0, which
+// reads as EMPTY.
+struct RecordNumbers {
+  explicit RecordNumbers(const MenuData& document) {
+    menus.reserve(document.menus.size());
+    macros.reserve(document.macros.size());
+    int number = 0;
+    for (const auto& menu : document.menus) menus[menu.get()] = ++number;
+    number = 0;
+    for (const auto& macro : document.macros) macros[macro.get()] = ++number;
+  }
+  template <typename Record>
+  static int of(const std::unordered_map<const Record*, int>& numbers, const Record* record) {
+    auto found = numbers.find(record);
+    return found == numbers.end() ? 0 : found->second;
+  }
+
+  std::unordered_map<const PopupMenu*, int> menus;
+  std::unordered_map<const Macro*, int> macros;
+};
+
 // " X1n " for menu n, " X2n " for macro n.
-void appendRecordReference(std::string& out, const ActionRef& ref) {
-  if (const PopupMenu* menu = ref.menu()) appendFormat(out, " X%c%d ", kKindMenu, menu->number);
-  if (const Macro* macro = ref.macro()) appendFormat(out, " X%c%d ", kKindMacro, macro->number);
+void appendRecordReference(std::string& out, const RecordNumbers& numbers, const ActionRef& ref) {
+  if (const PopupMenu* menu = ref.menu())
+    appendFormat(out, " X%c%d ", kKindMenu, RecordNumbers::of(numbers.menus, menu));
+  if (const Macro* macro = ref.macro())
+    appendFormat(out, " X%c%d ", kKindMacro, RecordNumbers::of(numbers.macros, macro));
 }
 
-void appendReference(std::string& out, const ActionRef& ref) {
+void appendReference(std::string& out, const RecordNumbers& numbers, const ActionRef& ref) {
   if (ref.isEmpty()) {
     out += " X00 ";
   } else if (ref.isNoChange()) {
     out += " X01 ";
   } else {
-    appendRecordReference(out, ref);
+    appendRecordReference(out, numbers, ref);
   }
 }
 
-void appendSlots(std::string& out, const MouseState& state) {
-  for (const ActionRef& slot : state.slots) appendReference(out, slot);
+void appendSlots(std::string& out, const RecordNumbers& numbers, const MouseState& state) {
+  for (const ActionRef& slot : state.slots) appendReference(out, numbers, slot);
 }
 
 // The one-byte form of -1 and 255 would be the escape byte itself and make the
@@ -97,7 +109,7 @@ void appendMacro(std::string& out, const Macro& macro) {
   out += kKeysMarker;
 }
 
-void appendOption(std::string& out, const MenuOption& option) {
+void appendOption(std::string& out, const RecordNumbers& numbers, const MenuOption& option) {
   appendTitle(out, option.title);
   appendFormat(out, " %d ", static_cast<int>(option.keys.size()));
   out += kLineBreak;
@@ -109,25 +121,25 @@ void appendOption(std::string& out, const MenuOption& option) {
   }
   out += kLineBreak;
   if (option.follow.isRecord()) {
-    appendRecordReference(out, option.follow);
+    appendRecordReference(out, numbers, option.follow);
   } else {
     out += ' ';
     out += kUnsetMarker;
   }
   out += kLineBreak;
-  if (option.hasMouseState == 1) {
+  if (ownsMouseState(option)) {
     appendFormat(out, " R %d %d ", option.mouseState.xSensitivity, option.mouseState.ySensitivity);
-    appendSlots(out, option.mouseState);
+    appendSlots(out, numbers, option.mouseState);
   } else {
     out += ' ';
     out += kUnsetMarker;
   }
 }
 
-void appendMenu(std::string& out, const PopupMenu& menu) {
+void appendMenu(std::string& out, const RecordNumbers& numbers, const PopupMenu& menu) {
   appendTitle(out, menu.title);
   appendFormat(out, " %d %d %d %d ", menu.video, menu.optionCount(), menu.xLoc, menu.yLoc);
-  for (const auto& option : menu.options) appendOption(out, *option);
+  for (const auto& option : menu.options) appendOption(out, numbers, *option);
 }
 
 // ---------------------------------------------------------------- reading
@@ -141,6 +153,7 @@ struct Scanner {
   const std::uint8_t* begin;
   const std::uint8_t* at;
   const std::uint8_t* end;
+  MenuData document;  // what the file holds, as far as it is read
   Part part = Part::Header;
   int record = 0;  // the macro, menu or option being read, from 1
   int menu = 0;    // the menu of that option
@@ -176,10 +189,9 @@ bool refuse(Scanner& in, const std::uint8_t* at, const char* format, ...)
 
 bool refuse(Scanner& in, const std::uint8_t* at, const char* format, ...) {
   in.problem.offset = static_cast<std::size_t>(at - in.begin);
-  in.problem.text.clear();
   va_list arguments;
   va_start(arguments, format);
-  appendFormatList(in.problem.text, format, arguments);
+  in.problem.text = printedList(format, arguments);
   va_end(arguments);
   return false;
 }
@@ -192,7 +204,7 @@ void note(Scanner& in, const std::uint8_t* at, const char* format, ...) {
   TextFileProblem noted{static_cast<std::size_t>(at - in.begin), {}};
   va_list arguments;
   va_start(arguments, format);
-  appendFormatList(noted.text, format, arguments);
+  noted.text = printedList(format, arguments);
   va_end(arguments);
   in.notes.push_back(std::move(noted));
 }
@@ -416,7 +428,7 @@ std::string kindText(char kind) {
 // of EMPTY that resolveRef gives for kind 0 or number 0 are the file's own.
 ActionRef referenceValue(Scanner& in, const std::uint8_t* at, const std::string& item, RefSlot slot,
                          char kind, long number) {
-  ActionRef ref = resolveRef(kind, number);
+  ActionRef ref = resolveRef(in.document, kind, number);
   std::string what = item + " of " + recordName(in);
   if (ref.isNoChange()) {
     if (slot != RefSlot::Follow) return ref;
@@ -430,7 +442,7 @@ ActionRef referenceValue(Scanner& in, const std::uint8_t* at, const std::string&
   if (!ref.isEmpty() || kind == kKindNone || number == 0) return ref;
   if (kind == kKindMenu || kind == kKindMacro) {
     const char* record = kind == kKindMenu ? "menu" : "macro";
-    int count = kind == kKindMenu ? menuData.menuCount() : menuData.macroCount();
+    int count = kind == kKindMenu ? in.document.menuCount() : in.document.macroCount();
     note(in, at, "%s names %s %ld; the file has %d %s%s", what.c_str(), record, number, count,
          record, count == 1 ? "" : "s");
   } else {
@@ -501,6 +513,11 @@ bool outOfMemory(Scanner& in) {
   return refuse(in, in.at, "out of memory");
 }
 
+bool tooLong(Scanner& in, const std::uint8_t* at) {
+  return refuse(in, at, "the file is longer than %zu bytes, the most the editor reads",
+                kMaxTextFileSize);
+}
+
 // Menu `in.record`, then its options.
 bool scanMenu(Scanner& in, PopupMenu& menu) {
   std::int16_t optionCount = 0;
@@ -523,19 +540,16 @@ bool scanMenu(Scanner& in, PopupMenu& menu) {
 
 // Lists of `macros` and `menus` blank records, numbered from 1, for the file
 // to fill in; no slot refers to the records they replace.
-void startLists(int macros, int menus) {
-  for (ActionRef& slot : menuData.mouseState.slots) slot = ActionRef{};
-  menuData.macros.clear();
-  menuData.menus.clear();
-  menuData.macros.reserve(static_cast<std::size_t>(macros));
-  menuData.menus.reserve(static_cast<std::size_t>(menus));
-  for (int i = 0; i < macros; ++i) addMacro().number = static_cast<std::int16_t>(i + 1);
-  for (int i = 0; i < menus; ++i) addMenu().number = static_cast<std::int16_t>(i + 1);
+void startLists(MenuData& document, int macros, int menus) {
+  document.macros.reserve(static_cast<std::size_t>(macros));
+  document.menus.reserve(static_cast<std::size_t>(menus));
+  for (int i = 0; i < macros; ++i) addMacro(document).number = static_cast<std::int16_t>(i + 1);
+  for (int i = 0; i < menus; ++i) addMenu(document).number = static_cast<std::int16_t>(i + 1);
 }
 
 bool readRecords(Scanner& in) {
   std::int16_t menuCount = 0, macroCount = 0;
-  MouseState& global = menuData.mouseState;
+  MouseState& global = in.document.mouseState;
   // The editor cannot enter 0 or NO CHANGE in the global state, but a file
   // may hold them; they are kept so the panel can show what the file says.
   if (!scanGlobalSensitivity(in, kGlobalXSensitivity, global.xSensitivity) ||
@@ -551,30 +565,21 @@ bool readRecords(Scanner& in) {
   long reachable = static_cast<long>(std::count(in.at, in.end, kTitleColon)) + 1;
   int macros = static_cast<int>(std::min<long>(macroCount, reachable));
   int menus = static_cast<int>(std::min<long>(menuCount, reachable - macros));
-  startLists(macros, menus);
+  startLists(in.document, macros, menus);
   in.part = Part::GlobalState;
   if (!scanSlots(in, global)) return false;
   in.part = Part::Macro;
-  for (const auto& macro : menuData.macros) {
+  for (const auto& macro : in.document.macros) {
     ++in.record;
     if (!scanMacro(in, *macro)) return false;
   }
   int number = 0;
-  for (const auto& menu : menuData.menus) {
+  for (const auto& menu : in.document.menus) {
     in.part = Part::Menu;
     in.record = ++number;
     if (!scanMenu(in, *menu)) return false;
   }
   return true;
-}
-
-bool readWholeFile(std::FILE* file, std::vector<std::uint8_t>& bytes) {
-  std::uint8_t chunk[4096];
-  while (std::size_t got = std::fread(chunk, 1, sizeof chunk, file)) {
-    bytes.insert(bytes.end(), chunk, chunk + got);
-    if (bytes.size() > kMaxTextFileSize) return false;
-  }
-  return !std::ferror(file);
 }
 
 }  // namespace
@@ -584,59 +589,62 @@ void textFileName(const char* name, char* out, std::size_t size) {
   std::snprintf(out, size, "%.*s%s", static_cast<int>(base), name, kTextExtension);
 }
 
-std::string formatTextFile() {
+std::string formatTextFile(const MenuData& document) {
+  RecordNumbers numbers(document);
   std::string out;
-  const MouseState& global = menuData.mouseState;
+  const MouseState& global = document.mouseState;
   appendFormat(out, " %d %d ", global.xSensitivity, global.ySensitivity);
-  appendFormat(out, " %d %d ", menuData.menuCount(), menuData.macroCount());
-  appendSlots(out, global);
-  for (const auto& macro : menuData.macros) appendMacro(out, *macro);
-  for (const auto& menu : menuData.menus) appendMenu(out, *menu);
+  appendFormat(out, " %d %d ", document.menuCount(), document.macroCount());
+  appendSlots(out, numbers, global);
+  for (const auto& macro : document.macros) appendMacro(out, *macro);
+  for (const auto& menu : document.menus) appendMenu(out, numbers, *menu);
   return out;
 }
 
-ActionRef resolveRef(char kind, long number) {
+ActionRef resolveRef(const MenuData& document, char kind, long number) {
   if ((kind == kKindNone && number == 1) || number == -1) return ActionRef::noChange();
   if (kind == kKindNone || number == 0) return ActionRef{};
   // A negative number stands for the first record.
   std::size_t position = number < 0 ? 0 : static_cast<std::size_t>(number - 1);
-  const RecordList<PopupMenu>& menus = menuData.menus;
-  const RecordList<Macro>& macros = menuData.macros;
+  const RecordList<PopupMenu>& menus = document.menus;
+  const RecordList<Macro>& macros = document.macros;
   if (kind == kKindMenu) return position < menus.size() ? menus[position].get() : nullptr;
   if (kind == kKindMacro) return position < macros.size() ? macros[position].get() : nullptr;
   return ActionRef{};
 }
 
-int parseTextFile(const std::uint8_t* data, std::size_t size, TextFileProblem* problem,
-                  TextFileNotes* notes) {
+TextFileResult parseTextFile(const std::uint8_t* data, std::size_t size) {
   Scanner in(data, size);
   bool read = false;
   try {
-    read = size > kMaxTextFileSize
-               ? refuse(in, data + kMaxTextFileSize,
-                        "the file is longer than %zu bytes, the most the editor reads",
-                        kMaxTextFileSize)
-               : readRecords(in);
+    read = size > kMaxTextFileSize ? tooLong(in, data + kMaxTextFileSize) : readRecords(in);
   } catch (const std::bad_alloc&) {
     read = outOfMemory(in);
   }
-  if (!read && problem) *problem = std::move(in.problem);
-  if (read && notes) *notes = std::move(in.notes);
-  return read ? 0 : -1;
+  if (!read) return std::move(in.problem);
+  return TextFileRead{std::move(in.document), std::move(in.notes)};
 }
 
-int writeTextFile(std::FILE* file) {
-  std::string bytes = formatTextFile();
+int writeTextFile(const MenuData& document, std::FILE* file) {
+  std::string bytes = formatTextFile(document);
   bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
   return closeWrittenFile(file) == 0 && written ? 0 : -1;
 }
 
-int readTextFile(std::FILE* file) {
+TextFileResult readTextFile(std::FILE* file) {
   std::vector<std::uint8_t> bytes;
+  WholeFileRead read = WholeFileRead::Failed;
   try {
-    if (!readWholeFile(file, bytes)) return -1;
+    read = readWholeFile(file, kMaxTextFileSize, bytes);
   } catch (const std::bad_alloc&) {
-    return -1;
+    return TextFileProblem{0, "out of memory"};
   }
-  return parseTextFile(bytes.data(), bytes.size());
+  if (read == WholeFileRead::Read) return parseTextFile(bytes.data(), bytes.size());
+  Scanner in(bytes.data(), bytes.size());
+  if (read == WholeFileRead::TooLarge) {
+    tooLong(in, in.begin + kMaxTextFileSize);
+  } else {
+    refuse(in, in.end, "the file could not be read: %s", std::strerror(errno));
+  }
+  return std::move(in.problem);
 }

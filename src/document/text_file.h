@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "document/document.h"
+#include "document/result.h"
 
 // Markers and literals of the format.
 constexpr char kLineBreak[] = "\n\r";
@@ -31,9 +32,8 @@ constexpr std::uint8_t kKeyByteEscape = 0xFF;  // the key code below -128 follow
 constexpr std::size_t kMaxTextFileSize = 1 << 20;
 constexpr int kMaxFileKeys = 2048;
 
-// The whole document in the file's bytes; the numbers must be current
-// (numberAndMeasure).
-std::string formatTextFile();
+// The whole document in the file's bytes.
+std::string formatTextFile(const MenuData& document);
 
 // Why the reader refused a file: what is wrong ("the file ends inside the keys
 // of macro 5") and the byte where it saw that (the file's size when the file
@@ -50,26 +50,29 @@ struct TextFileProblem {
 // and a global sensitivity that breaks the rule of model/document.h, kept.
 using TextFileNotes = std::vector<TextFileProblem>;
 
-// Reads the bytes of a text file into the document that a reset left.  0, or
-// -1 for a file the editor cannot take; the document may then be partly built
-// and the caller installs the default document.  On -1, `problem` (when given)
-// receives why.  `notes` (when given) receives the notes of the read.
-int parseTextFile(const std::uint8_t* data, std::size_t size, TextFileProblem* problem = nullptr,
-                  TextFileNotes* notes = nullptr);
+// A document read from a text file, with the notes of the read.
+struct TextFileRead {
+  MenuData document;
+  TextFileNotes notes;
+};
+using TextFileResult = Result<TextFileRead, TextFileProblem>;
 
-// Writes the document's text file to `file` and closes it; the numbers must be
-// current.  0, or -1 when a write or the close failed.
-int writeTextFile(std::FILE* file);
+// The document that the bytes of a text file hold, numbered by position from
+// 1 with every menu's width measured, or why the editor cannot take the file.
+TextFileResult parseTextFile(const std::uint8_t* data, std::size_t size);
 
-// Reads the rest of `file` into the document that a reset left, as
-// parseTextFile does.  0, or -1 for a file that cannot be read whole within
-// kMaxTextFileSize and for one parseTextFile refuses.
-int readTextFile(std::FILE* file);
+// Writes the text file of `document` to `file` and closes it.  0, or -1 when
+// a write or the close failed.
+int writeTextFile(const MenuData& document, std::FILE* file);
+
+// Reads the rest of `file` as parseTextFile reads bytes; a file that cannot be
+// read whole within kMaxTextFileSize is refused too.
+TextFileResult readTextFile(std::FILE* file);
 
 // The text file of NAME.KMU or NAME.KMT: the part before the first dot, with
 // the text extension.
 void textFileName(const char* name, char* out, std::size_t size);
 
 // A reference read from the file: kind character and number, resolved by
-// position against the lists being read.
-ActionRef resolveRef(char kind, long number);
+// position against the lists of `document`, the one being read.
+ActionRef resolveRef(const MenuData& document, char kind, long number);

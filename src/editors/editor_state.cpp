@@ -3,6 +3,7 @@
 #include "ui/ui_state.h"
 
 EditorState editor;
+MenuData menuData;
 
 void rememberOpeningClick() {
   editor.returnColumn = ui.mouse.pointerColumn;

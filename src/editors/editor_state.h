@@ -30,13 +30,9 @@ struct MacroListPanel {
 };
 
 // ---- the option list editor
-constexpr int kMaxMenuBoxRows = kMaxOptions + 5;
-
 struct OptionListEditor {
   std::int16_t top;            // row of the box's top border
   std::int16_t slotHighlight;  // cells of the panel slot shown inverted: 10, or 5
-  std::int16_t savedWidth, savedHeight;
-  Cell saved[kMaxBoxLine * kMaxMenuBoxRows];  // the screen under the box
 };
 
 // ---- the layout of the "Define Macro" window: columns 3 to 76 of rows 5 to 20
@@ -66,13 +62,13 @@ struct KeyLayout {
 // ---- the file menu and the file selector
 struct FileMenuState {
   char shownFileName[15];  // "C:NAME.KMT" as the title bar shows it
-  char saveName[26];       // the typed name, then BASE.KMU, then BASE.KMT
+  char typedName[26];      // what the name field of a save holds
+  char compiledName[13];   // BASE.KMU of the save under way
+  char textName[13];       // BASE.KMT beside it
   // The two files of the save under way, moved over the old ones once both
   // are written.
   PendingFile pendingCompiled;
   PendingFile pendingText;
-  FieldSave nameFieldSave;
-  Cell saveArea[kFileMenuArea.width * kFileMenuArea.height];  // the cells under the box
   // The last load could not read its file and left the default document; its
   // message is on the status line.
   bool loadFailed;
@@ -88,7 +84,6 @@ struct FileSelectorState {
   std::vector<std::string> files;  // the menu files of the drive, sorted
   int firstShown = 0;              // the file on the first row
   std::string chosenFile;          // what the user chose to load
-  Cell selectorSaveArea[kSelectorSaveWidth * kSelectorSaveHeight];
 };
 
 struct EditorState {
@@ -117,6 +112,10 @@ struct EditorState {
 };
 
 extern EditorState editor;
+
+// The one document, the one the editors work on; the document layer only
+// ever meets it as a parameter.
+extern MenuData menuData;
 
 // A click opens a pop-up that may change the document: the pointer's cell is
 // kept to go back to when it closes, and the change flag starts clear.

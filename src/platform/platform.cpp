@@ -47,13 +47,13 @@ bool applyQueuedMouseInput() {
     applied = true;
     if (event.kind == MouseEvent::Move) {
       if (m.rawColumn >= 0) {
-        m.mickeysX += (event.column - m.rawColumn) * 8;
-        m.mickeysY += (event.row - m.rawRow) * 8;
+        m.mickeysX += (event.column - m.rawColumn) * kPixelsPerCell;
+        m.mickeysY += (event.row - m.rawRow) * kPixelsPerCell;
       }
       m.rawColumn = event.column;
       m.rawRow = event.row;
-      m.x = event.column * 8;
-      m.y = event.row * 8;
+      m.x = event.column * kPixelsPerCell;
+      m.y = event.row * kPixelsPerCell;
       clampPointer();
       continue;
     }
@@ -226,7 +226,7 @@ bool cursorVisible() {
 Cell displayedCell(int column, int row) {
   Cell cell = machine.video.cells[row][column];
   const MouseDriverState& m = machine.mouse;
-  if (pointerVisible() && m.x / 8 == column && m.y / 8 == row) {
+  if (pointerVisible() && m.x / kPixelsPerCell == column && m.y / kPixelsPerCell == row) {
     std::uint16_t word = static_cast<std::uint16_t>(cell.attr << 8 | cell.ch);
     word = static_cast<std::uint16_t>((word & m.screenMask) ^ m.pointerMask);
     cell = Cell{static_cast<std::uint8_t>(word & 0xFF), static_cast<std::uint8_t>(word >> 8)};
@@ -276,8 +276,8 @@ void int33(Registers& regs) {
       m.installed = installed;
       m.rawColumn = rawColumn;
       m.rawRow = rawRow;
-      m.x = (kColumns / 2) * 8;
-      m.y = (kRows / 2) * 8;
+      m.x = (kColumns / 2) * kPixelsPerCell;
+      m.y = (kRows / 2) * kPixelsPerCell;
       regs.ax = 0xFFFF;
       regs.bx = 2;
       return;
@@ -395,6 +395,11 @@ int dosSelectDrive(int drive) {
   return 0;
 }
 
+bool isDosNameCharacter(char c) {
+  unsigned char u = static_cast<unsigned char>(c);
+  return u > ' ' && u < 127 && !std::strchr("\"*+,./:;<=>?[\\]|", c);
+}
+
 bool isValidDosName(std::string_view name) {
   if (name.empty() || name.size() > 12) return false;
   std::size_t dot = name.find('.');
@@ -404,8 +409,7 @@ bool isValidDosName(std::string_view name) {
   if (dot != std::string_view::npos && ext.empty()) return false;
   for (std::string_view part : {base, ext}) {
     for (char c : part) {
-      unsigned char u = static_cast<unsigned char>(c);
-      if (u <= ' ' || u >= 127 || std::strchr("\"*+,./:;<=>?[\\]|", c)) return false;
+      if (!isDosNameCharacter(c)) return false;
     }
   }
   return true;

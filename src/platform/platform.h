@@ -17,6 +17,9 @@ namespace platform {
 
 constexpr int kColumns = 80;
 constexpr int kRows = 25;
+// The mouse driver's virtual coordinates, and its motion counters, count
+// this many to a text cell.
+constexpr int kPixelsPerCell = 8;
 
 struct Cell {
   std::uint8_t ch = ' ';
@@ -37,9 +40,9 @@ struct VideoState {
 
 struct MouseDriverState {
   bool installed = false;  // set by the backend: can the terminal report the mouse?
-  int x = 0, y = 0;        // virtual coordinates, 8 per cell
-  int minX = 0, maxX = kColumns * 8 - 1;
-  int minY = 0, maxY = kRows * 8 - 1;
+  int x = 0, y = 0;        // virtual coordinates, kPixelsPerCell per cell
+  int minX = 0, maxX = kColumns * kPixelsPerCell - 1;
+  int minY = 0, maxY = kRows * kPixelsPerCell - 1;
   int hideCount = 1;  // the pointer shows when this is 0; hidden after reset
   bool softwarePointer = false;
   std::uint16_t screenMask = 0xFFFF;
@@ -192,8 +195,12 @@ struct FindData {
 int dosFindFirst(const char* pattern, FindData& dta);  // 0 found, -1 none
 int dosFindNext(FindData& dta);                        // 0 found, -1 none
 
+// A character DOS takes in the base name or the extension of a file name: no
+// blank, control character, path separator, wildcard or dot.
+bool isDosNameCharacter(char c);
+
 // A name is a valid DOS file name: 1-8 characters, optionally '.' and 1-3 more,
-// none of them a path separator, wildcard or control character.
+// each of them a DOS name character.
 bool isValidDosName(std::string_view name);
 
 // The host path of `name` on the current drive, or "" when the name is not a

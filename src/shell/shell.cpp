@@ -11,10 +11,12 @@
 #include "editors/actions/action_panel.h"
 #include "editors/editor_state.h"
 #include "editors/files/file_menu.h"
+#include "editors/files/status_keeping.h"
 #include "editors/macros/macro_list_panel.h"
 #include "editors/main_screen.h"
 #include "editors/menus/menu_list_panel.h"
 #include "platform/platform.h"
+#include "ui/frame.h"
 #include "ui/input.h"
 #include "ui/mouse.h"
 #include "ui/status.h"
@@ -26,44 +28,30 @@ namespace {
 
 constexpr char kMakerName[] = "Tovik";
 
-// The title bar: a single-line box with the File box between two tees.
-constexpr char kTitleTop[] =
-    "\xDA\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4"
-    "\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4"
-    "\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4"  // 54 x C4
-    "\xD2\xC4\xC4\xC4\xC4\xC4\xC4\xD2"
-    "\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xBF";
-constexpr char kTitleMiddleFormat[] =
-    "\xB3%12s  Mouse  Menu  Editor  Version  1.30      \xBA File \xBA                \xB3";
-constexpr char kTitleBottom[] =
-    "\xC0\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4"
-    "\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4"
-    "\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4"
-    "\xD0\xC4\xC4\xC4\xC4\xC4\xC4\xD0"
-    "\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xD9";
+// The title bar: a single-line box across the screen, the File box between
+// two double lines that cross it.
+constexpr int kFileBoxDividers[] = {kFileBoxFirstColumn, kFileBoxLastColumn};
+constexpr FrameText kFileBoxText[] = {{kFileBoxFirstColumn + 1, 1, " File "}};
 
 void paintTitleBar() {
-  char middle[96];
-  std::snprintf(middle, sizeof middle, kTitleMiddleFormat, kMakerName);
-  putText(0, 0, kTitleTop, 1, ui.palette.attrTitle);
-  putText(0, 1, middle, 1, ui.palette.attrTitle);
-  putText(0, 2, kTitleBottom, 1, ui.palette.attrTitle);
+  char title[64];
+  std::snprintf(title, sizeof title, "%12s  Mouse  Menu  Editor  Version  %s", kMakerName,
+                MME_VERSION);
+  std::string_view items[] = {title};
+  drawFrame(0, 0,
+            {.width = platform::kColumns,
+             .height = 3,
+             .lines = FrameLines::Single,
+             .items = items,
+             .texts = kFileBoxText,
+             .dividers = kFileBoxDividers},
+            ui.palette.attrTitle);
 }
 
 void paintPanels() {
   paintMenuListPanel();
   paintMacroListPanel();
   paintActionPanel(menuData.mouseState, ActionForm::Global);
-}
-
-// The status message as it stands, trailing blanks removed.
-void copyStatusMessage(char* out) {
-  int length = 0;
-  for (int column = 0; column < kStatusMessageWidth; ++column)
-    out[column] = static_cast<char>(cellAt(kStatusMessageColumn + column, kStatusRow).ch);
-  for (int column = 0; column < kStatusMessageWidth; ++column)
-    if (out[column] != ' ') length = column + 1;
-  out[length] = '\0';
 }
 
 // The panels show the document a load left; after a failed load its message
@@ -96,20 +84,17 @@ bool startUp(const char* startFile) {
   // save's own message and the old files kept, not end the editor.
   std::signal(SIGXFSZ, SIG_IGN);
   detectDisplay();
-  ui.mouseRegs.ax = 0;
-  mouseCall();
-  if (ui.mouseRegs.ax != 0xFFFF) {
+  if (!mouseReset()) {
     showCursor();
     char message[64];
     std::snprintf(message, sizeof message, "\n\n\aCannot find %souse \n\a", "Km");
     if (platform::Backend* backend = platform::backend()) backend->writeStandardOutput(message);
     return false;
   }
-  ui.mouseRegs = MouseRegisters{10, 0, 0x77FF, 0x7700};
-  mouseCall();
+  mouseSetTextPointer(kInvertingPointer);
   platform::keyboardBios();
   selectPalette(ui.monochrome);
-  buildDefaults();
+  menuData = defaultDocument();
   paintTitleBar();
   paintPanels();
   shell.startDrive = editor.currentDrive = static_cast<std::uint8_t>(platform::dosGetDrive());
@@ -129,13 +114,8 @@ void runFileBox() {
   editor.returnRow = ui.mouse.pointerRow;
   editor.documentReplaced = false;
   editor.fileMenu.loadFailed = false;
-  openFileMenu();
   char left[sizeof shell.fileBoxMessage];
-  copyStatusMessage(left);
-  confinePointer(0, 0, 79, 24, editor.returnColumn, editor.returnRow);
-  invertRun(kFileWord.column, kFileWord.row, kFileWord.length);
-  restoreArea(kFileMenuArea.column, kFileMenuArea.row, kFileMenuArea.width, kFileMenuArea.height,
-              editor.fileMenu.saveArea);
+  openFileMenu(left);
   if (editor.documentReplaced) {
     paintLoadedDocument(left);
     if (editor.fileMenu.loadFailed) std::memcpy(shell.fileBoxMessage, left, sizeof left);

@@ -1,24 +1,50 @@
 // The backend that runs the editor in a real terminal (ncursesw).
 #pragma once
 
+#include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/platform.h"
-#include "terminal/input_decoder.h"
-
-// Sets up the terminal (or finds it unusable, in which case the mouse driver
-// answers "not installed") and restores it on every way out.
-std::unique_ptr<platform::Backend> makeTerminalBackend();
-
-// After makeTerminalBackend found no mouse: the cause and its remedy, in one
-// line; empty when it found one.
-std::string noMouseHint();
+#include "terminal/terminal_input.h"
+#include "terminal/terminal_screen.h"
 
 namespace terminal {
 
-// The key sequences of the terminfo entry set up last (setupterm, newterm),
-// for the decoder.  `utf8`: the terminal sends UTF-8, not 8-bit meta.
-DecoderConfig configFromTerminfo(bool utf8);
+// Sets up the terminal (or finds it unusable, in which case the mouse driver
+// answers "not installed") and restores it on every way out.  What the
+// signal handlers need is the session's (terminal_session.h); all else is here.
+class TerminalBackend final : public platform::Backend {
+ public:
+  TerminalBackend();
+  ~TerminalBackend() override;
+
+  void pump(platform::PumpMode mode) override;
+  void present() override;
+  void bell() override;
+  void pause() override;
+  void writeStandardOutput(std::string_view text) override;
+
+  // When no mouse was found: the cause and its remedy, in one line; empty
+  // when one was.
+  const std::string& noMouseHint() const { return noMouseHint_; }
+
+ private:
+  using Clock = std::chrono::steady_clock;
+
+  bool feed(const std::vector<InputEvent>& events, bool continuesPaste);
+  bool readTerminal(bool readable = false);
+  void presentNow();
+  void waitForInput();
+
+  std::string noMouseHint_;
+  std::optional<TerminalScreen> screen_;  // while the terminal is usable
+  std::optional<TerminalInput> input_;
+  Clock::time_point lastPresent_{};
+};
 
 }  // namespace terminal
+
+std::unique_ptr<terminal::TerminalBackend> makeTerminalBackend();

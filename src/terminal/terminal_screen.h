@@ -1,36 +1,47 @@
 // Shows the machine's text screen in the terminal: CP437 glyphs, the CGA
 // colours (or monochrome attributes), the software pointer and the cursor.
+// What changed is found by the frame diff, and written by the escape-sequence
+// writer where the locale writes UTF-8, by curses where it cannot.
 #pragma once
 
-#include "platform/platform.h"
+#include "terminal/cell_look.h"
+#include "terminal/curses_fallback.h"
+#include "terminal/escape_writer.h"
+#include "terminal/frame_diff.h"
 
 namespace terminal {
 
-struct DisplayState {
-  bool monochrome = false;     // bold, reverse and underline instead of colours
-  bool brightColours = false;  // 16 colours: intensity as a bright colour, else as bold
-  bool unicode = true;         // the locale can write Unicode; else line-drawing fallbacks
-  bool blink = false;          // the terminal can blink: attribute bit 7 shows
-  int height = 0, width = 0;   // the terminal's size
-  bool tooSmall = false;       // smaller than 80 x 25: a notice is shown instead
-  bool repaintAll = true;      // the terminal's screen is unknown
-  platform::Cell shown[platform::kRows][platform::kColumns];
-  bool cursorShown = false;
-  std::uint16_t cursorShape = 0;  // the shape shown last
-  int cursorColumn = -1, cursorRow = -1;
-  short colourPair[16][8] = {};  // curses pair for (foreground, background); 0 = not made yet
-  short nextPair = 1;
+class TerminalScreen {
+ public:
+  // Reads the terminal's colours, strings and size; the curses screen must
+  // exist.  `utf8`: the locale can write Unicode, else line-drawing fallbacks.
+  explicit TerminalScreen(bool utf8);
+
+  bool monochrome() const { return palette_.monochrome; }
+  // Smaller than 80 x 25: a notice is shown instead, and the editor is not.
+  bool tooSmall() const { return size_.tooSmall(); }
+
+  // Writes the cells that changed since the last present, and the cursor.
+  void present();
+
+  // Takes the terminal's new size and repaints everything on the next present.
+  void handleResize();
+
+ private:
+  TerminalCell drawnAs(platform::Cell cell) const;
+  bool drawChangedRows();
+  void hideCursorFirst(bool visible);
+  void showCursorLast(bool visible);
+  void presentDirectly();
+  void presentWithCurses();
+  void drawNotice();
+
+  Palette palette_;
+  bool unicode_;
+  TerminalSize size_;
+  FrameDiff diff_;
+  EscapeWriter writer_;
+  CursesFallback curses_;
 };
-
-extern DisplayState display;
-
-// Reads the terminal's colours and size; call once the curses screen exists.
-void initDisplay(bool utf8);
-
-// Writes the cells that changed since the last present, and the cursor.
-void presentScreen();
-
-// Takes the terminal's new size and repaints everything on the next present.
-void handleResize();
 
 }  // namespace terminal

@@ -3,7 +3,9 @@
 #include <curses.h>
 #include <fcntl.h>
 #include <pthread.h>
+#include <signal.h>
 #include <term.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -13,11 +15,29 @@
 #include <span>
 
 namespace terminal {
+namespace {
+
+// What the signal handlers reach, and so at file level: a handler is given no
+// object to find it through.  A stop, a continue, a resize, a crash or any
+// other way out may come at any moment the session is open, and each gives
+// the terminal back or takes it again from this alone.
+struct SessionState {
+  bool active = false;         // the terminal is in the editor's modes
+  bool stopped = false;        // given back for a job-control stop
+  termios original{};          // as the shell had it
+  termios program{};           // as the editor runs it
+  std::string enterModes;      // alternate screen, the editor's modes (sent again after a stop)
+  std::string leaveModes;      // the shell's modes, attributes off, cursor on, alternate screen
+                               // off: all that any way out sends to give the terminal back
+  int wakePipe[2] = {-1, -1};  // SIGWINCH and SIGCONT write a byte here to end a wait
+  // The screen sets the cursor's style where the terminal has styles; the
+  // terminal's own (Se) is put back on the way out when it did.
+  std::string cursorStyleBack;
+  volatile sig_atomic_t cursorStyled = 0;
+};
 
 SessionState session;
-volatile sig_atomic_t resizePending = 0;
-
-namespace {
+volatile sig_atomic_t resizePending = 0;  // set by SIGWINCH and after a stop
 
 // Any-motion tracking in the SGR encoding; terminals that know only the
 // legacy encoding ignore 1006 and report that way.  Bracketed paste (2004)
@@ -56,6 +76,7 @@ constexpr int kTerminationSignals[] = {
 };
 constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS};
 
+// Let go by closeSession, which the exit handler runs too.
 SCREEN* cursesScreen = nullptr;
 
 void writeAll(const char* data, std::size_t length) {
@@ -273,18 +294,21 @@ void setProgramModes() {
   def_prog_mode();
 }
 
-// The modes the editor runs the terminal in, and the ones that give it back.
-// Keypad transmit (smkx) makes the terminal send the key strings its
-// terminfo entry names; without it some (st) send others for Delete, Insert
-// and Ctrl+End.
-void chooseEditorModes() {
+// The modes the editor runs the terminal in (mouse reporting, bracketed
+// paste, keypad transmit, Alt as Esc), and those given back as the terminal
+// had them.  Keypad transmit (smkx) makes the terminal send the key strings
+// its terminfo entry names; without it some (st) send others for Delete,
+// Insert and Ctrl+End.
+struct EditorModes {
+  std::string editor, shell;
+};
+
+EditorModes chooseEditorModes() {
   std::string keypadOn = terminfoString("smkx"), keypadOff = terminfoString("rmkx");
   if (keypadOn.empty() || keypadOff.empty()) keypadOn = keypadOff = "";
   bool altAsEscape = terminfoString("smm") == kXtermMetaMode;
-  session.editorModes = kInputOn + keypadOn + (altAsEscape ? kAltAsEscapeOn : "");
-  session.shellModes = (altAsEscape ? kAltAsEscapeOff : "") + keypadOff + kInputOff;
-  session.cursorStyleBack = hasCursorStyles() ? terminfoString("Se") : "";
-  session.cursorStyled = 0;
+  return {kInputOn + keypadOn + (altAsEscape ? kAltAsEscapeOn : ""),
+          (altAsEscape ? kAltAsEscapeOff : "") + keypadOff + kInputOff};
 }
 
 // The cursor to the start of the terminal's last row, as curses leaves it,
@@ -319,16 +343,15 @@ std::string loadableTerminalType() {
   return "";
 }
 
-bool terminalUsable() {
-  session.unusable.clear();
+TerminalChoice chooseTerminal() {
+  TerminalChoice choice;
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
-    session.unusable = "standard input or output is not a terminal: start mme in a terminal window";
-    return false;
+    choice.unusable = "standard input or output is not a terminal: start mme in a terminal window";
+    return choice;
   }
-  session.terminalType = loadableTerminalType();
+  choice.type = loadableTerminalType();
   int error = 0;
-  bool usable = !session.terminalType.empty() &&
-                setupterm(session.terminalType.c_str(), STDOUT_FILENO, &error) == OK;
+  bool usable = !choice.type.empty() && setupterm(choice.type.c_str(), STDOUT_FILENO, &error) == OK;
   if (usable) {
     usable = !terminfoString("cup").empty() && !terminfoString("kmous").empty();
     del_curterm(cur_term);
@@ -337,27 +360,28 @@ bool terminalUsable() {
     // The usual cause: a TERM of a terminal without mouse reporting (vt100,
     // ansi, dumb), or none, where the terminal itself is a modern one.
     const char* term = std::getenv("TERM");
-    session.unusable = term && *term ? "TERM=" + std::string(term) + " has no mouse reporting"
-                                     : std::string("TERM is not set");
-    session.unusable += ": run with TERM=xterm-256color, or in tmux";
+    choice.unusable = term && *term ? "TERM=" + std::string(term) + " has no mouse reporting"
+                                    : std::string("TERM is not set");
+    choice.unusable += ": run with TERM=xterm-256color, or in tmux";
   }
-  return usable;
+  return choice;
 }
 
-bool openSession() {
+bool openSession(const std::string& type) {
   if (session.active) return true;
   if (tcgetattr(STDIN_FILENO, &session.original) != 0 || !openWakePipe()) return false;
   installHandlers();
-  if (!session.terminalType.empty())
-    cursesScreen = newterm(session.terminalType.c_str(), stdout, stdin);
+  if (!type.empty()) cursesScreen = newterm(type.c_str(), stdout, stdin);
   if (!cursesScreen) {
     removeHandlers();
     closeWakePipe();
     return false;
   }
-  chooseEditorModes();
-  session.enterModes = terminfoString("smcup") + session.editorModes;
-  session.leaveModes = session.shellModes + terminfoString("sgr0") + terminfoString("cnorm") +
+  EditorModes modes = chooseEditorModes();
+  session.cursorStyleBack = hasCursorStyles() ? terminfoString("Se") : "";
+  session.cursorStyled = 0;
+  session.enterModes = terminfoString("smcup") + modes.editor;
+  session.leaveModes = modes.shell + terminfoString("sgr0") + terminfoString("cnorm") +
                        toTheLastRow() + terminfoString("rmcup");
   // From the first change of a mode on, a signal gives the terminal back.
   session.program = session.original;
@@ -373,7 +397,7 @@ bool openSession() {
   keypad(stdscr, FALSE);
   setProgramModes();
   refresh();  // enters the alternate screen and clears it
-  writeAll(session.editorModes);
+  writeAll(modes.editor);
   static bool registered = false;
   if (!registered) registered = std::atexit(atExit) == 0;
   return true;
@@ -389,6 +413,31 @@ void closeSession() {
   cursesScreen = nullptr;
   removeHandlers();
   closeWakePipe();
+}
+
+bool sessionActive() {
+  return session.active;
+}
+
+int wakeFd() {
+  return session.wakePipe[0];
+}
+
+void drainWake() {
+  char buffer[64];
+  while (read(session.wakePipe[0], buffer, sizeof buffer) > 0) {
+  }
+}
+
+bool takeRepaintRequest() {
+  if (!resizePending) return false;
+  drainWake();
+  resizePending = 0;
+  return true;
+}
+
+void noteCursorStyled() {
+  session.cursorStyled = 1;
 }
 
 std::string terminfoString(const char* name) {

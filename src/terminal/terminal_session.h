@@ -1,48 +1,47 @@
 // The terminal as the editor holds it: raw input, the alternate screen, mouse
 // reporting, and the signal handlers that give it back on every way out.
+// The state those handlers reach lives in terminal_session.cpp alone; the
+// rest of the backend's state is in the backend object.
 #pragma once
-
-#include <signal.h>
-#include <termios.h>
 
 #include <string>
 
 namespace terminal {
 
-struct SessionState {
-  bool active = false;         // the terminal is in the editor's modes
-  bool stopped = false;        // given back for a job-control stop
-  termios original{};          // as the shell had it
-  termios program{};           // as the editor runs it
-  std::string editorModes;     // mouse reporting, bracketed paste, keypad transmit, Alt as Esc
-  std::string shellModes;      // those given back as the terminal had them
-  std::string enterModes;      // alternate screen, the editor's modes (sent again after a stop)
-  std::string leaveModes;      // the shell's modes, attributes off, cursor on, alternate screen
-                               // off: all that any way out sends to give the terminal back
-  int wakePipe[2] = {-1, -1};  // SIGWINCH and SIGCONT write a byte here to end a wait
-  std::string terminalType;    // the terminfo entry in use
-
-  // The screen sets the cursor's style where the terminal has styles; the
-  // terminal's own (Se) is put back on the way out when it did.
-  std::string cursorStyleBack;
-  volatile sig_atomic_t cursorStyled = 0;
-  std::string unusable;  // why the terminal cannot run the editor, and the remedy
+// The terminal on stdin/stdout as the editor would run it.
+struct TerminalChoice {
+  std::string type;      // the terminfo entry to run with
+  std::string unusable;  // why the terminal cannot run the editor, and the remedy; "" if it can
 };
 
-extern SessionState session;
-extern volatile sig_atomic_t resizePending;  // set by SIGWINCH and after a stop
-
 // Whether the terminal on stdin/stdout can run the editor: both are terminals
-// with cursor addressing and mouse reporting.  Leaves the terminal untouched;
-// picks `terminalType` for openSession, or says in `unusable` why not.
-bool terminalUsable();
+// with cursor addressing and mouse reporting.  Leaves the terminal untouched.
+TerminalChoice chooseTerminal();
 
-// Takes the terminal over (curses screen, raw input, mouse on).  False when it
-// could not; nothing is changed then.
-bool openSession();
+// Takes the terminal over with the terminfo entry `type` (curses screen, raw
+// input, mouse on).  False when it could not; nothing is changed then.
+bool openSession(const std::string& type);
 
 // Gives the terminal back as it was.  Safe to call more than once.
 void closeSession();
+
+// The terminal is in the editor's modes (not given back, for a stop or for good).
+bool sessionActive();
+
+// The read end of the pipe that SIGWINCH and SIGCONT write a byte to, so that
+// a wait for input ends; and the emptying of it once the wait has ended.
+int wakeFd();
+void drainWake();
+
+// Whether a resize (or a continue after a stop, after which the shell may have
+// drawn over the screen) asked for a repaint since the last call; the wake
+// pipe is emptied then.  The pipe is only read when a signal asked for it, so
+// that a present costs no system call of its own.
+bool takeRepaintRequest();
+
+// The screen has set the cursor's style: from now on a way out puts the
+// terminal's own style back.
+void noteCursorStyled();
 
 // A string capability of the terminfo entry in use; "" when it has none.
 std::string terminfoString(const char* name);

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "document/document.h"
+#include "ui/frame.h"
 #include "ui/input.h"
 #include "ui/status.h"
 #include "ui/ui_state.h"
@@ -15,9 +16,8 @@ constexpr std::uint16_t kEntryAttribute = 0x0E;
 constexpr int kInnerWidth = 10;
 
 // The box: a double-line frame around 10 blank cells.
-constexpr char kBoxTop[] = "\xC9\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xBB";
-constexpr char kBoxMiddle[] = "\xBA          \xBA";
-constexpr char kBoxBottom[] = "\xC8\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xBC";
+constexpr Frame kBox{.width = kFieldWidth, .height = kFieldHeight};
+static_assert(kFieldWidth - 2 == kInnerWidth);
 
 constexpr int kNumberBufferSize = 26;
 constexpr int kMaxDigits = 5;
@@ -25,9 +25,7 @@ constexpr int kMaxDigits = 5;
 }  // namespace
 
 void fieldBox(int column, int row, const char* label) {
-  putText(column, row, kBoxTop, 1, kFrameAttribute);
-  putText(column, row + 1, kBoxMiddle, 1, kFrameAttribute);
-  putText(column, row + 2, kBoxBottom, 1, kFrameAttribute);
+  drawFrame(column, row, kBox, kFrameAttribute);
   int length = static_cast<int>(std::strlen(label));
   putText(column + (kFieldWidth - length) / 2, row + 1, label, 1, ui.palette.attrFieldLabel);
 }
@@ -43,10 +41,10 @@ void fieldEcho(int column, int row, const char* text) {
   }
 }
 
-void textField(int column, int row, const char* label, char* buffer, FieldStart start, Cell* save) {
+void textField(int column, int row, const char* label, char* buffer, FieldStart start) {
   if (row > 21) row = 21;
   if (column > 68) column = 68;
-  saveArea(column, row, kFieldWidth, kFieldHeight, save);
+  SavedCells under({column, row, kFieldWidth, kFieldHeight});
   fieldBox(column, row, label);
   int length = 0;
   if (start == FieldStart::Kept) {
@@ -78,12 +76,11 @@ void textField(int column, int row, const char* label, char* buffer, FieldStart 
   }
   if (ui.mouse.rightButton == ButtonState::Click) buffer[0] = '\0';
   clearHighlight();
-  restoreArea(column, row, kFieldWidth, kFieldHeight, save);
 }
 
 void numberField(int column, int row, const char* label, std::int16_t& result, std::int16_t maximum,
-                 std::int16_t minimum, Cell* save) {
-  saveArea(column, row, kFieldWidth, kFieldHeight, save);
+                 std::int16_t minimum) {
+  SavedCells under({column, row, kFieldWidth, kFieldHeight});
   fieldBox(column, row, label);
   flushKeyboard();
   char digits[kNumberBufferSize] = {};
@@ -129,5 +126,4 @@ void numberField(int column, int row, const char* label, std::int16_t& result, s
     }
   }
   clearHighlight();
-  restoreArea(column, row, kFieldWidth, kFieldHeight, save);
 }

@@ -51,28 +51,24 @@ void answerDroppedKeys() {
 }  // namespace
 
 void pollMouse() {
-  ui.mouseRegs.ax = 3;
-  mouseCall();
-  ui.mouse.pointerColumn =
-      static_cast<std::int16_t>(static_cast<std::int16_t>(ui.mouseRegs.cx) / 8);
-  ui.mouse.pointerRow = static_cast<std::int16_t>(static_cast<std::int16_t>(ui.mouseRegs.dx) / 8);
-  stepButton(ui.mouse.leftButton, ui.mouseRegs.bx & 1);
-  stepButton(ui.mouse.rightButton, ui.mouseRegs.bx & 2);
+  MouseReading reading = mouseRead();
+  ui.mouse.pointerColumn = static_cast<std::int16_t>(reading.column);
+  ui.mouse.pointerRow = static_cast<std::int16_t>(reading.row);
+  stepButton(ui.mouse.leftButton, reading.left);
+  stepButton(ui.mouse.rightButton, reading.right);
   answerDroppedKeys();
 }
 
 void confinePointer(int firstColumn, int firstRow, int lastColumn, int lastRow, int column,
                     int row) {
   clearHighlight();
-  auto set = [](std::uint16_t function, int low, int high) {
-    ui.mouseRegs.ax = function;
-    ui.mouseRegs.cx = static_cast<std::uint16_t>(low);
-    ui.mouseRegs.dx = static_cast<std::uint16_t>(high);
-    mouseCall();
-  };
-  set(8, firstRow * 8, lastRow * 8 + 7);
-  set(7, firstColumn * 8, lastColumn * 8 + 7);
-  set(4, column * 8, row * 8);
+  mouseSetRowRange(firstRow, lastRow);
+  mouseSetColumnRange(firstColumn, lastColumn);
+  mouseSetPosition(column, row);
+}
+
+void releasePointer(int column, int row) {
+  confinePointer(0, 0, platform::kColumns - 1, platform::kRows - 1, column, row);
 }
 
 KeyCode readKey() {
@@ -98,14 +94,13 @@ KeyCode waitKeyOrClick(KeyWaitEnd end) {
     if (end == KeyWaitEnd::Motion) {
       if (ui.mouse.leftButton != ButtonState::Up || ui.mouse.rightButton != ButtonState::Up)
         return 0;
-      ui.mouseRegs.ax = 11;
-      mouseCall();
-      ui.mouse.motionX =
-          static_cast<std::int16_t>(ui.mouse.motionX + static_cast<std::int16_t>(ui.mouseRegs.cx));
-      ui.mouse.motionY =
-          static_cast<std::int16_t>(ui.mouse.motionY + static_cast<std::int16_t>(ui.mouseRegs.dx));
-      ui.mouse.pointerColumn = static_cast<std::int16_t>(ui.mouse.motionX / 8);
-      ui.mouse.pointerRow = static_cast<std::int16_t>(ui.mouse.motionY / 8);
+      MouseMotion motion = mouseReadMotion();
+      ui.mouse.motionX = static_cast<std::int16_t>(ui.mouse.motionX + motion.x);
+      ui.mouse.motionY = static_cast<std::int16_t>(ui.mouse.motionY + motion.y);
+      // The pointer fields hold the whole cells moved since the wait began.
+      ui.mouse.pointerColumn =
+          static_cast<std::int16_t>(ui.mouse.motionX / platform::kPixelsPerCell);
+      ui.mouse.pointerRow = static_cast<std::int16_t>(ui.mouse.motionY / platform::kPixelsPerCell);
       if (ui.mouse.pointerColumn != 0 || ui.mouse.pointerRow != 0) return 0;
     } else if (clicked()) {
       return 0;

@@ -35,8 +35,12 @@ constexpr KeyCode kKeyBackspace = 8;
 constexpr KeyCode kKeyDel = -83;
 
 void pollMouse();
+// Keeps the pointer inside the cells from (firstColumn, firstRow) to
+// (lastColumn, lastRow) and puts it on (column, row); the highlight goes.
 void confinePointer(int firstColumn, int firstRow, int lastColumn, int lastRow, int column,
                     int row);
+// Lets the pointer go anywhere on the screen again, from (column, row).
+void releasePointer(int column, int row);
 KeyCode readKey();
 void flushKeyboard();
 // Waits for a key and returns it, or returns 0 at the end that `end` names:

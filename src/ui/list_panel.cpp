@@ -1,5 +1,7 @@
 #include "ui/list_panel.h"
 
+#include "platform/cp437_box.h"
+#include "ui/frame.h"
 #include "ui/input.h"
 #include "ui/mouse.h"
 #include "ui/screen.h"
@@ -8,18 +10,14 @@
 
 namespace {
 
-constexpr int kLeftColumn = 0, kRightColumn = kListPanelWidth - 1,
-              kInnerWidth = kListPanelWidth - 2;
-constexpr int kBottomRowOffset = kListPanelHeight - 1;
+constexpr int kLeftColumn = 0;
 
 // The top border from column 0: the left arrow at 3, the title between half
 // blocks at 16 and 30 (the title itself from column 18), the right arrow at 43.
-constexpr char kTopBorder[] =
-    "\xDA\xC4 \x1B \xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4"
-    "\xDD             \xDE"
-    "\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4 \x1A \xC4\xBF";
-static_assert(sizeof kTopBorder - 1 == kRightColumn + 1);
-constexpr int kTitleColumn = 18;
+constexpr int kTitleHalfBlockColumn = 16;
+constexpr char kLeftArrow[] = {' ', cp437::kArrowLeft, ' ', '\0'};
+constexpr char kRightArrow[] = {' ', cp437::kArrowRight, ' ', '\0'};
+constexpr FrameText kArrows[] = {{2, 0, kLeftArrow}, {42, 0, kRightArrow}};
 
 constexpr int kPanelSlots = 12, kSlotsPerColumn = 3, kSlotColumns = kPanelSlots / kSlotsPerColumn;
 constexpr int kFirstSlotColumn = 2, kSlotColumnPitch = 11;
@@ -118,19 +116,19 @@ CellRun listPanelTitle(int topRow) {
 }
 
 void paintListPanel(const ListPanelDescription& panel) {
-  std::uint16_t attribute = ui.palette.attrPanel;
-  putText(kLeftColumn, panel.topRow, kTopBorder, 1, attribute);
-  putText(kTitleColumn, panel.topRow, panel.title, 1, attribute);
-  int bottomRow = panel.topRow + kBottomRowOffset;
-  for (int row = panel.topRow + 1; row < bottomRow; ++row) {
-    putText(kLeftColumn, row, "\xB3", 1, attribute);
-    putText(kLeftColumn + 1, row, " ", kInnerWidth, attribute);
-    putText(kRightColumn, row, "\xB3", 1, attribute);
-  }
-  putText(kLeftColumn, bottomRow, "\xC0", 1, attribute);
-  putText(kLeftColumn + 1, bottomRow, "\xC4", kInnerWidth, attribute);
-  putText(kRightColumn, bottomRow, "\xD9", 1, attribute);
+  drawFrame(kLeftColumn, panel.topRow,
+            {.width = kListPanelWidth,
+             .height = kListPanelHeight,
+             .lines = FrameLines::Single,
+             .title = {kTitleHalfBlockColumn, panel.title},
+             .texts = kArrows},
+            ui.palette.attrPanel);
   refreshListPanel(panel);
+  if (panel.paintAlso) panel.paintAlso();
+}
+
+void scrollOnToLastEntry(const ListPanelDescription& panel) {
+  while (*panel.firstVisible + kPanelSlots < panel.count()) *panel.firstVisible += kSlotsPerColumn;
 }
 
 void refreshListPanel(const ListPanelDescription& panel) {

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "document/document.h"
 #include "ui/screen.h"
 
 // A panel covers columns 0 to 46 and nine rows from its top border.  Between
@@ -56,12 +57,21 @@ struct ListPanelDescription {
   // A left click on the lit entry outside picker mode; the slot's first
   // column and its row.
   void (*openEntry)(int slotColumn, int row);
+  // The entry at a position below count() as an action refers to it: what
+  // the picker picks.
+  ActionRef (*actionAt)(int position);
+  // Painted with the panel, after it, when the panel brings more of the
+  // screen with it; null for none.
+  void (*paintAlso)() = nullptr;
 };
 
-// The frame, then the entries.
+// The frame, then the entries, then what the panel paints also.
 void paintListPanel(const ListPanelDescription& panel);
 // The twelve slots from `firstVisible`, with the pointer hidden meanwhile.
 void refreshListPanel(const ListPanelDescription& panel);
+// Scrolls on, a slot column at a time and never back, until the last entry
+// is among the twelve shown; the slots are not drawn.
+void scrollOnToLastEntry(const ListPanelDescription& panel);
 // One poll of the pointer over the panel.  In picker mode the title is inert
 // and a click on an entry opens nothing: the caller decides on it.
 void trackListPanel(const ListPanelDescription& panel, bool picker);

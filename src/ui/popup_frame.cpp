@@ -1,7 +1,5 @@
 #include "ui/popup_frame.h"
 
-#include <cstddef>
-
 #include "ui/mouse.h"
 #include "ui/status.h"
 
@@ -24,21 +22,14 @@ PopupFrame::HiddenPointer::~HiddenPointer() {
 }
 
 PopupFrame::PopupFrame(ScreenArea under, CellRun label, PointerWhileOpen pointer)
-    : pointer_(pointer),
-      label_(label),
-      under_(under),
-      saved_(static_cast<std::size_t>(under.width * under.height)) {
-  saveArea(under_.column, under_.row, under_.width, under_.height, saved_.data());
-}
+    : pointer_(pointer), label_(label), under_(under), saved_(under) {}
 
 PopupFrame::~PopupFrame() {
-  // A highlight left inside the area would later be restored onto the cells
-  // that come back.
+  // The highlight goes before the cells come back: left inside the area, it
+  // would later be inverted onto them.
   clearHighlight();
-  restoreArea(under_.column, under_.row, under_.width, under_.height, saved_.data());
 }
 
-void PopupFrame::draw(std::span<const char* const> lines, std::uint16_t attribute) const {
-  int row = under_.row;
-  for (const char* line : lines) putText(under_.column, row++, line, 1, attribute);
+void PopupFrame::draw(const Frame& frame, std::uint16_t attribute) const {
+  drawFrame(under_.column, under_.row, frame, attribute);
 }

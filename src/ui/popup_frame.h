@@ -5,9 +5,8 @@
 #pragma once
 
 #include <cstdint>
-#include <span>
-#include <vector>
 
+#include "ui/frame.h"
 #include "ui/screen.h"
 
 // Keeps the label of an opener inverted while what it opened is open.  The
@@ -40,8 +39,8 @@ class PopupFrame {
   PopupFrame(const PopupFrame&) = delete;
   PopupFrame& operator=(const PopupFrame&) = delete;
 
-  // Draws a box line by line from the saved area's top-left cell.
-  void draw(std::span<const char* const> lines, std::uint16_t attribute) const;
+  // Draws the box from the saved area's top-left cell.
+  void draw(const Frame& frame, std::uint16_t attribute) const;
 
  private:
   class HiddenPointer {
@@ -59,5 +58,5 @@ class PopupFrame {
   HiddenPointer pointer_;
   LitLabel label_;
   ScreenArea under_;
-  std::vector<Cell> saved_;
+  SavedCells saved_;
 };

@@ -1,5 +1,7 @@
 #include "ui/screen.h"
 
+#include <cstddef>
+
 #include "ui/mouse.h"
 #include "ui/ui_state.h"
 
@@ -112,6 +114,19 @@ void restoreArea(int column, int row, int width, int height, const Cell* buffer)
   }
   mouseShow();
   forgetArea(buffer);
+}
+
+SavedCells::SavedCells(ScreenArea area)
+    : area_(area), cells_(static_cast<std::size_t>(area.width * area.height)) {
+  saveArea(area_.column, area_.row, area_.width, area_.height, cells_.data());
+}
+
+SavedCells::~SavedCells() {
+  restore();
+}
+
+void SavedCells::restore() {
+  restoreArea(area_.column, area_.row, area_.width, area_.height, cells_.data());
 }
 
 DrawBeneathBoxes::DrawBeneathBoxes() {

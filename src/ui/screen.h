@@ -63,8 +63,28 @@ void setCursor(int column, int row);
 void putText(int column, int row, const char* text, std::uint8_t repeat, std::uint16_t attribute);
 void invertRun(int column, int row, int count);
 // A saved area counts as under an open box until the same buffer is restored.
+// Outside the toolkit the cells are saved through SavedCells below.
 void saveArea(int column, int row, int width, int height, Cell* buffer);
 void restoreArea(int column, int row, int width, int height, const Cell* buffer);
+
+// The cells under something that covers the screen for a while, saved on
+// construction and put back when it goes, so that a save is never left
+// without its restore.
+class SavedCells {
+ public:
+  explicit SavedCells(ScreenArea area);
+  ~SavedCells();
+  SavedCells(const SavedCells&) = delete;
+  SavedCells& operator=(const SavedCells&) = delete;
+
+  // Puts the cells back now, as when the box closes; a box drawn again over
+  // them without a new save has them put back once more when it goes.
+  void restore();
+
+ private:
+  ScreenArea area_;
+  std::vector<Cell> cells_;
+};
 
 // While one is alive, putText and invertRun draw beneath the boxes that are
 // open: a covered cell is written into the saved cells that the first box

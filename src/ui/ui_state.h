@@ -3,7 +3,6 @@
 #pragma once
 
 #include "ui/input.h"
-#include "ui/mouse.h"
 #include "ui/screen.h"
 #include "ui/status.h"
 
@@ -13,8 +12,6 @@ struct UiState {
   bool monochrome;     // the display is a monochrome one
   PointerState mouse;  // the pointer and buttons as the last poll saw them
   KeyboardState keyboard;
-  // The driver's registers of the last call, which the poll reads its results from.
-  MouseRegisters mouseRegs;
   HighlightState highlightRun;  // the one run of cells shown inverted
 };
 

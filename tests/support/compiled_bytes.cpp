@@ -2,14 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
-
 #include "document/compiled_file.h"
 
-std::vector<std::uint8_t> compiledBytesOfDocument() {
-  numberAndMeasure();
-  std::vector<std::uint8_t> bytes;
-  EXPECT_EQ(writeCompiledImage(bytes), CompiledWrite::Written);
-  return bytes;
+std::vector<std::uint8_t> compiledBytesOf(const MenuData& document) {
+  CompiledImageBytes image = compiledImageBytes(document);
+  EXPECT_EQ(image.written, CompiledWrite::Written);
+  return image.bytes;
 }

@@ -1,8 +1,10 @@
-// The compiled file of the document as it stands, written into memory.
+// The compiled file of a document, written into memory.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
-// Runs the layout pass and the compiled writer; the write must succeed.
-std::vector<std::uint8_t> compiledBytesOfDocument();
+#include "document/document.h"
+
+// The compiled writer's bytes for `document`; the write must succeed.
+std::vector<std::uint8_t> compiledBytesOf(const MenuData& document);

@@ -13,17 +13,14 @@
 void startToolkit() {
   detectDisplay();
   selectPalette(false);
-  ui.mouseRegs = MouseRegisters{0, 0, 0, 0};
-  mouseCall();
-  ui.mouseRegs = MouseRegisters{10, 0, 0x77FF, 0x7700};
-  mouseCall();
+  mouseReset();
+  mouseSetTextPointer(kInvertingPointer);
 }
 
 void buildEditWithCopy() {
-  buildDefaults();
-  std::strcpy(menuData.pendingMenuTitle, "Edit");
-  appendNewMenu();
-  PopupMenu* edit = menuAt(0);
+  menuData = defaultDocument();
+  appendNewMenu(menuData, "Edit");
+  PopupMenu* edit = menuAt(menuData, 0);
   MenuOption* copy = insertOption(edit, nullptr, true);
   std::strcpy(copy->title, "Copy");
   editor.currentMenu = edit;
@@ -37,7 +34,7 @@ void runOptionDataBoxOnClicks(int x, int y) {
     if (ui.mouse.leftButton != ButtonState::Click) continue;
     mouseHide();
     editOptionData(x, y);
-    confinePointer(0, 0, 79, 24, 0, 0);
+    releasePointer(0, 0);
     mouseShow();
   }
 }

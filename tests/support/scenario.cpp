@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "document/document.h"
+#include "editors/editor_state.h"
 #include "shell/shell.h"
 
 namespace {
@@ -51,89 +52,124 @@ Scenario::~Scenario() {
   menuData = MenuData{};
 }
 
-Scenario& Scenario::step(const ScriptStep& s) {
+namespace acts {
+Act moveTo(int column, int row) {
+  return {Act::Kind::MoveTo, column, row};
+}
+Act clickAt(int column, int row) {
+  return {Act::Kind::ClickAt, column, row};
+}
+Act rightClickAt(int column, int row) {
+  return {Act::Kind::RightClickAt, column, row};
+}
+Act click() {
+  return {Act::Kind::Click};
+}
+Act rightClick() {
+  return {Act::Kind::RightClick};
+}
+Act press(Button button) {
+  return {.kind = Act::Kind::Press, .button = button};
+}
+Act release(Button button) {
+  return {.kind = Act::Kind::Release, .button = button};
+}
+Act bothButtons() {
+  return {Act::Kind::BothButtons};
+}
+Act type(std::string text) {
+  return {.kind = Act::Kind::Type, .text = std::move(text)};
+}
+Act paste(std::string text) {
+  return {.kind = Act::Kind::Paste, .text = std::move(text)};
+}
+Act key(int code) {
+  return {.kind = Act::Kind::Key, .code = code};
+}
+Act wait(int polls) {
+  return {.kind = Act::Kind::Wait, .code = polls};
+}
+Act put(std::string name, std::string bytes, char drive) {
+  return {
+      .kind = Act::Kind::Put, .text = std::move(name), .bytes = std::move(bytes), .drive = drive};
+}
+Act removeFile(std::string name, char drive) {
+  return {.kind = Act::Kind::Remove, .text = std::move(name), .drive = drive};
+}
+Act makeDir(std::string name, char drive) {
+  return {.kind = Act::Kind::MakeDir, .text = std::move(name), .drive = drive};
+}
+}  // namespace acts
+
+void Scenario::step(const ScriptStep& s) {
   backend_.add(s);
-  return *this;
 }
 
-Scenario& Scenario::settle() {
+void Scenario::click(Button button) {
+  step({ScriptStep::Press, 0, 0, button});
+  step({ScriptStep::Release, 0, 0, button});
+}
+
+Scenario& Scenario::perform(const Act& act) {
+  using Kind = Act::Kind;
+  switch (act.kind) {
+    case Kind::MoveTo:
+      step({ScriptStep::Move, act.column, act.row});
+      break;
+    case Kind::ClickAt:
+      step({ScriptStep::Move, act.column, act.row});
+      click(Button::Left);
+      break;
+    case Kind::RightClickAt:
+      step({ScriptStep::Move, act.column, act.row});
+      click(Button::Right);
+      break;
+    case Kind::Click:
+      click(Button::Left);
+      break;
+    case Kind::RightClick:
+      click(Button::Right);
+      break;
+    case Kind::Press:
+      step({ScriptStep::Press, 0, 0, act.button});
+      break;
+    case Kind::Release:
+      step({ScriptStep::Release, 0, 0, act.button});
+      break;
+    case Kind::BothButtons:
+      step({ScriptStep::Press, 0, 0, Button::Left});
+      step({ScriptStep::Press, 0, 0, Button::Right});
+      step({ScriptStep::Release, 0, 0, Button::Left});
+      step({ScriptStep::Release, 0, 0, Button::Right});
+      break;
+    case Kind::Type:
+      for (char c : act.text)
+        step({.kind = ScriptStep::Key, .code = static_cast<unsigned char>(c)});
+      break;
+    case Kind::Paste: {
+      ScriptStep s{ScriptStep::Paste};
+      for (char c : act.text) s.codes.push_back(static_cast<unsigned char>(c));
+      step(s);
+      break;
+    }
+    case Kind::Key:
+      step({.kind = ScriptStep::Key, .code = act.code});
+      break;
+    case Kind::Wait:
+      step({.kind = ScriptStep::Wait, .polls = act.code});
+      break;
+    case Kind::Put:
+      writeFile(act.text, act.bytes, act.drive);
+      return *this;
+    case Kind::Remove:
+      std::filesystem::remove(drive(act.drive) / act.text);
+      return *this;
+    case Kind::MakeDir:
+      std::filesystem::create_directory(drive(act.drive) / act.text);
+      return *this;
+  }
   backend_.runUntilIdle();
   return *this;
-}
-
-Scenario& Scenario::moveTo(int column, int row) {
-  step({ScriptStep::Move, column, row});
-  return settle();
-}
-
-Scenario& Scenario::clickAt(int column, int row) {
-  step({ScriptStep::Move, column, row});
-  return click();
-}
-
-Scenario& Scenario::rightClickAt(int column, int row) {
-  step({ScriptStep::Move, column, row});
-  return rightClick();
-}
-
-Scenario& Scenario::click() {
-  step({ScriptStep::Press, 0, 0, Button::Left});
-  step({ScriptStep::Release, 0, 0, Button::Left});
-  return settle();
-}
-
-Scenario& Scenario::rightClick() {
-  step({ScriptStep::Press, 0, 0, Button::Right});
-  step({ScriptStep::Release, 0, 0, Button::Right});
-  return settle();
-}
-
-Scenario& Scenario::press(Button button) {
-  step({ScriptStep::Press, 0, 0, button});
-  return settle();
-}
-
-Scenario& Scenario::release(Button button) {
-  step({ScriptStep::Release, 0, 0, button});
-  return settle();
-}
-
-Scenario& Scenario::bothButtons() {
-  step({ScriptStep::Press, 0, 0, Button::Left});
-  step({ScriptStep::Press, 0, 0, Button::Right});
-  step({ScriptStep::Release, 0, 0, Button::Left});
-  step({ScriptStep::Release, 0, 0, Button::Right});
-  return settle();
-}
-
-Scenario& Scenario::type(const std::string& text) {
-  for (char c : text) {
-    ScriptStep s{ScriptStep::Key};
-    s.code = static_cast<unsigned char>(c);
-    step(s);
-  }
-  return settle();
-}
-
-Scenario& Scenario::paste(const std::string& text) {
-  ScriptStep s{ScriptStep::Paste};
-  for (char c : text) s.codes.push_back(static_cast<unsigned char>(c));
-  step(s);
-  return settle();
-}
-
-Scenario& Scenario::key(int code) {
-  ScriptStep s{ScriptStep::Key};
-  s.code = code;
-  step(s);
-  return settle();
-}
-
-Scenario& Scenario::wait(int polls) {
-  ScriptStep s{ScriptStep::Wait};
-  s.polls = polls;
-  step(s);
-  return settle();
 }
 
 std::string Scenario::textAt(int column, int row, int length) const {
@@ -164,10 +200,10 @@ std::string Scenario::statusDetail() const {
   return trimmed(textAt(55, 24, 25));
 }
 int Scenario::pointerColumn() const {
-  return platform::machine.mouse.x / 8;
+  return platform::machine.mouse.x / platform::kPixelsPerCell;
 }
 int Scenario::pointerRow() const {
-  return platform::machine.mouse.y / 8;
+  return platform::machine.mouse.y / platform::kPixelsPerCell;
 }
 bool Scenario::pointerShown() const {
   return platform::pointerVisible();

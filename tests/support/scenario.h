@@ -34,6 +34,52 @@ struct ScenarioOptions {
   std::vector<std::pair<std::string, std::string>> files;
 };
 
+// One thing the user does, or something that happens to a drive meanwhile:
+// what every scenario and every recorded session is made of.
+struct Act {
+  enum class Kind {
+    MoveTo,
+    ClickAt,
+    RightClickAt,
+    Click,
+    RightClick,
+    Press,
+    Release,
+    BothButtons,
+    Type,
+    Paste,
+    Key,
+    Wait,
+    Put,
+    Remove,
+    MakeDir
+  } kind;
+  int column = 0, row = 0;                           // MoveTo, ClickAt, RightClickAt
+  int code = 0;                                      // Key; the number of polls for Wait
+  platform::Button button = platform::Button::Left;  // Press, Release
+  std::string text = {};   // Type, Paste; the file's name for Put, Remove and MakeDir
+  std::string bytes = {};  // Put
+  char drive = 'C';        // Put, Remove, MakeDir
+};
+
+namespace acts {
+Act moveTo(int column, int row);
+Act clickAt(int column, int row);       // left click
+Act rightClickAt(int column, int row);  // right click
+Act click();                            // left click where the pointer is
+Act rightClick();
+Act press(platform::Button button);
+Act release(platform::Button button);
+Act bothButtons();            // press left and right together, then release both
+Act type(std::string text);   // one key at a time
+Act paste(std::string text);  // all keys at once, as one burst
+Act key(int code);
+Act wait(int polls);
+Act put(std::string name, std::string bytes, char drive = 'C');  // a file appears
+Act removeFile(std::string name, char drive = 'C');
+Act makeDir(std::string name, char drive = 'C');
+}  // namespace acts
+
 class Scenario {
  public:
   // Runs `program` (the whole editor unless given) until it first waits.
@@ -44,19 +90,21 @@ class Scenario {
   Scenario(const Scenario&) = delete;
   Scenario& operator=(const Scenario&) = delete;
 
-  // ---- the user's actions; each returns when the editor waits again
-  Scenario& moveTo(int column, int row);
-  Scenario& clickAt(int column, int row);       // left click
-  Scenario& rightClickAt(int column, int row);  // right click
-  Scenario& click();                            // left click where the pointer is
-  Scenario& rightClick();
-  Scenario& press(platform::Button button);
-  Scenario& release(platform::Button button);
-  Scenario& bothButtons();                   // press left and right together, then release both
-  Scenario& type(const std::string& text);   // one key at a time
-  Scenario& paste(const std::string& text);  // all keys at once, as one burst
-  Scenario& key(int code);
-  Scenario& wait(int polls);
+  // ---- the user's actions; each returns when the editor waits again (a
+  // change to a drive returns at once: the editor does not see it happen)
+  Scenario& perform(const Act& act);
+  Scenario& moveTo(int column, int row) { return perform(acts::moveTo(column, row)); }
+  Scenario& clickAt(int column, int row) { return perform(acts::clickAt(column, row)); }
+  Scenario& rightClickAt(int column, int row) { return perform(acts::rightClickAt(column, row)); }
+  Scenario& click() { return perform(acts::click()); }
+  Scenario& rightClick() { return perform(acts::rightClick()); }
+  Scenario& press(platform::Button button) { return perform(acts::press(button)); }
+  Scenario& release(platform::Button button) { return perform(acts::release(button)); }
+  Scenario& bothButtons() { return perform(acts::bothButtons()); }
+  Scenario& type(const std::string& text) { return perform(acts::type(text)); }
+  Scenario& paste(const std::string& text) { return perform(acts::paste(text)); }
+  Scenario& key(int code) { return perform(acts::key(code)); }
+  Scenario& wait(int polls) { return perform(acts::wait(polls)); }
 
   // ---- what the user sees
   std::string textAt(int column, int row, int length) const;  // CP437 bytes
@@ -86,8 +134,8 @@ class Scenario {
   bool fileExists(const std::string& name, char letter = 'C') const;
 
  private:
-  Scenario& step(const platform::ScriptStep& step);
-  Scenario& settle();
+  void step(const platform::ScriptStep& step);
+  void click(platform::Button button);
 
   platform::ScriptedBackend backend_;
   ScratchFolder root_;

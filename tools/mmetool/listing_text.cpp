@@ -1,8 +1,5 @@
 #include "listing_text.h"
 
-#include <cstdarg>
-#include <cstdio>
-
 #include "document/key_names.h"
 #include "platform/cp437_unicode.h"
 
@@ -58,18 +55,5 @@ std::string quotedText(const std::string& text) {
 std::string padded(const std::string& text, int width) {
   std::string out = cp437ToUtf8(text);
   for (int cells = static_cast<int>(text.size()); cells < width; ++cells) out += ' ';
-  return out;
-}
-
-std::string printed(const char* format, ...) {
-  va_list arguments;
-  va_start(arguments, format);
-  va_list copy;
-  va_copy(copy, arguments);
-  int length = std::vsnprintf(nullptr, 0, format, copy);
-  va_end(copy);
-  std::string out(static_cast<std::size_t>(length > 0 ? length : 0), '\0');
-  if (length > 0) std::vsnprintf(out.data(), out.size() + 1, format, arguments);
-  va_end(arguments);
   return out;
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "document/document.h"
+#include "document/printed.h"
 
 // CP437 bytes as the display shows them, in UTF-8.
 std::string cp437ToUtf8(const std::string& bytes);
@@ -20,6 +21,3 @@ std::string quotedText(const std::string& text);
 
 // `text` (CP437) in UTF-8, padded with blanks to `width` cells.
 std::string padded(const std::string& text, int width);
-
-// printf into a string.
-std::string printed(const char* format, ...) __attribute__((format(printf, 1, 2)));

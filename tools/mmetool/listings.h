@@ -5,9 +5,10 @@
 #include <string>
 
 #include "document/compiled_reader.h"
+#include "document/document.h"
 
-// The document now in `menuData`, read from the file `name`.
-std::string showListing(const std::string& name);
+// `document`, read from the file `name`.
+std::string showListing(const MenuData& document, const std::string& name);
 
 // The blocks of `image`, read from the file `name`.
 std::string dumpListing(const CompiledImage& image, const std::string& name);

@@ -6,12 +6,14 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "document/compiled_decompile.h"
 #include "document/compiled_reader.h"
 #include "document/pending_file.h"
+#include "document/text_file.h"
 #include "listing_text.h"
 #include "listings.h"
 #include "menu_documents.h"
@@ -89,15 +91,16 @@ bool readInput(const std::string& path, FileBytes& bytes) {
   return false;
 }
 
-// Reads and loads a menu data text file; false (reported) when it cannot.
-// `notes` receives what the load took otherwise than the file has it.
-bool loadInput(const std::string& path, TextFileNotes& notes) {
+// Reads and loads a menu data text file as File, Load does: the document with
+// what the load took otherwise than the file has it, or nothing (reported)
+// when it cannot.
+std::optional<TextFileRead> loadInput(const std::string& path) {
   FileBytes bytes;
-  if (!readInput(path, bytes)) return false;
-  TextFileProblem problem;
-  if (loadTextDocument(bytes, problem, notes) == 0) return true;
-  problemLine(path, static_cast<long>(problem.offset), problem.text);
-  return false;
+  if (!readInput(path, bytes)) return std::nullopt;
+  TextFileResult loaded = parseTextFile(bytes.data(), bytes.size());
+  if (loaded.ok()) return std::move(loaded.value());
+  problemLine(path, static_cast<long>(loaded.problem().offset), loaded.problem().text);
+  return std::nullopt;
 }
 
 // Reports the notes of a load, each a problem of the file: what the editor
@@ -188,17 +191,18 @@ int runCompile(const std::vector<std::string>& arguments, const CommandOptions&)
   std::string output = arguments.size() > 1 ? arguments[1] : defaultOutput(input, ".KMT", ".KMU");
   if (output == input || namesOneFile(input, output))
     return usageError("the compiled file would replace " + input + " itself");
-  TextFileNotes notes;
-  if (!loadInput(input, notes) || !reportNotes(input, notes)) return kExitBadFile;
+  std::optional<TextFileRead> loaded = loadInput(input);
+  if (!loaded || !reportNotes(input, loaded->notes)) return kExitBadFile;
+  const MenuData& document = loaded->document;
   // The document's own faults name the input; the writing names the output.
   FileBytes image;
   std::string reason;
-  if (compileToMemory(image, reason) != 0) {
+  if (compileDocument(document, image, reason) != 0) {
     fileError(input, reason);
     return kExitBadFile;
   }
   if (!outputPossible(output)) return kExitBadFile;
-  if (compileToFile(output, reason) != 0) {
+  if (compileToFile(document, output, reason) != 0) {
     fileError(output, reason);
     return kExitBadFile;
   }
@@ -220,13 +224,13 @@ int runDecompile(const std::vector<std::string>& arguments, const CommandOptions
   FileBytes bytes;
   if (!readInput(input, bytes)) return kExitBadFile;
   DecompileResult result = decompileCompiledFile(bytes.data(), bytes.size());
-  if (result.outcome != Decompiled::Rebuilt) {
-    for (const CompiledProblem& problem : result.problems)
+  if (!result.ok()) {
+    for (const CompiledProblem& problem : result.problem().problems)
       problemLine(input, problem.offset, problem.text);
     return kExitBadFile;
   }
   std::string reason;
-  if (writeTextToFile(output, reason) != 0) {
+  if (writeTextToFile(result.value(), output, reason) != 0) {
     fileError(output, reason);
     return kExitBadFile;
   }
@@ -235,9 +239,10 @@ int runDecompile(const std::vector<std::string>& arguments, const CommandOptions
 }
 
 int runShow(const std::vector<std::string>& arguments, const CommandOptions&) {
-  TextFileNotes notes;  // show lists the document as the editor holds it
-  if (!loadInput(arguments[0], notes)) return kExitBadFile;
-  std::fputs(showListing(arguments[0]).c_str(), stdout);
+  // show lists the document as the editor holds it, notes and all
+  std::optional<TextFileRead> loaded = loadInput(arguments[0]);
+  if (!loaded) return kExitBadFile;
+  std::fputs(showListing(loaded->document, arguments[0]).c_str(), stdout);
   return kExitSound;
 }
 
@@ -261,14 +266,14 @@ int runDump(const std::vector<std::string>& arguments, const CommandOptions&) {
 // A text file is sound when the editor loads it as the file has it and can
 // save it, and what the save writes decodes without a problem.
 bool checkTextFile(const std::string& path) {
-  TextFileNotes notes;
-  if (!loadInput(path, notes)) return false;
-  bool sound = reportNotes(path, notes);
+  std::optional<TextFileRead> loaded = loadInput(path);
+  if (!loaded) return false;
+  bool sound = reportNotes(path, loaded->notes);
   // The load noted a global sensitivity that breaks its rule; a save refuses it.
-  if (invalidGlobalSensitivity(menuData.mouseState) >= 0) return false;
+  if (invalidGlobalSensitivity(loaded->document.mouseState) >= 0) return false;
   FileBytes image;
   std::string reason;
-  if (compileToMemory(image, reason) != 0) {
+  if (compileDocument(loaded->document, image, reason) != 0) {
     fileError(path, "the editor cannot save it: " + reason);
     return false;
   }
@@ -285,8 +290,11 @@ bool checkCompiledFile(const std::string& path) {
   FileBytes bytes;
   if (!readInput(path, bytes)) return false;
   if (!reportProblems(path, readCompiledImage(bytes.data(), bytes.size()))) return false;
-  for (const CompiledProblem& problem : decompileCompiledFile(bytes.data(), bytes.size()).problems)
-    noteLine(path, problem.offset, problem.text);
+  DecompileResult rebuilt = decompileCompiledFile(bytes.data(), bytes.size());
+  if (!rebuilt.ok()) {
+    for (const CompiledProblem& problem : rebuilt.problem().problems)
+      noteLine(path, problem.offset, problem.text);
+  }
   return true;
 }
 

@@ -4,12 +4,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 
 #include "document/compiled_file.h"
 #include "document/document.h"
 #include "document/pending_file.h"
+#include "document/printed.h"
 #include "document/text_file.h"
-#include "listing_text.h"
+#include "document/whole_file.h"
 #include "platform/platform.h"
 
 namespace {
@@ -18,15 +20,15 @@ namespace {
 // filling the memory.
 constexpr std::size_t kMaxReadSize = 16 * kMaxTextFileSize;
 
-// The layout pass of a save, with the rules of the whole document.  0, or -1
-// with the reason.
-int prepareSave(std::string& reason) {
-  switch (prepareCompiledSave()) {
+// The rules a save keeps for the whole document.  0, or -1 with the reason.
+int checkSaveRules(const MenuData& document, std::string& reason) {
+  switch (compiledSaveRefusal(document)) {
     case SaveRefusal::None:
       return 0;
     case SaveRefusal::InvalidSensitivity: {
-      int axis = invalidGlobalSensitivity(menuData.mouseState);
-      int value = axis == 0 ? menuData.mouseState.xSensitivity : menuData.mouseState.ySensitivity;
+      const MouseState& global = document.mouseState;
+      int axis = invalidGlobalSensitivity(global);
+      int value = axis == 0 ? global.xSensitivity : global.ySensitivity;
       reason = printed("%s of the pre-defined action is %d; it must be %d to %d (%s)",
                        sensitivityLabel(axis), value, kMinGlobalSensitivity, kMaxSensitivity,
                        invalidSensitivityMessage(axis));
@@ -36,18 +38,18 @@ int prepareSave(std::string& reason) {
       reason = printed(
           "the compiled file would take %ld bytes, more than its 16-bit offsets reach "
           "(%s)",
-          numberAndMeasure(), kFileTooLargeMessage);
+          compiledFileSize(document), kFileTooLargeMessage);
       return -1;
   }
   return -1;
 }
 
 // The part of the document whose part of the compiled file a save refuses.
-std::string partTooLarge(long offset) {
-  CompiledPart part = compiledPartAt(offset);
-  std::string what = part.menu ? printed("menu %d \"%s\" with its options takes", part.menu->number,
-                                         part.menu->title)
-                               : std::string("the macros take");
+std::string partTooLarge(const MenuData& document, long offset) {
+  CompiledPart part = compiledPartAt(document, offset);
+  std::string what =
+      part.menu ? printed("menu %d \"%s\" with its options takes", part.number, part.menu->title)
+                : std::string("the macros take");
   return what + printed(" %ld bytes of the compiled file, more than a save writes at once (%s)",
                         part.size, kPartTooLargeMessage);
 }
@@ -72,7 +74,7 @@ std::string openFailure(PendingFailure failure) {
 // Writes `path` the way a save does: `write` fills the temporary file beside
 // it and closes it, returning why it failed or nothing; the temporary replaces
 // `path` only when complete.
-int replaceSafely(const std::string& path, std::string (*write)(std::FILE* file),
+int replaceSafely(const std::string& path, const std::function<std::string(std::FILE*)>& write,
                   std::string& reason) {
   PendingFile pending;
   if (openPendingPath(path, pending) != 0) {
@@ -105,57 +107,42 @@ bool readFileBytes(const std::string& path, FileBytes& bytes, std::string& error
                                                              : std::strerror(errno);
     return false;
   }
-  std::uint8_t chunk[4096];
-  bytes.clear();
-  while (std::size_t got = std::fread(chunk, 1, sizeof chunk, file)) {
-    bytes.insert(bytes.end(), chunk, chunk + got);
-    if (bytes.size() > kMaxReadSize) {
-      std::fclose(file);
-      error = "too large for a menu file";
-      return false;
-    }
-  }
-  bool failed = std::ferror(file) != 0;
-  if (failed) error = std::strerror(errno);
+  WholeFileRead read = readWholeFile(file, kMaxReadSize, bytes);
+  if (read == WholeFileRead::TooLarge) error = "too large for a menu file";
+  if (read == WholeFileRead::Failed) error = std::strerror(errno);
   std::fclose(file);
-  return !failed;
+  return read == WholeFileRead::Read;
 }
 
-int loadTextDocument(const FileBytes& bytes, TextFileProblem& problem, TextFileNotes& notes) {
-  resetDocument();
-  if (parseTextFile(bytes.data(), bytes.size(), &problem, &notes) == 0) return 0;
-  resetDocument();
-  return -1;
-}
-
-int compileToMemory(FileBytes& image, std::string& reason) {
-  if (prepareSave(reason) != 0) return -1;
-  CompiledWrite written = writeCompiledImage(image);
-  if (written == CompiledWrite::Written) return 0;
+int compileDocument(const MenuData& document, FileBytes& image, std::string& reason) {
+  if (checkSaveRules(document, reason) != 0) return -1;
+  CompiledImageBytes compiled = compiledImageBytes(document);
+  image = std::move(compiled.bytes);
+  if (compiled.written == CompiledWrite::Written) return 0;
   // Every part before the refused one was written whole.
-  reason = written == CompiledWrite::PartTooLarge ? partTooLarge(static_cast<long>(image.size()))
-                                                  : writeFailure(written);
+  reason = compiled.written == CompiledWrite::PartTooLarge
+               ? partTooLarge(document, static_cast<long>(image.size()))
+               : writeFailure(compiled.written);
   return -1;
 }
 
-int compileToFile(const std::string& path, std::string& reason) {
-  if (prepareSave(reason) != 0) return -1;
+int compileToFile(const MenuData& document, const std::string& path, std::string& reason) {
+  if (checkSaveRules(document, reason) != 0) return -1;
   return replaceSafely(
       path,
-      [](std::FILE* file) {
-        CompiledWrite written = writeCompiledFile(file);
+      [&document](std::FILE* file) {
+        CompiledWrite written = writeCompiledFile(document, file);
         return written == CompiledWrite::Written ? std::string() : writeFailure(written);
       },
       reason);
 }
 
-int writeTextToFile(const std::string& path, std::string& reason) {
-  numberAndMeasure();
+int writeTextToFile(const MenuData& document, const std::string& path, std::string& reason) {
   return replaceSafely(
       path,
-      [](std::FILE* file) {
-        return writeTextFile(file) == 0 ? std::string()
-                                        : std::string("the file could not be written");
+      [&document](std::FILE* file) {
+        return writeTextFile(document, file) == 0 ? std::string()
+                                                  : std::string("the file could not be written");
       },
       reason);
 }

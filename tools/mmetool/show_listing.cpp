@@ -49,12 +49,12 @@ void appendMouseState(std::string& out, const MouseState& state, const char* ind
          sensitivityText(state.ySensitivity, own) + "\n";
 }
 
-void appendMacros(std::string& out) {
+void appendMacros(std::string& out, const MenuData& document) {
   int width = 0;
-  for (const auto& macro : menuData.macros) width = std::max(width, titleCells(macro->title));
-  out += printed("Macros (%d)\n", menuData.macroCount());
+  for (const auto& macro : document.macros) width = std::max(width, titleCells(macro->title));
+  out += printed("Macros (%d)\n", document.macroCount());
   int number = 1;
-  for (const auto& macro : menuData.macros) {
+  for (const auto& macro : document.macros) {
     std::string quoted = title(macro->title);
     out += printed("  %-3d", number++) + quoted +
            std::string(static_cast<std::size_t>(width + 2 - titleCells(macro->title)), ' ') +
@@ -74,10 +74,10 @@ void appendOption(std::string& out, const MenuOption& option, int number) {
   appendMouseState(out, option.mouseState, "            ", true);
 }
 
-void appendMenus(std::string& out) {
-  out += printed("Menus (%d)\n", menuData.menuCount());
+void appendMenus(std::string& out, const MenuData& document) {
+  out += printed("Menus (%d)\n", document.menuCount());
   int number = 1;
-  for (const auto& menu : menuData.menus) {
+  for (const auto& menu : document.menus) {
     out += printed("  %-3d", number++) + title(menu->title) + "\n";
     out += printed("     column %d, row %d, attribute 0x%02X, width %d, %d option%s\n", menu->xLoc,
                    menu->yLoc, menu->video & 0xFF, menu->width, menu->optionCount(),
@@ -89,13 +89,13 @@ void appendMenus(std::string& out) {
 
 }  // namespace
 
-std::string showListing(const std::string& name) {
+std::string showListing(const MenuData& document, const std::string& name) {
   std::string out = name + ": menu data text file\n\n";
   out += "Pre-Defined Action\n";
-  appendMouseState(out, menuData.mouseState, "  ", false);
+  appendMouseState(out, document.mouseState, "  ", false);
   out += "\n";
-  appendMacros(out);
+  appendMacros(out, document);
   out += "\n";
-  appendMenus(out);
+  appendMenus(out, document);
   return out;
 }

@@ -6,6 +6,7 @@
 #include "editors/editor_state.h"
 #include "editors/main_screen.h"
 #include "ui/fields.h"
+#include "ui/frame.h"
 #include "ui/input.h"
 #include "ui/mouse.h"
 #include "ui/popup_frame.h"
@@ -16,28 +17,21 @@
 namespace {
 
 constexpr int kLeft = kActionPanelArea.column, kTop = kActionPanelArea.row;
-constexpr int kRight = kLeft + kActionPanelArea.width - 1;
-constexpr int kBottom = kTop + kActionPanelArea.height - 1;
-constexpr int kInnerWidth = kActionPanelArea.width - 2;
-constexpr int kPanelTitleColumn = 56, kPanelTitleLength = 18;
+// The form's title is set into the top border, its left half block in
+// column 54 and the title itself from column 56.
+constexpr int kTitleOffset = 5;
+constexpr int kPanelTitleColumn = kLeft + kTitleOffset + 2, kPanelTitleLength = 18;
 constexpr int kResetZoneFirst = 54, kResetZoneLast = 75;
 constexpr int kLabelColumn = 52, kColonColumn = 63;
 constexpr int kSensitivityRow = 20, kSensitivityWidth = 5;
 
-// Row 4: 0xDA, four 0xC4, 0xDD, blank, the title, blank, 0xDE, three 0xC4, 0xBF.
-constexpr char kTopBorder[] = "\xDA\xC4\xC4\xC4\xC4\xDD Pre-Defined Action \xDE\xC4\xC4\xC4\xBF";
+constexpr char kGlobalTitle[] = "Pre-Defined Action";
 constexpr char kOptionTitle[] = "Modify Mouse State";
-constexpr char kSideBorder[] = "\xB3";
-constexpr char kBottomLeft[] = "\xC0", kBottomRight[] = "\xD9";
-constexpr char kHorizontal[] = "\xC4";
 
 // The "Init. Value" box: 15 columns by 3 rows.
 constexpr int kResetBoxColumn = 60, kResetBoxRow = 5, kResetSaveWidth = 15, kResetSaveHeight = 7;
-constexpr const char* kResetBox[] = {
-    "\xC9\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xBB",
-    "\xBA Init. Value \xBA",
-    "\xC8\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xBC",
-};
+constexpr std::string_view kResetItems[] = {" Init. Value"};
+constexpr Frame kResetBox{.width = 15, .height = 3, .items = kResetItems};
 constexpr int kResetItemColumn = 62, kResetItemLength = 11;
 
 struct SlotRow {
@@ -90,17 +84,13 @@ void showSensitivity(int column, std::int16_t value) {
 }
 
 void paintFrame(ActionForm form) {
-  putText(kLeft, kTop, kTopBorder, 1, ui.palette.attrPanel);
-  if (form == ActionForm::Option)
-    putText(kPanelTitleColumn, kTop, kOptionTitle, 1, ui.palette.attrPanel);
-  for (int row = kTop + 1; row < kBottom; ++row) {
-    putText(kLeft, row, kSideBorder, 1, ui.palette.attrPanel);
-    putText(kLeft + 1, row, " ", kInnerWidth, ui.palette.attrPanel);
-    putText(kRight, row, kSideBorder, 1, ui.palette.attrPanel);
-  }
-  putText(kLeft, kBottom, kBottomLeft, 1, ui.palette.attrPanel);
-  putText(kLeft + 1, kBottom, kHorizontal, kInnerWidth, ui.palette.attrPanel);
-  putText(kRight, kBottom, kBottomRight, 1, ui.palette.attrPanel);
+  const char* title = form == ActionForm::Option ? kOptionTitle : kGlobalTitle;
+  drawFrame(kLeft, kTop,
+            {.width = kActionPanelArea.width,
+             .height = kActionPanelArea.height,
+             .lines = FrameLines::Single,
+             .title = {kTitleOffset, title}},
+            ui.palette.attrPanel);
   for (const SlotRow& slot : kSlotRows) {
     putText(kColonColumn, slot.row, ":", 1, ui.palette.attrPanel);
     putText(kLabelColumn, slot.row, actionSlotLabel(slot.slot), 1, ui.palette.attrPanel);
@@ -120,8 +110,8 @@ bool runResetDialog() {
             nullptr);
   ringBell();
   bool confirmed = waitForAnswer();
-  if (confirmed) resetGlobalActions();
-  confinePointer(0, 0, 79, 24, kPanelTitleColumn + 1, kTop);
+  if (confirmed) resetGlobalActions(menuData);
+  releasePointer(kPanelTitleColumn + 1, kTop);
   return confirmed;
 }
 
@@ -149,11 +139,10 @@ bool trackSensitivityRow(MouseState& state, ActionForm form, int column) {
     if (column < field.firstColumn || column > field.lastColumn) continue;
     highlight(field.valueColumn, kSensitivityRow, kSensitivityWidth, field.message, nullptr);
     if (ui.mouse.leftButton != ButtonState::Click) return false;
-    FieldSave saved;
     std::int16_t value = -1;
     std::int16_t minimum = form == ActionForm::Global ? kMinGlobalSensitivity : 0;
     numberField(kSensitivityFieldColumn, kSensitivityFieldRow, sensitivityLabel(field.axis), value,
-                kMaxSensitivity, minimum, saved);
+                kMaxSensitivity, minimum);
     if (value == -1) return false;
     state.*field.value = value;
     return true;
@@ -208,18 +197,33 @@ void confineToOptionPanel(int row) {
                  kActionPanelFirstInnerColumn + 1, row);
 }
 
-void noteTargetChange(const ActionRef& target, TargetChange what) {
-  if (!target.isRecord()) return;
-  bool shown = false;
+namespace {
+
+bool shownInGlobalSlots(const ActionRef& target) {
   for (const ActionRef& slot : menuData.mouseState.slots)
-    if (slot == target) shown = true;
-  // Every reference goes, not only the global ones: follow actions and
-  // options' own slots must never point at a released record.
-  if (what == TargetChange::Erased) clearReferencesTo(target);
-  if (!shown) return;
-  // The pop-up of the change and the editor it came from may lie over the
-  // slots: the cells they put back on closing must show the slots as they
-  // now are.
+    if (slot == target) return true;
+  return false;
+}
+
+// The pop-up of the change and the editor it came from may lie over the
+// slots: the cells they put back on closing must show the slots as they now
+// are.
+void redrawGlobalSlotsBeneathBoxes() {
   DrawBeneathBoxes beneath;
   showActionSlots(menuData.mouseState, ActionForm::Global);
+}
+
+}  // namespace
+
+void showRetitledTarget(const ActionRef& target) {
+  if (target.isRecord() && shownInGlobalSlots(target)) redrawGlobalSlotsBeneathBoxes();
+}
+
+void clearReferencesToErased(const ActionRef& target) {
+  if (!target.isRecord()) return;
+  bool shown = shownInGlobalSlots(target);
+  // Every reference goes, not only the global ones: follow actions and
+  // options' own slots must never point at a released record.
+  clearReferencesTo(menuData, target);
+  if (shown) redrawGlobalSlotsBeneathBoxes();
 }

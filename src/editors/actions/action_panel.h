@@ -6,7 +6,6 @@
 #include "editors/editor_state.h"
 
 enum class ActionForm { Global, Option };
-enum class TargetChange { Retitled, Erased };
 
 void paintActionPanel(MouseState state, ActionForm form);
 void showActionSlots(MouseState state, ActionForm form);
@@ -15,8 +14,10 @@ void trackActionPanel(MouseState& state, ActionForm form);
 // option form wants it while it is open.
 void confineToOptionPanel(int row);
 
-// A menu or macro was retitled, or is being erased (unlinked, not yet
-// released): no slot anywhere may keep referring to an erased record.  The
-// global slots that refer to it are redrawn at once, beneath any box that
-// lies over them.
-void noteTargetChange(const ActionRef& target, TargetChange what);
+// A menu or macro was retitled: the global slots that refer to it are
+// redrawn at once, beneath any box that lies over them.
+void showRetitledTarget(const ActionRef& target);
+// A menu or macro is being erased (unlinked, not yet released): every
+// reference to it goes, in the global slots, follow actions and options' own
+// slots, and the global slots that referred to it are redrawn as for a title.
+void clearReferencesToErased(const ActionRef& target);

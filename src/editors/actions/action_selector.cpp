@@ -10,6 +10,7 @@
 #include "editors/menus/menu_list_panel.h"
 #include "ui/input.h"
 #include "ui/list_panel.h"
+#include "ui/modal_loop.h"
 #include "ui/mouse.h"
 #include "ui/popup_frame.h"
 #include "ui/screen.h"
@@ -22,47 +23,23 @@ enum class Choice { Menu, Macro, Empty, NoChange };
 
 struct ChoiceItem {
   Choice choice;
-  const char* line;  // the choice between the box's side borders
+  std::string_view item;  // the choice between the box's side borders
   const char* message;
 };
 
 constexpr ChoiceItem kChoices[] = {
-    {Choice::Menu, "\xBA   MENU    \xBA", "Select Menu Action"},
-    {Choice::Macro, "\xBA   MACRO   \xBA", "Select Macro Action"},
-    {Choice::Empty, "\xBA-  EMPTY  -\xBA", "Release Mouse Action Definition"},
-    {Choice::NoChange, "\xBA-NO CHANGE-\xBA", "Not Change Original Mouse Action"},
+    {Choice::Menu, "   MENU", "Select Menu Action"},
+    {Choice::Macro, "   MACRO", "Select Macro Action"},
+    {Choice::Empty, "-  EMPTY  -", "Release Mouse Action Definition"},
+    {Choice::NoChange, "-NO CHANGE-", "Not Change Original Mouse Action"},
 };
 
-// The choice box: 13 columns, a line per offered choice between these two.
-constexpr char kBoxTop[] = "\xC9\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xBB";
-constexpr char kBoxBottom[] = "\xC8\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xBC";
+// The choice box: 13 columns, a line per offered choice between its borders.
 constexpr int kBoxWidth = 13, kBoxSaveHeight = 6;
 constexpr int kItemOffset = 2, kItemLength = 9;
 
 constexpr int kFollowLabelOffset = 20, kFollowLabelLength = 14;
 constexpr int kFollowLastRow = 18, kFollowLastColumn = 66;
-
-struct Pick {
-  int topRow;  // the panel's top border
-  void (*paint)();
-  void (*track)(bool picker);
-  const std::int16_t* hovered;
-  std::int16_t* firstVisible;
-  ActionRef (*picked)(int position);
-};
-
-const Pick kMenuPick = {.topRow = kMenuListTopRow,
-                        .paint = paintMenuListPanel,
-                        .track = trackMenuListPanel,
-                        .hovered = &editor.menuListPanel.hovered,
-                        .firstVisible = &editor.menuListPanel.firstVisible,
-                        .picked = [](int position) -> ActionRef { return menuAt(position); }};
-const Pick kMacroPick = {.topRow = kMacroListTopRow,
-                         .paint = paintMacroListPanel,
-                         .track = trackMacroListPanel,
-                         .hovered = &editor.macroListPanel.hovered,
-                         .firstVisible = &editor.macroListPanel.firstVisibleMacro,
-                         .picked = [](int position) -> ActionRef { return macroAt(position); }};
 
 int offeredChoices(ActionRefKind refKind, ActionForm form, const ChoiceItem* offered[]) {
   int count = 0;
@@ -78,62 +55,84 @@ int offeredChoices(ActionRefKind refKind, ActionForm form, const ChoiceItem* off
 }
 
 // Runs a menu or macro pick in its list panel; the box stays drawn meanwhile.
-ActionChoice runPick(const Pick& pick, ActionForm form) {
-  CellRun firstSlot = listPanelSlot(pick.topRow, 0);
-  confinePointer(kListPanelFirstInnerColumn, pick.topRow, kListPanelLastInnerColumn,
-                 pick.topRow + kListPanelHeight - 2, firstSlot.column, firstSlot.row);
+ActionChoice runPick(const ListPanelDescription& panel, ActionForm form) {
+  CellRun firstSlot = listPanelSlot(panel.topRow, 0);
+  confinePointer(kListPanelFirstInnerColumn, panel.topRow, kListPanelLastInnerColumn,
+                 panel.topRow + kListPanelHeight - 2, firstSlot.column, firstSlot.row);
   // In the option form the option editors lie over the panel: it is painted
   // over them for the pick, with the row above it and the column right of it.
   // The restored screen shows the panel as it was, so a scroll during the
   // pick is undone with it.
   std::optional<PopupFrame> covered;
-  std::int16_t firstVisible = *pick.firstVisible;
+  std::int16_t firstVisible = *panel.firstVisible;
   if (form == ActionForm::Option) {
-    covered.emplace(ScreenArea{0, pick.topRow - 1, kListPanelWidth + 1, kListPanelHeight + 1},
+    covered.emplace(ScreenArea{0, panel.topRow - 1, kListPanelWidth + 1, kListPanelHeight + 1},
                     CellRun{}, PointerWhileOpen::AlreadyHidden);
-    pick.paint();
+    paintListPanel(panel);
   }
   mouseShow();
   ActionChoice result{false, ActionRef{}};
-  for (;;) {
-    pollMouse();
-    if (ui.mouse.rightButton == ButtonState::Click) break;
-    pick.track(true);
-    if (ui.mouse.leftButton == ButtonState::Click && *pick.hovered != kNoEntry) {
-      result = ActionChoice{true, pick.picked(*pick.hovered)};
-      break;
-    }
-  }
+  runModalLoop({
+      .hover =
+          [&panel] {
+            trackListPanel(panel, true);
+            return Modal::Stay;
+          },
+      .leftClick =
+          [&] {
+            if (*panel.hovered == kNoEntry) return Modal::Stay;
+            result = ActionChoice{true, panel.actionAt(*panel.hovered)};
+            return Modal::Close;
+          },
+  });
   mouseHide();
   clearHighlight();
   if (covered) {
     covered.reset();
-    *pick.firstVisible = firstVisible;
+    *panel.firstVisible = firstVisible;
   }
   return result;
 }
 
+// The offered choice under the pointer, or null off the choices the pointer is confined to.
+const ChoiceItem* pointedChoice(int boxRow, const ChoiceItem* const offered[], int count) {
+  int index = ui.mouse.pointerRow - (boxRow + 1);
+  return index < 0 || index >= count ? nullptr : offered[index];
+}
+
 ActionChoice runChoiceBox(int boxColumn, int boxRow, const ChoiceItem* const offered[], int count,
                           ActionForm form) {
-  for (;;) {
-    pollMouse();
-    if (ui.mouse.rightButton == ButtonState::Click) return ActionChoice{false, ActionRef{}};
-    int index = ui.mouse.pointerRow - (boxRow + 1);
-    if (index < 0 || index >= count) continue;  // the pointer is confined to the choices
-    const ChoiceItem& item = *offered[index];
-    highlight(boxColumn + kItemOffset, ui.mouse.pointerRow, kItemLength, item.message, nullptr);
-    if (ui.mouse.leftButton != ButtonState::Click) continue;
-    switch (item.choice) {
-      case Choice::Empty:
-        return ActionChoice{true, ActionRef{}};
-      case Choice::NoChange:
-        return ActionChoice{true, ActionRef::noChange()};
-      case Choice::Menu:
-        return runPick(kMenuPick, form);
-      case Choice::Macro:
-        return runPick(kMacroPick, form);
-    }
-  }
+  ActionChoice result{false, ActionRef{}};
+  runModalLoop({
+      .hover =
+          [&] {
+            if (const ChoiceItem* item = pointedChoice(boxRow, offered, count))
+              highlight(boxColumn + kItemOffset, ui.mouse.pointerRow, kItemLength, item->message,
+                        nullptr);
+            return Modal::Stay;
+          },
+      .leftClick =
+          [&] {
+            const ChoiceItem* item = pointedChoice(boxRow, offered, count);
+            if (!item) return Modal::Stay;
+            switch (item->choice) {
+              case Choice::Empty:
+                result = ActionChoice{true, ActionRef{}};
+                break;
+              case Choice::NoChange:
+                result = ActionChoice{true, ActionRef::noChange()};
+                break;
+              case Choice::Menu:
+                result = runPick(menuListDescription(), form);
+                break;
+              case Choice::Macro:
+                result = runPick(macroListDescription(), form);
+                break;
+            }
+            return Modal::Close;
+          },
+  });
+  return result;
 }
 
 }  // namespace
@@ -156,18 +155,19 @@ ActionChoice chooseAction(int anchorColumn, int anchorRow, ActionRefKind refKind
   ActionChoice result{};
   {
     PopupFrame frame({boxColumn, boxRow, kBoxWidth, kBoxSaveHeight}, label);
-    const char* lines[std::size(kChoices) + 2];
-    lines[0] = kBoxTop;
-    for (int i = 0; i < count; ++i) lines[1 + i] = offered[i]->line;
-    lines[1 + count] = kBoxBottom;
-    frame.draw(std::span(lines, static_cast<std::size_t>(count) + 2), ui.palette.attrCommandBox);
+    std::string_view items[std::size(kChoices)];
+    for (int i = 0; i < count; ++i) items[i] = offered[i]->item;
+    frame.draw({.width = kBoxWidth,
+                .height = count + 2,
+                .items = std::span(items, static_cast<std::size_t>(count))},
+               ui.palette.attrCommandBox);
     confinePointer(boxColumn + 1, boxRow + 1, boxColumn + 11, boxRow + count, boxColumn + 1,
                    boxRow + 1);
 
     result = runChoiceBox(boxColumn, boxRow, offered, count, form);
 
     if (form == ActionForm::Global) {
-      confinePointer(0, 0, 79, 24, kActionSlotColumn, anchorRow);
+      releasePointer(kActionSlotColumn, anchorRow);
     } else {
       confineToOptionPanel(anchorRow);
     }

@@ -15,7 +15,9 @@
 #include "editors/main_screen.h"
 #include "editors/menus/menu_list_panel.h"
 #include "platform/platform.h"
+#include "ui/frame.h"
 #include "ui/input.h"
+#include "ui/modal_loop.h"
 #include "ui/mouse.h"
 #include "ui/popup_frame.h"
 #include "ui/status.h"
@@ -29,15 +31,9 @@ constexpr int kFileNameColumn = 64, kFileNameRow = 1, kFileNameWidth = 15;
 constexpr int kNameFieldColumn = 62, kNameFieldRow = 5;
 constexpr int kMaxBaseName = 8;
 
-// The box, CP437 double lines, at column 59 from row 2.
-constexpr const char* kBoxLines[] = {
-    "\xC9\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xBB",
-    "\xBA Load  \xBA",
-    "\xBA Save  \xBA",
-    "\xBA Abort \xBA",
-    "\xBA Quit  \xBA",
-    "\xC8\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xBC",
-};
+// The box at column 59 from row 2.
+constexpr std::string_view kBoxItems[] = {" Load", " Save", " Abort", " Quit"};
+constexpr Frame kBox{.width = 9, .height = 6, .items = kBoxItems};
 
 enum Command { kLoad = 3, kSave = 4, kAbort = 5, kQuit = 6 };
 
@@ -72,15 +68,9 @@ void confineToBox() {
   confineKeepingStatus(60, 3, 68, 6, 60, 3);
 }
 
-// Characters DOS takes in a file name (the drive, colon and dot aside).
-bool isNameCharacter(char c) {
-  unsigned char u = static_cast<unsigned char>(c);
-  return u > ' ' && u < 127 && !std::strchr("\"*+,./:;<=>?[\\]|", c);
-}
-
 bool allNameCharacters(const char* text, std::size_t length) {
   for (std::size_t i = 0; i < length; ++i) {
-    if (!isNameCharacter(text[i])) return false;
+    if (!platform::isDosNameCharacter(text[i])) return false;
   }
   return true;
 }
@@ -134,7 +124,7 @@ int selectSaveDrive(int drive) {
 // offer.
 void resetEditedDocument() {
   editor.fileMenu.shownFileName[0] = '\0';
-  resetDocument();
+  menuData = defaultDocument();
   editor.currentMenu = nullptr;
   editor.currentOption = nullptr;
   editor.currentMacro = nullptr;
@@ -151,7 +141,7 @@ void discardSave() {
 // NotReplaced also when a step before the renames failed.
 Committed writeBothFiles() {
   if (askSaveName() == -1) return Committed::NotReplaced;
-  CompiledWrite written = writeCompiledFile(editor.fileMenu.pendingCompiled.file);
+  CompiledWrite written = writeCompiledFile(menuData, editor.fileMenu.pendingCompiled.file);
   editor.fileMenu.pendingCompiled.file = nullptr;  // closed by the writer
   // The part's message and alert come once, however many pieces it refused.
   if (written == CompiledWrite::PartTooLarge) fail(kPartTooLargeMessage);
@@ -228,40 +218,55 @@ void drawShownFileName() {
   putText(kFileNameColumn, kFileNameRow, shown, 1, ui.palette.attrFileName);
 }
 
-void openFileMenu() {
+void openFileMenu(char* leftMessage) {
   mouseHide();
   invertRun(kFileWord.column, kFileWord.row, kFileWord.length);
-  saveArea(kFileMenuArea.column, kFileMenuArea.row, kFileMenuArea.width, kFileMenuArea.height,
-           editor.fileMenu.saveArea);
-  int row = kBoxRow;
-  for (const char* line : kBoxLines) putText(kBoxColumn, row++, line, 1, ui.palette.attrCommandBox);
+  SavedCells under(kFileMenuArea);
+  drawFrame(kBoxColumn, kBoxRow, kBox, ui.palette.attrCommandBox);
   confineToBox();
   // After a command a row's texts are only written again once the pointer
   // comes to another row, so that the command's last message stays readable.
   int shownRow = -1;
-  for (;;) {
-    pollMouse();
-    if (ui.mouse.rightButton == ButtonState::Click) {
-      mouseShow();
-      return;
-    }
+  auto pointedCommand = [] {
     int command = ui.mouse.pointerRow;
-    if (command < kLoad || command > kQuit) continue;
-    bool click = ui.mouse.leftButton == ButtonState::Click;
-    if (command != shownRow || click) {
-      highlight(kCommandColumn, command, kCommandWidth, commandText(command), nullptr);
-      shownRow = command;
-    }
-    if (!click) continue;
-    if (runCommand(command)) return;
-    // The pointer is hidden: its row is lit again, under the command's last message.
-    shownRow = ui.mouse.pointerRow;
-    highlightKeepingStatus(kCommandColumn, shownRow, kCommandWidth);
-  }
+    return command < kLoad || command > kQuit ? -1 : command;
+  };
+  runModalLoop({
+      .hover =
+          [&] {
+            int command = pointedCommand();
+            if (command < 0) return Modal::Stay;
+            if (command != shownRow || ui.mouse.leftButton == ButtonState::Click) {
+              highlight(kCommandColumn, command, kCommandWidth, commandText(command), nullptr);
+              shownRow = command;
+            }
+            return Modal::Stay;
+          },
+      .leftClick =
+          [&] {
+            int command = pointedCommand();
+            if (command < 0) return Modal::Stay;
+            if (runCommand(command)) return Modal::Close;
+            // The pointer is hidden: its row is lit again, under the command's last message.
+            shownRow = ui.mouse.pointerRow;
+            highlightKeepingStatus(kCommandColumn, shownRow, kCommandWidth);
+            return Modal::Stay;
+          },
+      .rightClick =
+          [] {
+            mouseShow();
+            return Modal::Close;
+          },
+  });
+  // What the status line says as the box closes is taken before the
+  // highlight goes, which blanks it.
+  copyStatusMessage(leftMessage);
+  releasePointer(editor.returnColumn, editor.returnRow);
+  invertRun(kFileWord.column, kFileWord.row, kFileWord.length);
 }
 
 int saveDocument() {
-  switch (prepareCompiledSave()) {
+  switch (prepareCompiledSave(menuData)) {
     case SaveRefusal::None:
       break;
     case SaveRefusal::InvalidSensitivity:
@@ -279,7 +284,7 @@ int saveDocument() {
     fail(kSaveFailed);
     return -1;
   }
-  if (editor.fileMenu.shownFileName[0] == '\0') setShownFileName(editor.fileMenu.saveName);
+  if (editor.fileMenu.shownFileName[0] == '\0') setShownFileName(editor.fileMenu.textName);
   if (committed == Committed::ReplacedNotFlushed) {
     fail(kSavedNotFlushed);
     return -1;
@@ -288,32 +293,29 @@ int saveDocument() {
 }
 
 int askSaveName() {
+  FileMenuState& files = editor.fileMenu;
   showStatus("Keyin Menu Data File Name (~.KMT)", StatusArea::Message);
-  std::snprintf(editor.fileMenu.saveName, sizeof editor.fileMenu.saveName, "%s",
-                editor.fileMenu.shownFileName);
-  textField(kNameFieldColumn, kNameFieldRow, "File", editor.fileMenu.saveName, FieldStart::Kept,
-            editor.fileMenu.nameFieldSave);
-  if (editor.fileMenu.saveName[0] == '\0') return -1;
-  for (char* c = editor.fileMenu.saveName; *c; ++c)
+  std::snprintf(files.typedName, sizeof files.typedName, "%s", files.shownFileName);
+  textField(kNameFieldColumn, kNameFieldRow, "File", files.typedName, FieldStart::Kept);
+  if (files.typedName[0] == '\0') return -1;
+  for (char* c = files.typedName; *c; ++c)
     *c = static_cast<char>(std::toupper(static_cast<unsigned char>(*c)));
   // A typed drive becomes current even when the name after it is refused.
-  const char* name = editor.fileMenu.saveName;
+  const char* name = files.typedName;
   int drive = -1;
   char base[kMaxBaseName + 1];
   if (takeTypedDrive(name, drive) == -1 || selectSaveDrive(drive) == -1 ||
       takeBaseName(name, base) == -1)
     return -1;
-  std::snprintf(editor.fileMenu.saveName, sizeof editor.fileMenu.saveName, "%s.KMT", base);
-  showStatus(editor.fileMenu.saveName, StatusArea::Detail);
-  std::snprintf(editor.fileMenu.saveName, sizeof editor.fileMenu.saveName, "%s.KMU", base);
+  std::snprintf(files.compiledName, sizeof files.compiledName, "%s.KMU", base);
+  textFileName(files.compiledName, files.textName, sizeof files.textName);
+  showStatus(files.textName, StatusArea::Detail);
   showStatus("Are You Sure ? ( L_Btn/YES )", StatusArea::Message);
   if (!waitForAnswer()) return -1;
   // A BASE.KMU that leads to BASE.KMT, or the other way round, is refused
   // before anything is written: the second file would replace the first.
-  char textName[kTitleSize];
-  textFileName(editor.fileMenu.saveName, textName, sizeof textName);
-  if (namesOneFile(platform::hostPath(editor.fileMenu.saveName), platform::hostPath(textName)) ||
-      openPendingFile(editor.fileMenu.saveName, editor.fileMenu.pendingCompiled) == -1) {
+  if (namesOneFile(platform::hostPath(files.compiledName), platform::hostPath(files.textName)) ||
+      openPendingFile(files.compiledName, files.pendingCompiled) == -1) {
     fail("File Open Error (~.KMU)");
     return -1;
   }
@@ -322,15 +324,14 @@ int askSaveName() {
 }
 
 int saveTextFile() {
-  char name[kTitleSize];
-  textFileName(editor.fileMenu.saveName, name, sizeof name);
-  std::snprintf(editor.fileMenu.saveName, sizeof editor.fileMenu.saveName, "%s", name);
-  PendingFile& pending = editor.fileMenu.pendingText;
-  if (openPendingFile(editor.fileMenu.saveName, pending) != 0) {
+  FileMenuState& files = editor.fileMenu;
+  textFileName(files.compiledName, files.textName, sizeof files.textName);
+  PendingFile& pending = files.pendingText;
+  if (openPendingFile(files.textName, pending) != 0) {
     fail(kTextOpenError);
     return -1;
   }
-  int written = writeTextFile(pending.file);
+  int written = writeTextFile(menuData, pending.file);
   pending.file = nullptr;  // closed by the writer
   return written;
 }
@@ -345,12 +346,13 @@ int loadTextFile(const char* name) {
     return -1;
   }
   showStatus("Disk I/O", StatusArea::Message);
-  int read = readTextFile(file);
+  TextFileResult read = readTextFile(file);
   std::fclose(file);
-  if (read != 0) {
+  if (!read.ok()) {
     fail(kTextFileError);
     return -1;
   }
+  menuData = std::move(read.value().document);
   return 0;
 }
 

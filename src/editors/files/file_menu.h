@@ -8,7 +8,11 @@
 #include "ui/fields.h"
 #include "ui/screen.h"
 
-void openFileMenu();
+// Opens the file menu under the File box and runs it until it closes; then
+// the pointer goes back to the opening click's cell and the cells under the
+// menu come back.  `leftMessage` (kStatusMessageWidth + 1 characters) gets
+// the status message the menu left.
+void openFileMenu(char* leftMessage);
 
 // Numbers the document, asks for the name and writes BASE.KMU and BASE.KMT.
 // 0 when both files were written and flushed; -1 otherwise, with the old
@@ -18,17 +22,18 @@ void openFileMenu();
 // failed.
 int saveDocument();
 
-// Takes the typed name; on success `saveName` holds BASE.KMU and the pending
-// compiled file is open for writing.  -1 otherwise.
+// Takes the typed name; on success `compiledName` holds BASE.KMU and the
+// pending compiled file is open for writing.  -1 otherwise.
 int askSaveName();
 
-// Writes BASE.KMT for the BASE.KMU in `saveName`, which it changes to
-// BASE.KMT, into the pending text file.  0, or -1 (with its message).
+// Writes the document into the pending text file BASE.KMT, named in
+// `textName` after the BASE.KMU in `compiledName`.  0, or -1 (with its
+// message).
 int saveTextFile();
 
-// Reads the text file of `name` (NAME.KMT) into the reset document.  0, or -1
-// (with its message) for a file that cannot be read and for a name that is
-// not a DOS name.
+// Reads the text file of `name` (NAME.KMT) and makes it the document.  0, or
+// -1 (with its message) for a file that cannot be read and for a name that is
+// not a DOS name; the document is then as it was.
 int loadTextFile(const char* name);
 
 // Lets the user choose a .KMT file and reads it into a new document.  -1 when

@@ -8,7 +8,10 @@
 
 #include "editors/editor_state.h"
 #include "editors/files/status_keeping.h"
+#include "platform/cp437_box.h"
+#include "ui/frame.h"
 #include "ui/input.h"
+#include "ui/modal_loop.h"
 #include "ui/mouse.h"
 #include "ui/popup_frame.h"
 #include "ui/status.h"
@@ -19,30 +22,19 @@ namespace {
 constexpr char kMenuFilePattern[] = "*.KMT";
 constexpr int kOrdinaryFiles = 0;
 
-// The window's top row and bottom line, CP437, from column 62.
-constexpr char kSelectorTop[] = "\xD6\xC4\x18\xC4\xC4\xC4 ?: \xC4\xC4\xC4\x19\xC4\xB7";
-constexpr char kSelectorBottom[] =
-    "\xD3\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xBD";
-constexpr char kSelectorSide = '\xBA';
-constexpr int kSelectorRightColumn = 77;
-constexpr int kDriveLetterColumn = 69;
-constexpr int kNameColumn = 64, kNameWidth = 12;
+// The window from column 62: double sides, the scroll arrows and the drive
+// on the top line, a file name a row.
+constexpr int kSelectorWidth = 16;
+constexpr int kSelectorRightColumn = kSelectorColumn + kSelectorWidth - 1;
 constexpr int kUpArrowColumn = 64, kDownArrowColumn = 75;
+constexpr int kDriveLetterColumn = 69;
+constexpr char kUpArrow[] = {cp437::kArrowUp, '\0'}, kDownArrow[] = {cp437::kArrowDown, '\0'};
+constexpr int kNameColumn = 64, kNameWidth = 12;
 constexpr int kDriveZoneFirst = 68, kDriveZoneLast = 71;
 constexpr int kFirstFileRow = kSelectorRow + 1;
 
-constexpr char kDriveBoxTop[] = "\xD6\xC4\xC4\xC4\xC4\xB7";
-constexpr char kDriveBoxBottom[] = "\xD3\xC4\xC4\xC4\xC4\xBD";
+constexpr int kDriveBoxWidth = 6;
 constexpr int kDriveCount = 6;  // A: to F:
-
-void closeSelector() {
-  restoreArea(kSelectorColumn, kSelectorRow, kSelectorSaveWidth, kSelectorSaveHeight,
-              editor.fileSelector.selectorSaveArea);
-}
-
-void drawTopRow() {
-  putText(kSelectorColumn, kSelectorRow, kSelectorTop, 1, ui.palette.attrCommandBox);
-}
 
 void noMoreFile() {
   showStatus("No More File", StatusArea::Message);
@@ -95,8 +87,9 @@ void scrollTowardsTheStart() {
   }
 }
 
-// The drive zone was clicked; false when the selector has to close.
-bool changeDrive() {
+// The drive zone was clicked; false when the selector has to close.  A new
+// drive's list is drawn afresh over the cells `under` the selector.
+bool changeDrive(SavedCells& under) {
   std::uint8_t remembered = editor.currentDrive;
   // A file row may still be lit where the drive box is to be drawn.
   clearHighlight();
@@ -109,7 +102,7 @@ bool changeDrive() {
     mouseShow();
     return true;
   }
-  closeSelector();
+  under.restore();
   if (scanMenuFiles() == -1) {
     // The scan may have left the system on the new drive: later relative names must
     // go to the drive the editor shows.
@@ -117,7 +110,6 @@ bool changeDrive() {
     selectDrive(remembered);
     return false;
   }
-  drawTopRow();
   ui.mouse.pointerColumn = kSelectorColumn + 1;
   ui.mouse.pointerRow = kSelectorRow;
   showFileList(FileListDraw::Redraw);
@@ -126,7 +118,7 @@ bool changeDrive() {
 }
 
 // A poll on the top row; false when the selector has to close.
-bool trackTopRow() {
+bool trackTopRow(SavedCells& under) {
   mouseShow();
   int column = ui.mouse.pointerColumn;
   bool click = ui.mouse.leftButton == ButtonState::Click;
@@ -138,7 +130,7 @@ bool trackTopRow() {
     if (click) scrollTowardsTheStart();
   } else if (column >= kDriveZoneFirst && column <= kDriveZoneLast) {
     showStatus("Change Device", StatusArea::Message);
-    if (click) return changeDrive();
+    if (click) return changeDrive(under);
   } else {
     clearHighlight();
   }
@@ -154,21 +146,46 @@ int zoneOf(int column, int row) {
   return 0;
 }
 
-void drawFileRow(int row, const char* name) {
-  char line[kNameWidth + 5];
-  std::snprintf(line, sizeof line, "%c %12s %c", kSelectorSide, name, kSelectorSide);
-  putText(kSelectorColumn, row, line, 1, ui.palette.attrCommandBox);
+// The window with the files from the first shown, the current drive's letter
+// on the top line.
+void drawSelector() {
+  char names[kShownFiles][kNameWidth + 2];
+  std::string_view items[kShownFiles];
+  int rows = 0;
+  for (auto index = static_cast<std::size_t>(editor.fileSelector.firstShown);
+       index < editor.fileSelector.files.size() && rows < kShownFiles; ++index, ++rows) {
+    std::snprintf(names[rows], sizeof names[rows], " %12s",
+                  editor.fileSelector.files[index].c_str());
+    items[rows] = names[rows];
+  }
+  char drive[] = {' ', static_cast<char>('A' + editor.currentDrive), ':', ' ', '\0'};
+  const FrameText marks[] = {
+      {kUpArrowColumn - kSelectorColumn, 0, kUpArrow},
+      {kDriveLetterColumn - 1 - kSelectorColumn, 0, drive},
+      {kDownArrowColumn - kSelectorColumn, 0, kDownArrow},
+  };
+  drawFrame(kSelectorColumn, kSelectorRow,
+            {.width = kSelectorWidth,
+             .height = rows + 2,
+             .lines = FrameLines::DoubleSides,
+             .items = std::span(items, static_cast<std::size_t>(rows)),
+             .texts = marks},
+            ui.palette.attrCommandBox);
 }
 
 void drawDriveBox() {
-  std::uint16_t attribute = ui.palette.attrDialog;
-  putText(kDriveBoxColumn, kDriveBoxRow, kDriveBoxTop, 1, attribute);
+  char letters[kDriveCount][4];
+  std::string_view items[kDriveCount];
   for (int drive = 0; drive < kDriveCount; ++drive) {
-    char line[8];
-    std::snprintf(line, sizeof line, "%c %c: %c", kSelectorSide, 'A' + drive, kSelectorSide);
-    putText(kDriveBoxColumn, kDriveBoxRow + 1 + drive, line, 1, attribute);
+    std::snprintf(letters[drive], sizeof letters[drive], " %c:", 'A' + drive);
+    items[drive] = letters[drive];
   }
-  putText(kDriveBoxColumn, kDriveBoxRow + 1 + kDriveCount, kDriveBoxBottom, 1, attribute);
+  drawFrame(kDriveBoxColumn, kDriveBoxRow,
+            {.width = kDriveBoxWidth,
+             .height = kDriveCount + 2,
+             .lines = FrameLines::DoubleSides,
+             .items = items},
+            ui.palette.attrDialog);
 }
 
 }  // namespace
@@ -225,22 +242,12 @@ void showFileList(FileListDraw draw) {
   int rows = std::min(static_cast<int>(editor.fileSelector.files.size()), kShownFiles);
   confineKeepingStatus(kSelectorColumn + 1, kSelectorRow, kSelectorRightColumn - 1,
                        kSelectorRow + rows, ui.mouse.pointerColumn, ui.mouse.pointerRow);
-  if (draw == FileListDraw::Redraw) {
-    char letter[2] = {static_cast<char>('A' + editor.currentDrive), '\0'};
-    putText(kDriveLetterColumn, kSelectorRow, letter, 1, ui.palette.attrCommandBox);
-    int row = kFirstFileRow;
-    for (auto index = static_cast<std::size_t>(editor.fileSelector.firstShown);
-         index < editor.fileSelector.files.size() && row < kFirstFileRow + kShownFiles; ++index)
-      drawFileRow(row++, editor.fileSelector.files[index].c_str());
-    putText(kSelectorColumn, row, kSelectorBottom, 1, ui.palette.attrCommandBox);
-  }
+  if (draw == FileListDraw::Redraw) drawSelector();
 }
 
 int selectMenuFile() {
   scanMenuFiles();
-  saveArea(kSelectorColumn, kSelectorRow, kSelectorSaveWidth, kSelectorSaveHeight,
-           editor.fileSelector.selectorSaveArea);
-  drawTopRow();
+  SavedCells under({kSelectorColumn, kSelectorRow, kSelectorSaveWidth, kSelectorSaveHeight});
   ui.mouse.pointerColumn = kSelectorColumn + 1;
   ui.mouse.pointerRow = kSelectorRow;
   showFileList(FileListDraw::Redraw);
@@ -250,25 +257,28 @@ int selectMenuFile() {
   // A zone's texts are written when the pointer enters it or clicks there, so
   // that the message of a click stays readable until the pointer moves on.
   int shownZone = zoneOf(ui.mouse.pointerColumn, ui.mouse.pointerRow);
-  for (;;) {
-    pollMouse();
-    if (ui.mouse.rightButton == ButtonState::Click) {
-      clearHighlight();
-      closeSelector();
-      return -1;
-    }
-    int zone = zoneOf(ui.mouse.pointerColumn, ui.mouse.pointerRow);
-    if (zone == shownZone && ui.mouse.leftButton != ButtonState::Click) continue;
-    shownZone = zone;
-    if (ui.mouse.pointerRow > kSelectorRow) {
-      if (trackFileRow()) {
-        closeSelector();
-        return 0;
-      }
-    } else if (!trackTopRow()) {
-      return -1;
-    }
-  }
+  int result = -1;
+  runModalLoop({
+      // A zone handles its own clicks.
+      .hover =
+          [&] {
+            int zone = zoneOf(ui.mouse.pointerColumn, ui.mouse.pointerRow);
+            if (zone == shownZone && ui.mouse.leftButton != ButtonState::Click) return Modal::Stay;
+            shownZone = zone;
+            if (ui.mouse.pointerRow > kSelectorRow) {
+              if (!trackFileRow()) return Modal::Stay;
+              result = 0;
+              return Modal::Close;
+            }
+            return trackTopRow(under) ? Modal::Stay : Modal::Close;
+          },
+      .rightClick =
+          [] {
+            clearHighlight();
+            return Modal::Close;
+          },
+  });
+  return result;
 }
 
 int chooseDrive() {
@@ -281,17 +291,17 @@ int chooseDrive() {
     drawDriveBox();
     confinePointer(kDriveBoxColumn + 1, kDriveBoxRow + 1, kDriveBoxColumn + 4,
                    kDriveBoxRow + kDriveCount, kDriveBoxColumn + 1, kDriveBoxRow + 1);
-    for (;;) {
-      pollMouse();
-      if (ui.mouse.leftButton == ButtonState::Click || ui.mouse.rightButton == ButtonState::Click)
-        break;
+    runModalLoop({.hover = [] {
+      // A click takes the drive lit at the poll before it.
+      if (ui.mouse.leftButton == ButtonState::Click) return Modal::Close;
       int drive = ui.mouse.pointerRow - (kDriveBoxRow + 1);
-      if (drive < 0 || drive >= kDriveCount) continue;
+      if (drive < 0 || drive >= kDriveCount) return Modal::Stay;
       editor.currentDrive = static_cast<std::uint8_t>(drive);
       char message[12];
       std::snprintf(message, sizeof message, "Device %c:", 'A' + drive);
       highlight(kDriveBoxColumn + 2, ui.mouse.pointerRow, 2, message, nullptr);
-    }
+      return Modal::Stay;
+    }});
     cancelled = ui.mouse.rightButton == ButtonState::Click;
   }
   return cancelled ? -1 : 0;

@@ -6,21 +6,27 @@
 
 namespace {
 
-constexpr int kKeptWidth = platform::kColumns - kStatusMessageColumn;
+constexpr ScreenArea kKeptArea{kStatusMessageColumn, kStatusRow,
+                               platform::kColumns - kStatusMessageColumn, 1};
 
 }  // namespace
 
 void highlightKeepingStatus(int column, int row, int length) {
-  Cell saved[kKeptWidth];
-  saveArea(kStatusMessageColumn, kStatusRow, kKeptWidth, 1, saved);
+  SavedCells kept(kKeptArea);
   highlight(column, row, length, nullptr, nullptr);
-  restoreArea(kStatusMessageColumn, kStatusRow, kKeptWidth, 1, saved);
 }
 
 void confineKeepingStatus(int firstColumn, int firstRow, int lastColumn, int lastRow, int column,
                           int row) {
-  Cell saved[kKeptWidth];
-  saveArea(kStatusMessageColumn, kStatusRow, kKeptWidth, 1, saved);
+  SavedCells kept(kKeptArea);
   confinePointer(firstColumn, firstRow, lastColumn, lastRow, column, row);
-  restoreArea(kStatusMessageColumn, kStatusRow, kKeptWidth, 1, saved);
+}
+
+void copyStatusMessage(char* out) {
+  int length = 0;
+  for (int column = 0; column < kStatusMessageWidth; ++column)
+    out[column] = static_cast<char>(cellAt(kStatusMessageColumn + column, kStatusRow).ch);
+  for (int column = 0; column < kStatusMessageWidth; ++column)
+    if (out[column] != ' ') length = column + 1;
+  out[length] = '\0';
 }

@@ -7,3 +7,7 @@ void confineKeepingStatus(int firstColumn, int firstRow, int lastColumn, int las
 
 // Lights the run as the highlight without changing what the status line says.
 void highlightKeepingStatus(int column, int row, int length);
+
+// The status message as it stands, trailing blanks removed; `out` holds
+// kStatusMessageWidth + 1 characters.
+void copyStatusMessage(char* out);

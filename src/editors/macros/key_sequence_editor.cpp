@@ -1,12 +1,12 @@
 #include "editors/macros/key_sequence_editor.h"
 
 #include <algorithm>
-#include <vector>
 
 #include "document/key_names.h"
 #include "editors/editor_state.h"
 #include "editors/macros/key_layout.h"
 #include "platform/platform.h"
+#include "ui/frame.h"
 #include "ui/input.h"
 #include "ui/mouse.h"
 #include "ui/screen.h"
@@ -17,20 +17,17 @@ namespace {
 
 constexpr int kWindowColumn = 2, kWindowRow = 4, kWindowWidth = 76, kWindowHeight = 18;
 
-// The window's frame, row by row (CP437 single-line box, the title between
-// half blocks).
-constexpr char kWindowTop[] =
-    "\xDA\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4"
-    "\xC4\xC4\xC4\xC4\xC4\xC4"  // 28 x C4
-    "\xDD Define Macro \xDE"
-    "\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4"  // 13 x C4
-    " [ LR_Btn/Exit ] \xBF";
-constexpr char kWindowSide[] = "\xB3";
-constexpr char kWindowBlank[] = " ";
-constexpr char kWindowBottomLeft[] = "\xC0";
-constexpr char kWindowBottomLine[] = "\xC4";
-constexpr char kWindowBottomRight[] = "\xD9";
-static_assert(sizeof kWindowTop - 1 == kWindowWidth);
+// The window's frame: single lines, the title between half blocks and the
+// way out on the top border.
+constexpr FrameText kExitHint[] = {{58, 0, " [ LR_Btn/Exit ] "}};
+constexpr Frame kWindow{.width = kWindowWidth,
+                        .height = kWindowHeight,
+                        .lines = FrameLines::Single,
+                        .title = {29, "Define Macro"},
+                        .texts = kExitHint};
+// The keys are laid out on the cells inside it.
+static_assert(kWindowColumn + 1 == kLayoutFirstColumn && kWindowRow + 1 == kLayoutFirstRow &&
+              kWindowRow + kWindowHeight - 2 == kLayoutLastRow);
 
 constexpr char kHelp[] = "L_Btn/Ins, R_Btn/Del";
 constexpr char kTooLong[] = "Macro Key Too Long";
@@ -43,21 +40,6 @@ static_assert(platform::kTypeAheadBytes >= 2 * kMaxKeys);
 constexpr int kLengthLimitColumn = 71;
 
 enum class Mode { Replace, Insert };
-
-void drawWindow() {
-  putText(kWindowColumn, kWindowRow, kWindowTop, 1, ui.palette.attrMacroWindow);
-  int lastColumn = kWindowColumn + kWindowWidth - 1;
-  for (int row = kLayoutFirstRow; row <= kLayoutLastRow; ++row) {
-    putText(kWindowColumn, row, kWindowSide, 1, ui.palette.attrMacroWindow);
-    putText(kLayoutFirstColumn, row, kWindowBlank, kWindowWidth - 2, ui.palette.attrMacroWindow);
-    putText(lastColumn, row, kWindowSide, 1, ui.palette.attrMacroWindow);
-  }
-  int bottom = kWindowRow + kWindowHeight - 1;
-  putText(kWindowColumn, bottom, kWindowBottomLeft, 1, ui.palette.attrMacroWindow);
-  putText(kLayoutFirstColumn, bottom, kWindowBottomLine, kWindowWidth - 2,
-          ui.palette.attrMacroWindow);
-  putText(lastColumn, bottom, kWindowBottomRight, 1, ui.palette.attrMacroWindow);
-}
 
 bool isOneCell(KeyCode key) {
   return key >= 32 && key <= 126;
@@ -159,14 +141,16 @@ void switchMode(Mode& mode) {
   showStatus(mode == Mode::Insert ? "INSERT" : "REPLACE", StatusArea::Detail);
 }
 
-void openWindow(Cell* saved, KeySequence& keys) {
-  ui.mouseRegs.ax = 11;  // reading the motion counters clears them
-  mouseCall();
+// What the main screen leaves behind goes before the window saves its cells.
+void prepareWindow() {
+  mouseReadMotion();  // reading the motion counters clears them
   // Keys pressed on the main screen wait unread; they are not meant for this sequence.
   flushKeyboard();
   clearHighlight();
-  saveArea(kWindowColumn, kWindowRow, kWindowWidth, kWindowHeight, saved);
-  drawWindow();
+}
+
+void openWindow(KeySequence& keys) {
+  drawFrame(kWindowColumn, kWindowRow, kWindow, ui.palette.attrMacroWindow);
   showStatus(kHelp, StatusArea::Message);
   showStatus("Replace", StatusArea::Detail);
   showCursor();
@@ -177,10 +161,8 @@ void openWindow(Cell* saved, KeySequence& keys) {
   if (!keys.empty()) layoutKeys(keys, LayoutStart::Full, 0, LayoutPass::Draw);
 }
 
-void closeWindow(const Cell* saved) {
-  hideCursor();
-  restoreArea(kWindowColumn, kWindowRow, kWindowWidth, kWindowHeight, saved);
-  // The releases of the closing gesture must not act as clicks underneath.
+// The releases of the closing gesture must not act as clicks underneath.
+void awaitRelease() {
   do {
     pollMouse();
   } while (ui.mouse.leftButton != ButtonState::Up || ui.mouse.rightButton != ButtonState::Up);
@@ -189,27 +171,31 @@ void closeWindow(const Cell* saved) {
 }  // namespace
 
 void editKeySequence(KeySequence& keys) {
-  std::vector<Cell> saved(kWindowWidth * kWindowHeight);
-  openWindow(saved.data(), keys);
-  Mode mode = Mode::Replace;
-  for (;;) {
-    KeyCode key = waitKeyOrClick(KeyWaitEnd::Motion);
-    bool leftDown = ui.mouse.leftButton == ButtonState::Down;
-    bool rightDown = ui.mouse.rightButton == ButtonState::Down;
-    if (leftDown && rightDown) break;
-    if (leftDown || rightDown) continue;  // a key typed meanwhile is dropped too
-    if (key != 0) {
-      // A click was acted on when its poll ended the wait; a key returned
-      // before the next poll must not see it again.
-      locateCursorKey(keys);
-      if (editor.keyLayout.cursorIndex >= 0) typeKey(keys, key, mode);
-    } else if (ui.mouse.leftButton == ButtonState::Click) {
-      switchMode(mode);
-    } else if (ui.mouse.rightButton == ButtonState::Click) {
-      deleteKey(keys);
-    } else if (ui.mouse.pointerColumn != 0 || ui.mouse.pointerRow != 0) {
-      moveTextCursor(ui.mouse.pointerColumn, ui.mouse.pointerRow);
+  prepareWindow();
+  {
+    SavedCells under({kWindowColumn, kWindowRow, kWindowWidth, kWindowHeight});
+    openWindow(keys);
+    Mode mode = Mode::Replace;
+    for (;;) {  // keys and motion drive this window, not clicks: no modal loop of the toolkit
+      KeyCode key = waitKeyOrClick(KeyWaitEnd::Motion);
+      bool leftDown = ui.mouse.leftButton == ButtonState::Down;
+      bool rightDown = ui.mouse.rightButton == ButtonState::Down;
+      if (leftDown && rightDown) break;
+      if (leftDown || rightDown) continue;  // a key typed meanwhile is dropped too
+      if (key != 0) {
+        // A click was acted on when its poll ended the wait; a key returned
+        // before the next poll must not see it again.
+        locateCursorKey(keys);
+        if (editor.keyLayout.cursorIndex >= 0) typeKey(keys, key, mode);
+      } else if (ui.mouse.leftButton == ButtonState::Click) {
+        switchMode(mode);
+      } else if (ui.mouse.rightButton == ButtonState::Click) {
+        deleteKey(keys);
+      } else if (ui.mouse.pointerColumn != 0 || ui.mouse.pointerRow != 0) {
+        moveTextCursor(ui.mouse.pointerColumn, ui.mouse.pointerRow);
+      }
     }
+    hideCursor();
   }
-  closeWindow(saved.data());
+  awaitRelease();
 }

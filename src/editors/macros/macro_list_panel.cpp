@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr int kReservedMacros = 4;
 constexpr int kAddPopupColumn = 24, kAddPopupRow = 15;
 // The command pop-up opens a row below the slot but no lower than row 17, so
 // that its five rows stay above the panel's bottom border.
@@ -20,17 +19,19 @@ constexpr int kLastCommandPopupRow = 17;
 
 void openAddPopup() {
   rememberOpeningClick();
-  openMacroPopup(kAddPopupColumn, kAddPopupRow, MacroPopupForm::Add);
+  openMacroPopup(kAddPopupColumn, kAddPopupRow, RecordPopupForm::Add);
+  if (editor.changeFlag) refreshMacroList();
 }
 
 void openCommandPopup(int slotColumn, int row) {
   rememberOpeningClick();
   openMacroPopup(slotColumn + kCommandPopupColumnInSlot, std::min(row + 1, kLastCommandPopupRow),
-                 MacroPopupForm::Command);
+                 RecordPopupForm::Command);
+  if (editor.changeFlag) refreshMacroList();
 }
 
 void selectMacro(int position) {
-  editor.currentMacro = macroAt(position);
+  editor.currentMacro = macroAt(menuData, position);
   editor.macroListPanel.currentMacroReserved = position < kReservedMacros;
 }
 
@@ -46,17 +47,22 @@ const ListPanelDescription kMacroList = {
     .firstVisible = &editor.macroListPanel.firstVisibleMacro,
     .hovered = &editor.macroListPanel.hovered,
     .count = []() -> int { return menuData.macroCount(); },
-    .titleAt = [](int position) -> const char* { return macroAt(position)->title; },
+    .titleAt = [](int position) -> const char* { return macroAt(menuData, position)->title; },
     .select = selectMacro,
     .openAdd = openAddPopup,
     .openEntry = openCommandPopup,
+    .actionAt = [](int position) -> ActionRef { return macroAt(menuData, position); },
+    .paintAlso = paintStatusLine,  // the status line below the panel
 };
 
 }  // namespace
 
+const ListPanelDescription& macroListDescription() {
+  return kMacroList;
+}
+
 void paintMacroListPanel() {
   paintListPanel(kMacroList);
-  paintStatusLine();
 }
 
 void refreshMacroList() {

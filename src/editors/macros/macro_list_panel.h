@@ -6,6 +6,8 @@
 #include "editors/editor_state.h"
 #include "ui/list_panel.h"
 
+// What the panel is, for the action selector's pick.
+const ListPanelDescription& macroListDescription();
 // Frame, entries and the status line.
 void paintMacroListPanel();
 void refreshMacroList();

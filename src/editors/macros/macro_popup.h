@@ -2,7 +2,7 @@
 // Rename and Erase for the macro of a clicked entry.
 #pragma once
 
-enum class MacroPopupForm { Add, Command };
+#include "editors/record_popup.h"
 
 // The command form opens this many columns into the slot clicked in the
 // macro list panel, which stays lit meanwhile.
@@ -10,8 +10,4 @@ constexpr int kCommandPopupColumnInSlot = 6;
 
 // (x, y) is the box's top-left cell.  Sets the change flag when the document
 // changed.
-void openMacroPopup(int x, int y, MacroPopupForm form);
-
-// The pending macro title is emptied (with "Macro Title Duplicated")
-// when a macro already has it; returns whether it was taken.
-bool isMacroTitleTaken();
+void openMacroPopup(int x, int y, RecordPopupForm form);

@@ -8,6 +8,7 @@
 #include "editors/editor_state.h"
 #include "ui/fields.h"
 #include "ui/input.h"
+#include "ui/modal_loop.h"
 #include "ui/popup_frame.h"
 #include "ui/screen.h"
 #include "ui/status.h"
@@ -15,14 +16,8 @@
 
 namespace {
 
-constexpr const char* kDialogBox[] = {
-    "\xC9\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xBB",
-    "\xBA X_Loc:      \xBA",
-    "\xBA Y_Loc:      \xBA",
-    "\xBA Video:      \xBA",
-    "\xC8\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xBC",
-};
-constexpr int kDialogWidth = 15, kDialogRows = 5;
+constexpr std::string_view kDialogItems[] = {" X_Loc:", " Y_Loc:", " Video:"};
+constexpr Frame kDialogBox{.width = 15, .height = 5, .items = kDialogItems};
 constexpr int kRightmostColumn = 65;  // the dialog's right border then stands at column 79
 constexpr int kValueOffset = 9, kValueWidth = 4;
 constexpr int kFieldOffset = 13;
@@ -53,8 +48,7 @@ bool editRow(int x, int y, int index) {
   // Further left when the dialog stands far right, so the field's box stays on the screen.
   if (column > kLastFieldColumn) column = kLastFieldColumn;
   std::int16_t result = -1;
-  FieldSave saved;
-  numberField(column, y + index + 2, row.label, result, row.maximum, row.minimum, saved);
+  numberField(column, y + index + 2, row.label, result, row.maximum, row.minimum);
   if (result == -1) return false;
   editor.currentMenu->*row.value = result;
   if (index != kVideoRow) clampMenuLocation();
@@ -79,24 +73,36 @@ void showMenuAttributes(int x, int y) {
 void editMenuAttributes(int x, int y) {
   if (x > kRightmostColumn) x = kRightmostColumn;
   // The menu pop-up keeps its Attr. item lit meanwhile.
-  PopupFrame frame({x, y, kDialogWidth, kDialogRows}, CellRun{}, PointerWhileOpen::AlreadyHidden);
+  PopupFrame frame({x, y, kDialogBox.width, kDialogBox.height}, CellRun{},
+                   PointerWhileOpen::AlreadyHidden);
   frame.draw(kDialogBox, ui.palette.attrDialog);
   showMenuAttributes(x, y);
   confinePointer(x + 1, y + 1, x + 13, y + 3, x + 1, y + 1);
-  for (;;) {
-    pollMouse();
-    if (ui.mouse.rightButton == ButtonState::Click) break;
+  // The row under the pointer, or -1 off the three rows the pointer is confined to.
+  auto rowIndex = [y] {
     int index = ui.mouse.pointerRow - y - 1;
-    if (index < 0 || index > 2) continue;
-    char value[8];
-    formatValue(value, editor.currentMenu->*kRows[index].value);
-    highlight(x + kValueOffset, y + 1 + index, kValueWidth, kRows[index].status, value);
-    if (ui.mouse.leftButton != ButtonState::Click) continue;
-    if (editRow(x, y, index)) {
-      showMenuAttributes(x, y);
-      editor.changeFlag = true;
-    }
-  }
+    return index < 0 || index > 2 ? -1 : index;
+  };
+  runModalLoop({
+      .hover =
+          [&] {
+            int index = rowIndex();
+            if (index < 0) return Modal::Stay;
+            char value[8];
+            formatValue(value, editor.currentMenu->*kRows[index].value);
+            highlight(x + kValueOffset, y + 1 + index, kValueWidth, kRows[index].status, value);
+            return Modal::Stay;
+          },
+      .leftClick =
+          [&] {
+            int index = rowIndex();
+            if (index >= 0 && editRow(x, y, index)) {
+              showMenuAttributes(x, y);
+              editor.changeFlag = true;
+            }
+            return Modal::Stay;
+          },
+  });
 }
 
 void clampMenuLocation() {

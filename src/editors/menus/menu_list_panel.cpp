@@ -15,7 +15,7 @@ constexpr int kAddPopupColumn = 20, kAddPopupRow = 5;
 
 void openAddPopup() {
   rememberOpeningClick();
-  openMenuPopup(kAddPopupColumn, kAddPopupRow, MenuPopupForm::Add);
+  openMenuPopup(kAddPopupColumn, kAddPopupRow, RecordPopupForm::Add);
   if (editor.changeFlag) refreshMenuList();
 }
 
@@ -37,13 +37,18 @@ const ListPanelDescription kMenuList = {
     .firstVisible = &editor.menuListPanel.firstVisible,
     .hovered = &editor.menuListPanel.hovered,
     .count = []() -> int { return menuData.menuCount(); },
-    .titleAt = [](int position) -> const char* { return menuAt(position)->title; },
-    .select = [](int position) { editor.currentMenu = menuAt(position); },
+    .titleAt = [](int position) -> const char* { return menuAt(menuData, position)->title; },
+    .select = [](int position) { editor.currentMenu = menuAt(menuData, position); },
     .openAdd = openAddPopup,
     .openEntry = openOptionEditor,
+    .actionAt = [](int position) -> ActionRef { return menuAt(menuData, position); },
 };
 
 }  // namespace
+
+const ListPanelDescription& menuListDescription() {
+  return kMenuList;
+}
 
 void paintMenuListPanel() {
   paintListPanel(kMenuList);

@@ -6,6 +6,8 @@
 #include "editors/editor_state.h"
 #include "ui/list_panel.h"
 
+// What the panel is, for the action selector's pick.
+const ListPanelDescription& menuListDescription();
 void paintMenuListPanel();
 void refreshMenuList();
 // One poll of the pointer over the panel; in picker mode the result is

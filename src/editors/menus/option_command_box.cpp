@@ -5,8 +5,10 @@
 #include "document/document.h"
 #include "editors/editor_state.h"
 #include "editors/menus/option_data_box.h"
+#include "platform/cp437_box.h"
 #include "ui/fields.h"
 #include "ui/input.h"
+#include "ui/modal_loop.h"
 #include "ui/popup_frame.h"
 #include "ui/screen.h"
 #include "ui/status.h"
@@ -14,21 +16,12 @@
 
 namespace {
 
-constexpr const char* kFirstOptionBox[] = {
-    "\xC9\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xBB",
-    "\xBA  Add   \xBA",
-    "\xC8\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xBC",
-};
-constexpr const char* kFullBox[] = {
-    "\xC9\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xBB",
-    "\xBA Add \x18  \xBA",
-    "\xBA Add \x19  \xBA",
-    "\xBA Modify \xBA",
-    "\xBA Rename \xBA",
-    "\xBA Erase  \xBA",
-    "\xC8\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xBC",
-};
-constexpr int kBoxWidth = 10, kFirstOptionRows = 3, kFullRows = 7;
+constexpr std::string_view kFirstOptionItems[] = {"  Add"};
+constexpr Frame kFirstOptionBox{.width = 10, .height = 3, .items = kFirstOptionItems};
+constexpr char kAddAbove[] = {' ', 'A', 'd', 'd', ' ', cp437::kArrowUp, '\0'};
+constexpr char kAddAfter[] = {' ', 'A', 'd', 'd', ' ', cp437::kArrowDown, '\0'};
+constexpr std::string_view kFullItems[] = {kAddAbove, kAddAfter, " Modify", " Rename", " Erase"};
+constexpr Frame kFullBox{.width = 10, .height = 7, .items = kFullItems};
 constexpr int kItemHighlight = 6, kModifyMark = 4;
 
 enum class Item { Add, AddAbove, AddAfter, Modify, Rename, Erase };
@@ -38,17 +31,10 @@ constexpr const char* kItemStatus[] = {
     "Modify Option Data", "Redefine Option Title",         "Erase this Option Entry",
 };
 
-bool clicked(ButtonState state) {
-  return state == ButtonState::Click;
-}
-
-using TypedTitle = char[kTitleSize];
-
 // Leaves the typed title in `title`, empty when it was cancelled or refused.
 void askTitle(int column, int row, const char* label, TypedTitle& title) {
-  FieldSave saved;
-  textField(column, row, label, title, FieldStart::Empty, saved);
-  isOptionTitleTaken(title);
+  textField(column, row, label, title, FieldStart::Empty);
+  dropDuplicateUnlessKept(title);
 }
 
 void renameOption(int x, int y) {
@@ -82,8 +68,8 @@ Item itemOnRow(OptionBoxForm form, int index) {
   return static_cast<Item>(index + 1);
 }
 
-// Runs the item; true when the box is to close.
-bool runItem(Item item, int x, int y) {
+// Runs the item; the box closes after Modify and after a change.
+Modal runItem(Item item, int x, int y) {
   switch (item) {
     case Item::Add:
     case Item::AddAbove:
@@ -94,7 +80,7 @@ bool runItem(Item item, int x, int y) {
       break;
     case Item::Modify:
       modifyOption(x, y);
-      return true;
+      return Modal::Close;
     case Item::Rename:
       renameOption(x, y);
       break;
@@ -102,7 +88,7 @@ bool runItem(Item item, int x, int y) {
       eraseOption();
       break;
   }
-  return editor.changeFlag;
+  return editor.changeFlag ? Modal::Close : Modal::Stay;
 }
 
 }  // namespace
@@ -112,26 +98,25 @@ void editOptionCommands(int x, int y, OptionBoxForm form) {
   // The clicked line of the option list editor, where the box was to open.
   int lineWidth = editor.currentMenu->width;
   CellRun line{x - lineWidth, y - 1, lineWidth};
-  int rows = full ? kFullRows : kFirstOptionRows;
+  const Frame& box = full ? kFullBox : kFirstOptionBox;
   if (!full && y + 4 > 24) y = 20;
   if (full && y + 7 > 23) y = 16;
-  PopupFrame frame({x, y, kBoxWidth, rows}, line, PointerWhileOpen::AlreadyHidden);
-  if (full) {
-    frame.draw(kFullBox, ui.palette.attrCommandBox);
-  } else {
-    frame.draw(kFirstOptionBox, ui.palette.attrCommandBox);
-  }
+  PopupFrame frame({x, y, box.width, box.height}, line, PointerWhileOpen::AlreadyHidden);
+  frame.draw(box, ui.palette.attrCommandBox);
   confinePointer(x + 1, y + 1, x + 8, full ? y + 5 : y + 1, x + 5, y + 1);
-  for (;;) {
-    pollMouse();
-    if (clicked(ui.mouse.rightButton)) break;
-    Item item = itemOnRow(form, ui.mouse.pointerRow - y - 1);
-    int row = y + 1 + (full ? static_cast<int>(item) - 1 : 0);
-    const MenuOption* option = editor.currentOption;
-    highlight(x + 2, row, kItemHighlight, kItemStatus[static_cast<int>(item)],
-              option ? option->title : nullptr);
-    if (clicked(ui.mouse.leftButton) && runItem(item, x, y)) break;
-  }
+  auto pointedItem = [form, y] { return itemOnRow(form, ui.mouse.pointerRow - y - 1); };
+  runModalLoop({
+      .hover =
+          [&] {
+            Item item = pointedItem();
+            int row = y + 1 + (full ? static_cast<int>(item) - 1 : 0);
+            const MenuOption* option = editor.currentOption;
+            highlight(x + 2, row, kItemHighlight, kItemStatus[static_cast<int>(item)],
+                      option ? option->title : nullptr);
+            return Modal::Stay;
+          },
+      .leftClick = [&] { return runItem(pointedItem(), x, y); },
+  });
 }
 
 void addOption(int x, int y, OptionPlace place) {
@@ -151,7 +136,7 @@ void addOption(int x, int y, OptionPlace place) {
   editor.changeFlag = true;
 }
 
-bool isOptionTitleTaken(char* title) {
+bool dropDuplicateUnlessKept(char* title) {
   if (title[0] == '\0' || !holdsTitle(editor.currentMenu->options, title)) return false;
   showStatus("Title Duplicated, Do You Want? (L_B/Yes)", StatusArea::Message);
   alert();

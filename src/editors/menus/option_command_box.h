@@ -11,5 +11,5 @@ void editOptionCommands(int x, int y, OptionBoxForm form);
 // Asks for a title in a field at (x + 6, y) and inserts the new option.
 void addOption(int x, int y, OptionPlace place);
 // When another option of `currentMenu` has `title`, asks whether to keep the
-// duplicate; a right click empties `title`.  Returns true when it was emptied.
-bool isOptionTitleTaken(char* title);
+// duplicate, and empties `title` on a right click.  True when it was emptied.
+bool dropDuplicateUnlessKept(char* title);

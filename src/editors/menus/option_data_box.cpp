@@ -9,6 +9,7 @@
 #include "editors/macros/key_sequence_editor.h"
 #include "editors/main_screen.h"
 #include "ui/input.h"
+#include "ui/modal_loop.h"
 #include "ui/mouse.h"
 #include "ui/popup_frame.h"
 #include "ui/screen.h"
@@ -20,25 +21,20 @@ namespace {
 constexpr int kBoxHeight = 5, kSaveWidth = 30;  // the box itself is 29 wide
 constexpr int kLastColumn = 50, kLastRow = 19;
 
-// Rows y to y + 4, each 29 cells: the texts sit between two 0xBA borders.
-constexpr char kBoxTop[] =
-    "\xC9\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD"
-    "\xCD\xCD\xCD\xCD\xCD\xCD\xBB";
-constexpr char kBoxBottom[] =
-    "\xC8\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD"
-    "\xCD\xCD\xCD\xCD\xCD\xCD\xBC";
-
 struct DataRow {
-  const char* line;
+  std::string_view item;
   int litLength;  // cells from x + 2
   const char* message;
 };
 
 constexpr DataRow kRows[] = {
-    {"\xBA Modify  Macro:  ( No:   ) \xBA", 14, "Define the Macro Data"},
-    {"\xBA Follow Action:            \xBA", 14, "Define the Follow Action Entry"},
-    {"\xBA    Modify  Mouse  State   \xBA", 24, "Modify Mouse States"},
+    {" Modify  Macro:  ( No:   )", 14, "Define the Macro Data"},
+    {" Follow Action:", 14, "Define the Follow Action Entry"},
+    {"    Modify  Mouse  State", 24, "Modify Mouse States"},
 };
+constexpr std::string_view kItems[] = {kRows[0].item, kRows[1].item, kRows[2].item};
+// Rows y to y + 4, 29 cells wide.
+constexpr Frame kBox{.width = 29, .height = kBoxHeight, .items = kItems};
 enum RowIndex { kKeysRow = 0, kFollowRow = 1, kMouseStateRow = 2 };
 
 constexpr int kKeyCountOffset = 23, kFollowOffset = 17;
@@ -100,11 +96,10 @@ void editMouseState(const DataBox& box) {
     paintActionPanel(state, ActionForm::Option);
     confineToOptionPanel(kActionPanelFirstInnerRow);
     mouseShow();
-    for (;;) {
-      pollMouse();
-      if (ui.mouse.rightButton == ButtonState::Click) break;
+    runModalLoop({.hover = [&state] {
       trackActionPanel(state, ActionForm::Option);
-    }
+      return Modal::Stay;
+    }});
     mouseHide();
   }
   confineToItems(box);
@@ -120,22 +115,31 @@ void editOptionData(int x, int y) {
 
   // The option command box keeps its Modify item lit meanwhile.
   PopupFrame frame({x, y, kSaveWidth, kBoxHeight}, CellRun{}, PointerWhileOpen::AlreadyHidden);
-  const char* const lines[] = {kBoxTop, kRows[0].line, kRows[1].line, kRows[2].line, kBoxBottom};
-  frame.draw(lines, ui.palette.attrDialog);
+  frame.draw(kBox, ui.palette.attrDialog);
   showFollowAction(box);
   showKeyCount(box);
   confineToItems(box);
 
-  for (;;) {
-    pollMouse();
-    if (ui.mouse.rightButton == ButtonState::Click) break;
+  // The row under the pointer, or -1 off the three rows the pointer is confined to.
+  auto rowIndex = [y] {
     int index = ui.mouse.pointerRow - (y + 1);
-    if (index < 0 || index > 2) continue;  // the pointer is confined to the three rows
-    highlight(x + 2, ui.mouse.pointerRow, kRows[index].litLength, kRows[index].message,
-              box.option->title);
-    if (ui.mouse.leftButton != ButtonState::Click) continue;
-    if (index == kKeysRow) editKeys(box);
-    if (index == kFollowRow) editFollowAction(box);
-    if (index == kMouseStateRow) editMouseState(box);
-  }
+    return index < 0 || index > 2 ? -1 : index;
+  };
+  runModalLoop({
+      .hover =
+          [&] {
+            if (int index = rowIndex(); index >= 0)
+              highlight(x + 2, ui.mouse.pointerRow, kRows[index].litLength, kRows[index].message,
+                        box.option->title);
+            return Modal::Stay;
+          },
+      .leftClick =
+          [&] {
+            int index = rowIndex();
+            if (index == kKeysRow) editKeys(box);
+            if (index == kFollowRow) editFollowAction(box);
+            if (index == kMouseStateRow) editMouseState(box);
+            return Modal::Stay;
+          },
+  });
 }

@@ -1,5 +1,7 @@
 #include "editors/menus/option_list_editor.h"
 
+#include <optional>
+
 #include "document/menu_box_line.h"
 #include "editors/editor_state.h"
 #include "editors/menus/menu_attributes.h"
@@ -8,6 +10,7 @@
 #include "editors/menus/option_command_box.h"
 #include "ui/input.h"
 #include "ui/list_panel.h"
+#include "ui/modal_loop.h"
 #include "ui/mouse.h"
 #include "ui/status.h"
 #include "ui/ui_state.h"
@@ -42,19 +45,12 @@ void confine(int x, int restingRow) {
   confinePointer(x + 1, top + 1, x + menu->width + 3, lastRow, x + 1, restingRow);
 }
 
-// Shows the changed menu: its slot with the possibly new title and the box
-// with its new size and place.
-void redraw(int x, int y) {
-  OptionListEditor& box = editor.optionListEditor;
-  restoreArea(x, box.top, box.savedWidth, box.savedHeight, box.saved);
-  showName(x - kEditorColumnInSlot, y - 1, editor.currentMenu, kListSlotWidth, NameMode::List);
-  drawMenuBox(x, y);
-  invertSlot(x, y);
-}
+// The cells under the box, saved afresh each time the box is drawn.
+using UnderBox = std::optional<SavedCells>;
 
-}  // namespace
-
-void drawMenuBox(int x, int y) {
+// Brings the menu's width up to date, places the box, saves the screen under
+// it into `under` and draws it.
+void drawMenuBox(int x, int y, UnderBox& under) {
   recomputeMenuBox();
   const PopupMenu* menu = editor.currentMenu;
   OptionListEditor& box = editor.optionListEditor;
@@ -62,9 +58,7 @@ void drawMenuBox(int x, int y) {
   bool movedUp = y + n + 4 > kLastRow;
   box.top = static_cast<std::int16_t>(movedUp ? 20 - n : y);
   box.slotHighlight = static_cast<std::int16_t>(movedUp ? kEditorColumnInSlot : kListSlotWidth);
-  box.savedWidth = static_cast<std::int16_t>(menu->width + 4);
-  box.savedHeight = static_cast<std::int16_t>(n + 5);
-  saveArea(x, box.top, box.savedWidth, box.savedHeight, box.saved);
+  under.emplace(ScreenArea{x, box.top, menu->width + 4, n + 5});
   auto attribute = static_cast<std::uint16_t>(menu->video & 0xFF);
   int row = box.top;
   drawLine(x, row++, nullptr, BoxLineKind::TopBorder, attribute);
@@ -76,47 +70,60 @@ void drawMenuBox(int x, int y) {
   drawLine(x, row, nullptr, BoxLineKind::BottomBorder, attribute);
 }
 
+// Shows the changed menu: its slot with the possibly new title and the box
+// with its new size and place.
+void redraw(int x, int y, UnderBox& under) {
+  under.reset();
+  showName(x - kEditorColumnInSlot, y - 1, editor.currentMenu, kListSlotWidth, NameMode::List);
+  drawMenuBox(x, y, under);
+  invertSlot(x, y);
+}
+
+}  // namespace
+
 void editMenuOptions(int x, int y) {
   mouseHide();
-  drawMenuBox(x, y);
+  UnderBox under;
+  drawMenuBox(x, y, under);
   invertSlot(x, y);
   int restingRow = editor.optionListEditor.top + 1;
-  bool confineAgain = true;
-  for (;;) {
-    if (confineAgain) confine(x, restingRow);
-    confineAgain = false;
-    pollMouse();
-    if (ui.mouse.rightButton == ButtonState::Click) break;
-    editor.changeFlag = false;
-    PopupMenu* menu = editor.currentMenu;
-    int width = menu->width, top = editor.optionListEditor.top, row = ui.mouse.pointerRow;
-    bool click = ui.mouse.leftButton == ButtonState::Click;
-    bool titleClicked = false;
-    if (row <= top + 2) {
-      highlight(x + 2, top + 1, width, kEditorStatus, menu->title);
-      if (click) {
-        if (openMenuPopup(x + width + 2, top + 2, MenuPopupForm::Command)) break;
-        titleClicked = confineAgain = true;
-      }
-    } else {
-      highlight(x + 2, row, width, kEditorStatus, menu->title);
-      if (click) {
-        restingRow = row;
-        editor.currentOption = optionAt(row - top - 3);
-        editOptionCommands(
-            x + width + 2, row + 1,
-            menu->optionCount() == 0 ? OptionBoxForm::FirstOption : OptionBoxForm::Full);
-        confineAgain = true;
-      }
-    }
-    if (editor.changeFlag) redraw(x, y);
-    if (titleClicked) restingRow = editor.optionListEditor.top + 1;
-  }
+  confine(x, restingRow);
+  // The title rows lead to the menu pop-up, every other row to its option.
+  auto onTitle = [] { return ui.mouse.pointerRow <= editor.optionListEditor.top + 2; };
+  runModalLoop({
+      .hover =
+          [&] {
+            editor.changeFlag = false;
+            const PopupMenu* menu = editor.currentMenu;
+            int row = onTitle() ? editor.optionListEditor.top + 1 : ui.mouse.pointerRow;
+            highlight(x + 2, row, menu->width, kEditorStatus, menu->title);
+            return Modal::Stay;
+          },
+      .leftClick =
+          [&] {
+            PopupMenu* menu = editor.currentMenu;
+            int width = menu->width, top = editor.optionListEditor.top, row = ui.mouse.pointerRow;
+            bool titleClicked = onTitle();
+            if (titleClicked) {
+              if (openMenuPopup(x + width + 2, top + 2, RecordPopupForm::Command))
+                return Modal::Close;
+            } else {
+              restingRow = row;
+              editor.currentOption = optionAt(row - top - 3);
+              editOptionCommands(
+                  x + width + 2, row + 1,
+                  menu->optionCount() == 0 ? OptionBoxForm::FirstOption : OptionBoxForm::Full);
+            }
+            if (editor.changeFlag) redraw(x, y, under);
+            if (titleClicked) restingRow = editor.optionListEditor.top + 1;
+            confine(x, restingRow);
+            return Modal::Stay;
+          },
+  });
   clearHighlight();
   invertSlot(x, y);
-  OptionListEditor& box = editor.optionListEditor;
-  restoreArea(x, box.top, box.savedWidth, box.savedHeight, box.saved);
-  confinePointer(0, 0, 79, 24, editor.returnColumn, editor.returnRow);
+  under.reset();
+  releasePointer(editor.returnColumn, editor.returnRow);
   if (editor.changeFlag) refreshMenuList();
   mouseShow();
 }

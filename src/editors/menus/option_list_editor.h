@@ -16,7 +16,3 @@ constexpr int kEditorColumnInSlot = 5;
 // The editor for `currentMenu`, anchored at (x, y): the box's left column is
 // x, its top y unless it must move up to fit.
 void editMenuOptions(int x, int y);
-// Brings the menu's width up to date, places the box, saves the screen under
-// it (into `editor.optionListEditor.saved`, which the editor restores on closing)
-// and draws it.
-void drawMenuBox(int x, int y);

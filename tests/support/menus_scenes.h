@@ -10,6 +10,7 @@
 
 #include "document/document.h"
 #include "platform/platform.h"
+#include "support/saving_scenes.h"
 #include "support/scenario.h"
 
 namespace menus_test {
@@ -46,6 +47,33 @@ inline std::string repeat(char c, int n) {
 // The frame line of a box: left end, n fills, right end.
 inline std::string frame(char left, char fill, int n, char right) {
   return std::string(1, left) + repeat(fill, n) + std::string(1, right);
+}
+
+// The text of the menu list panel's slot `slot` (0 to 11, by columns of three).
+inline std::string menuSlotText(const Scenario& ed, int slot) {
+  return ed.textAt(2 + 11 * (slot / 3), 6 + 2 * (slot % 3), 10);
+}
+
+// The titles the menu panel's slots show, from slot 0 up to the first blank one.
+inline std::vector<std::string> shownMenuTitles(const Scenario& ed) {
+  std::vector<std::string> titles;
+  for (int slot = 0; slot < 12; ++slot) {
+    std::string title = menuSlotText(ed, slot);
+    title.erase(title.find_last_not_of(' ') + 1);
+    if (title.empty()) break;
+    titles.push_back(title);
+  }
+  return titles;
+}
+
+// The menus' records in the text file a save writes, for a document that
+// keeps the four default macros: what follows the last of them.
+inline std::string savedMenuRecords(Scenario& ed) {
+  const std::string text = saveThroughFileMenu(ed).text;
+  const std::string lastMacro = "\n\r T :Right\t 1 \n\r S\xB3S";
+  std::size_t at = text.find(lastMacro);
+  return at == std::string::npos ? "(no default macros in: " + text + ")"
+                                 : text.substr(at + lastMacro.size());
 }
 
 inline void addMenu(Scenario& ed, const std::string& title) {

@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "files_known_files.h"
+#include "support/known_files.h"
 
 struct Damage {
   const char* name;

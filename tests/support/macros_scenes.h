@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "document/document.h"
+#include "editors/editor_state.h"
 #include "platform/platform.h"
 #include "support/scenario.h"
 
@@ -56,9 +57,15 @@ inline void command(Scenario& ed, int slot, int itemRow) {
   ed.clickAt(slotColumn(slot) + 1, slotRow(slot)).clickAt(slotColumn(slot) + 9, itemRow);
 }
 
-inline std::vector<std::string> macroTitles() {
+// The titles the panel's slots show, from slot 0 up to the first blank one.
+inline std::vector<std::string> shownMacroTitles(const Scenario& ed) {
   std::vector<std::string> titles;
-  for (const auto& m : menuData.macros) titles.push_back(m->title);
+  for (int slot = 0; slot < 12; ++slot) {
+    std::string title = slotText(ed, slot);
+    title.erase(title.find_last_not_of(' ') + 1);
+    if (title.empty()) break;
+    titles.push_back(title);
+  }
   return titles;
 }
 

@@ -11,7 +11,9 @@
 #include "support/hosts.h"
 #include "support/scenario.h"
 #include "ui/fields.h"
+#include "ui/frame.h"
 #include "ui/input.h"
+#include "ui/modal_loop.h"
 #include "ui/mouse.h"
 #include "ui/screen.h"
 #include "ui/status.h"
@@ -113,6 +115,105 @@ TEST(Screen, DrawingBeneathBoxesShowsAsTheyClose) {
   EXPECT_EQ(attributes[4], 0x1A ^ 0x77);
   EXPECT_EQ(attributes[5], 0x1A ^ 0x77);
   EXPECT_EQ(ed.textAt(0, 3, 2), "xB");
+}
+
+// The loop every pop-up runs: a right click closes it unless its handler says
+// otherwise and is seen by no other handler; a left click reaches its handler
+// after the hover of the same poll.
+TEST(ModalLoop, HandsEachPollOnUntilAHandlerCloses) {
+  std::vector<std::string> seen;
+  int loopsEnded = 0;
+  Scenario ed([&] {
+    prepare();
+    runModalLoop({});
+    ++loopsEnded;
+    int rightClicks = 0;
+    runModalLoop({
+        .hover =
+            [&] {
+              if (ui.mouse.leftButton == ButtonState::Click) seen.push_back("hover of the click");
+              if (ui.mouse.rightButton == ButtonState::Click)
+                seen.push_back("hover of a right click");
+              return Modal::Stay;
+            },
+        .leftClick =
+            [&] {
+              seen.push_back("left click");
+              return Modal::Stay;
+            },
+        .rightClick =
+            [&] {
+              seen.push_back("right click");
+              return ++rightClicks == 2 ? Modal::Close : Modal::Stay;
+            },
+    });
+    ++loopsEnded;
+    for (;;) pollMouse();
+  });
+  ed.clickAt(5, 5);
+  EXPECT_EQ(loopsEnded, 0) << "without a handler a left click does nothing";
+  ed.rightClick();
+  EXPECT_EQ(loopsEnded, 1) << "without a handler a right click closes";
+  ed.click().rightClick();
+  EXPECT_EQ(loopsEnded, 1) << "the right-click handler kept it open";
+  EXPECT_EQ(seen, (std::vector<std::string>{"hover of the click", "left click", "right click"}));
+  ed.rightClick();
+  EXPECT_EQ(loopsEnded, 2) << "the right-click handler closed it";
+}
+
+// Each line style with what can be set into a frame: a title between half
+// blocks and a text on the top border, items cut at the right border, and a
+// divider crossing everything with the joints of the frame's lines.
+TEST(Screen, FramesAreDrawnFromTheirLinesTitleItemsAndDividers) {
+  struct Case {
+    const char* name;
+    Frame frame;
+    std::vector<std::string> rows;
+  };
+  static constexpr std::string_view kShortItem[] = {"x"};
+  static constexpr std::string_view kLongItem[] = {"toolong"};
+  static constexpr FrameText kMark[] = {{9, 0, "<"}};
+  static constexpr int kNearRight[] = {10}, kMiddle[] = {3};
+  const Case cases[] = {
+      {"single",
+       {.width = 12,
+        .height = 4,
+        .lines = FrameLines::Single,
+        .items = kShortItem,
+        .title = {2, "Ab"},
+        .texts = kMark,
+        .dividers = kNearRight},
+       {"\xDA\xC4\xDD Ab \xDE\xC4<\xD2\xBF", "\xB3x        \xBA\xB3", "\xB3         \xBA\xB3",
+        "\xC0\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xD0\xD9"}},
+      {"double",
+       {.width = 6,
+        .height = 3,
+        .lines = FrameLines::Double,
+        .items = kLongItem,
+        .dividers = kMiddle},
+       {"\xC9\xCD\xCD\xCB\xCD\xBB", "\xBAto\xBAl\xBA", "\xC8\xCD\xCD\xCA\xCD\xBC"}},
+      {"double sides",
+       {.width = 4, .height = 3, .lines = FrameLines::DoubleSides, .items = kShortItem},
+       {"\xD6\xC4\xC4\xB7", "\xBAx \xBA", "\xD3\xC4\xC4\xBD"}},
+  };
+  Scenario ed([&] {
+    prepare();
+    int row = 0;
+    for (const Case& c : cases) {
+      drawFrame(20, row, c.frame, 0x1E);
+      row += c.frame.height;
+    }
+    pollMouse();
+  });
+  int row = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const std::string& line : c.rows) {
+      EXPECT_EQ(ed.textAt(19, row, static_cast<int>(line.size()) + 2), " " + line + " ");
+      EXPECT_EQ(ed.attrAt(20, row), 0x1E);
+      ++row;
+    }
+  }
 }
 
 TEST(Pointer, ClickLastsOnePollAndHoldingStaysDown) {
@@ -263,8 +364,7 @@ struct TextFieldRun {
   std::function<void()> program(FieldStart start) {
     return [this, start] {
       prepare();
-      FieldSave save;
-      textField(30, 10, "Menu", buffer, start, save);
+      textField(30, 10, "Menu", buffer, start);
       done = true;
       for (;;) pollMouse();
     };
@@ -333,8 +433,7 @@ TEST(TextField, StaysOnTheScreen) {
   char buffer[kTitleSize] = {};
   Scenario ed([&] {
     prepare();
-    FieldSave save;
-    textField(75, 23, "File", buffer, FieldStart::Empty, save);
+    textField(75, 23, "File", buffer, FieldStart::Empty);
   });
   EXPECT_EQ(ed.textAt(68, 21, 1), "\xC9");
   EXPECT_EQ(ed.textAt(79, 23, 1), "\xBC");
@@ -346,8 +445,7 @@ struct NumberFieldRun {
   std::function<void()> program(std::int16_t maximum, std::int16_t minimum) {
     return [this, maximum, minimum] {
       prepare();
-      FieldSave save;
-      numberField(30, 10, "X_LOC", result, maximum, minimum, save);
+      numberField(30, 10, "X_LOC", result, maximum, minimum);
       done = true;
       for (;;) pollMouse();
     };
@@ -427,8 +525,7 @@ TEST(NumberField, FlushesKeysTypedBeforeItOpened) {
   Scenario ed([&] {
     prepare();
     while (ui.mouse.leftButton != ButtonState::Click) pollMouse();
-    FieldSave save;
-    numberField(30, 10, "VIDEO", result, 255, 0, save);
+    numberField(30, 10, "VIDEO", result, 255, 0);
     done = true;
     for (;;) pollMouse();
   });

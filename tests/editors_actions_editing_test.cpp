@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
+#include "document/compiled_reader.h"
 #include "document/document.h"
 #include "editors/editor_state.h"
 #include "editors/menus/menu_list_panel.h"
-#include "files_known_files.h"
-#include "menus_scenes.h"
+#include "support/known_files.h"
+#include "support/menus_scenes.h"
 #include "support/scenario.h"
 
 namespace {
@@ -73,10 +75,6 @@ TEST(ActionSelectorPicks, LeftButtonToAPickedMenuThenResetRestoresEverything) {
   EXPECT_EQ(ed.statusMessage(), "Select Menu Entry ( L_Btn/Yes )");
   EXPECT_EQ(ed.statusDetail(), "File");
   ed.click();
-  PopupMenu* file = menuAt(1);
-  EXPECT_EQ(menuData.mouseState.slots[kSlotLeft], file);
-  EXPECT_EQ(menuData.mouseState.slots[kSlotLeft].kind(), ActionRef::Kind::Menu);
-  EXPECT_EQ(menuAt(editor.menuListPanel.hovered), file) << "the pick is the menu the panel lit";
   EXPECT_EQ(editor.currentMenu, current) << "the pick leaves the menu being edited";
   EXPECT_EQ(slotText(ed, kLeftRow), padded("File"));
   EXPECT_EQ(ed.textAt(67, 8, 10), "NO DEFINED") << "the box is gone";
@@ -91,7 +89,6 @@ TEST(ActionSelectorPicks, LeftButtonToAPickedMenuThenResetRestoresEverything) {
   EXPECT_EQ(slotText(ed, kUpRow), padded("North"));
   EXPECT_EQ(slotText(ed, kDownRow), padded("Down"));
   EXPECT_EQ(ed.textAt(63, 20, 15), "    5  Y-    10");
-  EXPECT_TRUE(menuData.mouseState.slots[kSlotLeft].isEmpty());
 }
 
 TEST(ActionSelectorPicks, MoveSlotOffersNoMenuEvenWithMenus) {
@@ -106,7 +103,6 @@ TEST(ActionSelectorPicks, MoveSlotOffersNoMenuEvenWithMenus) {
   EXPECT_EQ(ed.pointerColumn(), 2);
   EXPECT_EQ(ed.pointerRow(), 16);
   ed.clickAt(5, 20);  // "Left"
-  EXPECT_EQ(menuData.mouseState.slots[kSlotDown], macroAt(2));
   EXPECT_EQ(slotText(ed, kDownRow), padded("Left"));
 }
 
@@ -120,7 +116,6 @@ TEST(ActionSelectorPicks, CancelledPickAfterScrollingLeavesTheSlot) {
   ed.moveTo(5, 16);
   EXPECT_EQ(ed.statusDetail(), "M7");
   ed.rightClick();
-  EXPECT_TRUE(menuData.mouseState.slots[kSlotRight].isEmpty());
   EXPECT_EQ(slotText(ed, kRightRow), "NO DEFINED");
   EXPECT_EQ(ed.textAt(67, 9, 12), std::string(12, ' ')) << "the box is gone";
   EXPECT_EQ(ed.pointerColumn(), 67);
@@ -142,15 +137,13 @@ TEST(ActionSelectorPicks, RetitledAndErasedTargetsRedrawTheGlobalSlots) {
   EXPECT_EQ(ed.statusDetail(), "Paste Twice Over");
   macroCommand(ed, 4, kMacroEraseRow).click();
   EXPECT_EQ(slotText(ed, kRightRow), "NO DEFINED");
-  EXPECT_TRUE(menuData.mouseState.slots[kSlotRight].isEmpty());
 
   // The menu pop-up, from the title line of the menu's option list editor.
   ed.clickAt(5, 6).clickAt(9, 8).clickAt(16, 10).type("Edit More").key(keys::Enter);
   EXPECT_EQ(slotText(ed, kMiddleRow), padded("Edit More"));
   ed.clickAt(9, 8).clickAt(16, 11).click();
-  EXPECT_EQ(menuData.menuCount(), 0);
+  EXPECT_EQ(menus_test::shownMenuTitles(ed), std::vector<std::string>{});
   EXPECT_EQ(slotText(ed, kMiddleRow), "NO DEFINED");
-  EXPECT_TRUE(menuData.mouseState.slots[kSlotMiddle].isEmpty());
 }
 
 // ---- the option data box, from the Modify item of the option command box
@@ -180,8 +173,7 @@ TEST(OptionDataBoxFlow, KeysFollowActionAndOwnStateOfANewOption) {
   Scenario ed;
   EditMenu edit(ed);
   edit.addOption("Copy");
-  MenuOption* copy = menuAt(0)->options[0].get();
-  ASSERT_STREQ(copy->title, "Copy");
+  ASSERT_EQ(ed.textAt(9, 10, 4), "Copy");
   std::string panelRow = ed.textAt(0, 6, 48);
   edit.modify(10);
   EXPECT_EQ(ed.textAt(19, 15, 29), choiceLine(" Modify  Macro:  ( No:NUL) "));
@@ -189,8 +181,6 @@ TEST(OptionDataBoxFlow, KeysFollowActionAndOwnStateOfANewOption) {
   EXPECT_EQ(ed.attrAt(15, 14), 0x0C ^ kInverted) << "Modify stays marked while the box is open";
 
   ed.clickAt(21, 15).key(keys::ctrl('C')).bothButtons();
-  EXPECT_EQ(copy->keys.size(), 1u);
-  EXPECT_EQ(copy->keys[0], 3);
   EXPECT_EQ(ed.textAt(19, 15, 29), choiceLine(" Modify  Macro:  ( No:  1) "));
   EXPECT_EQ(ed.pointerColumn(), 20);
   EXPECT_EQ(ed.pointerRow(), 15);
@@ -207,7 +197,6 @@ TEST(OptionDataBoxFlow, KeysFollowActionAndOwnStateOfANewOption) {
   ed.clickAt(44, 17);
   EXPECT_EQ(ed.textAt(0, 6, 48), panelRow) << "the menu list panel is painted for the pick";
   ed.clickAt(5, 6);
-  EXPECT_EQ(copy->follow, menuAt(0));
   EXPECT_EQ(ed.textAt(19, 16, 29), choiceLine(" Follow Action: Edit       "));
   EXPECT_EQ(ed.textAt(0, 8, 48), covered) << "the option editors are back";
   EXPECT_EQ(editor.currentMenu, opened);
@@ -226,11 +215,65 @@ TEST(OptionDataBoxFlow, KeysFollowActionAndOwnStateOfANewOption) {
 
   // EMPTY leaves the option without follow action; the kind stays.
   ed.clickAt(21, 16).clickAt(44, 19);
-  EXPECT_TRUE(copy->follow.isEmpty());
   EXPECT_EQ(ed.textAt(19, 16, 29), choiceLine(" Follow Action: NO-DEFINED "));
   ed.rightClick();
   EXPECT_EQ(ed.textAt(19, 16, 29).substr(0, 5), std::string(5, ' '));
   EXPECT_EQ(editor.currentMenu, opened);
+  // Saved: the one key, Ctrl+C, and no follow action.
+  ed.rightClick();
+  EXPECT_EQ(menus_test::savedMenuRecords(ed),
+            "\n\r T :Edit\t 7 1 30 12 \n\r T :Copy\t 1 \n\r S\x03S\n\r U\n\r U");
+}
+
+// An option's own mouse state is saved in both files as soon as any part of it
+// differs from the default, a single sensitivity as much as a slot; left
+// alone, it is saved in neither.
+TEST(OptionDataBoxFlow, AnOwnStateSetOnlyInOneSensitivityIsSavedInBothFiles) {
+  struct Case {
+    const char* what;
+    int fieldColumn;  // the sensitivity typed into, or 0 for none
+    const char* typed;
+    int x, y;  // what both files store; -1 when they store no state
+  };
+  const Case cases[] = {
+      {"left as it opened", 0, "", -1, -1},
+      {"X sensitivity alone", 63, "4", 4, 0},
+      {"Y sensitivity alone", 73, "8", 0, 8},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Scenario ed;
+    EditMenu edit(ed);
+    edit.addOption("Copy");
+    edit.modify(10);
+    ed.clickAt(21, 17);  // own mouse state
+    if (c.fieldColumn != 0) ed.clickAt(c.fieldColumn, 20).type(c.typed).key(keys::Enter);
+    ed.rightClick().rightClick().rightClick();  // panel, data box, option list editor
+    ed.clickAt(57, 1).clickAt(61, 4).type("OWN").key(keys::Enter).click();
+
+    std::vector<std::uint8_t> text = ed.fileBytes("OWN.KMT");
+    std::string saved(text.begin(), text.end());
+    std::string stateLine = " R " + std::to_string(c.x) + " " + std::to_string(c.y) + " ";
+    for (int slot = 0; slot < kSlotCount; ++slot) stateLine += " X01 ";
+    if (c.x < 0)
+      EXPECT_EQ(saved.find(" R "), std::string::npos) << saved;
+    else
+      EXPECT_NE(saved.find(stateLine), std::string::npos) << saved;
+
+    std::vector<std::uint8_t> compiled = ed.fileBytes("OWN.KMU");
+    CompiledImage image = readCompiledImage(compiled.data(), compiled.size());
+    EXPECT_TRUE(image.problems.empty());
+    std::vector<const CompiledBlock*> states;
+    for (const CompiledBlock& block : image.blocks)
+      if (block.kind == CompiledBlockKind::MouseState) states.push_back(&block);
+    if (c.x < 0) {
+      EXPECT_TRUE(states.empty());
+    } else {
+      ASSERT_EQ(states.size(), 1u);
+      EXPECT_EQ(states[0]->words[kSlotCount].value, c.x);
+      EXPECT_EQ(states[0]->words[kSlotCount + 1].value, c.y);
+    }
+  }
 }
 
 // The worked example of the menu data files, built with the editor alone.
@@ -238,7 +281,7 @@ TEST(OptionDataBoxFlow, WorkedExampleBuiltThroughTheEditorSavesTheKnownFiles) {
   Scenario ed;
   addMacro(ed, "Save");
   macroCommand(ed, 4, kMacroModifyRow).key(-60).key(keys::CtrlPgUp).bothButtons().rightClick();
-  ASSERT_EQ(macroAt(4)->keys.size(), 2u);
+  ASSERT_EQ(macroAt(menuData, 4)->keys.size(), 2u);
 
   EditMenu edit(ed);
   edit.addOption("Copy");

@@ -6,7 +6,7 @@
 #include "editors/actions/action_panel.h"
 #include "editors/editor_state.h"
 #include "editors/menus/menu_list_panel.h"
-#include "menus_scenes.h"
+#include "support/menus_scenes.h"
 
 namespace {
 
@@ -20,13 +20,9 @@ constexpr int kRename = 1, kErase = 2, kAttributes = 3;  // item rows below the 
 
 // Opens the editor of the menu in `slot` and its pop-up from the title line.
 EditorBox openPopup(Scenario& ed, int slot) {
-  EditorBox box(slot, menuAt(editor.menuListPanel.firstVisible + slot));
+  EditorBox box(slot, menuAt(menuData, editor.menuListPanel.firstVisible + slot));
   ed.clickAt(box.slotColumn, box.slotRow).clickAt(box.x + 2, box.titleRow());
   return box;
-}
-
-std::string slotText(const Scenario& ed, int slot) {
-  return ed.textAt(2 + 11 * (slot / 3), 6 + 2 * (slot % 3), 10);
 }
 
 TEST(MenuPopup, ShowsItsThreeItemsForTheMenu) {
@@ -83,26 +79,22 @@ TEST(MenuPopup, RenamesAMenuToAFreeTitleOnly) {
     EXPECT_EQ(ed.textAt(x, y + kRename, 10), "\xBA Rename \xBA");
   }
   EXPECT_EQ(ed.alerts().size(), 2u);
-  EXPECT_STREQ(menuAt(0)->title, "Edit");
+  EXPECT_EQ(menuSlotText(ed, 0), "Edit      ");
   // A right click at the erase question, then Rename proceeds normally.
   ed.clickAt(x + 3, y + kErase).rightClick();
   ed.clickAt(x + 3, y + kRename).type("Window").key(keys::Enter);
-  EXPECT_STREQ(menuAt(0)->title, "Window");
-  EXPECT_STREQ(menuData.pendingMenuTitle, "");
-  EXPECT_EQ(menuData.menuCount(), 2);
   // The editor shows the new title in the wider box and in the slot.
   EXPECT_EQ(ed.textAt(box.x, box.titleRow(), 10), "\xBA Window \xBA");
-  EXPECT_EQ(slotText(ed, 0), "Window    ");
+  EXPECT_EQ(menuSlotText(ed, 0), "Window    ");
   EXPECT_EQ(ed.attrAt(2, 6), kListItem ^ kInvert);
   EXPECT_EQ(ed.pointerRow(), box.titleRow());
   ed.rightClick();
-  EXPECT_EQ(slotText(ed, 0), "Window    ");
+  EXPECT_EQ(shownMenuTitles(ed), (std::vector<std::string>{"Window", "Files"}));
 }
 
 TEST(MenuPopup, EraseAsksFirstAndTheEditorClosesAfterIt) {
   Scenario ed;
   addMenus(ed, 3);
-  PopupMenu* second = menuAt(1);
   EditorBox box = openPopup(ed, 0);
   int x = box.popupX(), y = box.top + 2;
   int bells = ed.bells();
@@ -111,32 +103,30 @@ TEST(MenuPopup, EraseAsksFirstAndTheEditorClosesAfterIt) {
   EXPECT_EQ(ed.bells(), bells + 1);
   EXPECT_TRUE(ed.alerts().empty());
   ed.rightClick();
-  EXPECT_EQ(menuData.menuCount(), 3);
+  for (int slot = 0; slot < 3; ++slot)
+    EXPECT_EQ(menuSlotText(ed, slot).substr(0, 5), "Menu" + std::to_string(slot + 1))
+        << "left of the editor's box";
   EXPECT_EQ(ed.textAt(x, y + kErase, 10), "\xBA Erase  \xBA") << "the pop-up stays open";
   ed.click().click();
-  EXPECT_EQ(menuData.menuCount(), 2);
-  EXPECT_EQ(menuAt(0), second);
-  EXPECT_EQ(editor.currentMenu, second) << "now under the pointer";
-  EXPECT_EQ(slotText(ed, 0), "Menu2     ");
-  EXPECT_EQ(slotText(ed, 1), "Menu3     ");
-  EXPECT_EQ(slotText(ed, 2), repeat(' ', 10));
+  EXPECT_EQ(ed.statusDetail(), "Menu2") << "now under the pointer";
+  EXPECT_EQ(menuSlotText(ed, 0), "Menu2     ");
+  EXPECT_EQ(menuSlotText(ed, 1), "Menu3     ");
+  EXPECT_EQ(menuSlotText(ed, 2), repeat(' ', 10));
   EXPECT_EQ(ed.pointerColumn(), 2) << "back on the slot that was clicked";
   EXPECT_EQ(ed.textAt(box.x, box.top, 8), repeat(' ', 8)) << "the box is gone";
   EXPECT_TRUE(ed.pointerShown());
   // The last menu.
   box = openPopup(ed, 1);
   ed.clickAt(box.popupX() + 3, box.top + 2 + kErase).click();
-  EXPECT_EQ(menuData.menuCount(), 1);
-  EXPECT_EQ(menuData.menus.back().get(), second);
-  EXPECT_EQ(slotText(ed, 1), repeat(' ', 10));
+  EXPECT_EQ(shownMenuTitles(ed), std::vector<std::string>{"Menu2"});
 }
 
 TEST(MenuPopup, ErasingAMenuClearsEveryReferenceToIt) {
   Scenario ed;
   addMenu(ed, "Main");
   addMenu(ed, "Sub");
-  PopupMenu* main = menuAt(0);
-  PopupMenu* sub = menuAt(1);
+  PopupMenu* main = menuAt(menuData, 0);
+  PopupMenu* sub = menuAt(menuData, 1);
   giveOptions(main, {"Go", "Other"});
   giveOptions(sub, {"Back"});
   MenuOption* go = main->options[0].get();
@@ -151,18 +141,13 @@ TEST(MenuPopup, ErasingAMenuClearsEveryReferenceToIt) {
   EXPECT_EQ(ed.textAt(kActionSlotColumn, kLeftButtonRow, 10), "Sub       ");
   EditorBox box = openPopup(ed, 1);
   ed.clickAt(box.popupX() + 3, box.top + 2 + kErase).click();
-  ASSERT_EQ(menuData.menuCount(), 1);
-  EXPECT_TRUE(go->follow.isEmpty());
-  EXPECT_TRUE(other->mouseState.slots[kSlotLeft].isEmpty());
-  EXPECT_TRUE(menuData.mouseState.slots[kSlotLeft].isEmpty());
+  ASSERT_EQ(shownMenuTitles(ed), std::vector<std::string>{"Main"});
   EXPECT_EQ(ed.textAt(kActionSlotColumn, kLeftButtonRow, 10), "NO DEFINED");
-  // References to the menu that stays are kept.
-  EXPECT_EQ(other->follow, main);
-  EXPECT_EQ(menuData.mouseState.slots[kSlotRight], main);
-  for (int slot = kSlotMiddle; slot < kSlotCount; ++slot)
-    EXPECT_EQ(other->mouseState.slots[slot], ActionRef::noChange()) << slot;
-  // On screen: the follow action of "Go" in its data box, and the left button
-  // of "Other" in its own mouse state.
+  EXPECT_EQ(ed.textAt(kActionSlotColumn, kRightButtonRow, 10), "Main      ")
+      << "a reference to the menu that stays is kept";
+  // The follow action of "Go" in its data box is cleared, that of "Other"
+  // kept; the left button of "Other" in its own mouse state is cleared, its
+  // other slots kept.
   box = EditorBox(0, main);
   ed.clickAt(box.slotColumn, box.slotRow);
   int modify = commandBoxTop(box.optionRow(0), true) + 3;
@@ -171,9 +156,11 @@ TEST(MenuPopup, ErasingAMenuClearsEveryReferenceToIt) {
   ed.rightClick();
   modify = commandBoxTop(box.optionRow(1), true) + 3;
   ed.clickAt(box.x + 1, box.optionRow(1)).clickAt(box.popupX() + 3, modify);
+  EXPECT_EQ(ed.textAt(box.popupX() + 6 + 17, modify + 2, 10), "Main      ");
   ed.clickAt(box.popupX() + 6 + 3, modify + 3);
   EXPECT_EQ(ed.textAt(kActionSlotColumn, kLeftButtonRow, 10), "NO DEFINED");
-  EXPECT_EQ(ed.textAt(kActionSlotColumn, kRightButtonRow, 10), "NO CHANGE ");
+  for (int row = kRightButtonRow; row <= 18; row += 2)
+    EXPECT_EQ(ed.textAt(kActionSlotColumn, row, 10), "NO CHANGE ") << row;
   ed.rightClick().rightClick().rightClick();
   // The remaining menu opens and draws without reading the released one;
   // renaming it shows the new title in the slot that refers to it.
@@ -197,14 +184,13 @@ TEST(MenuPopup, ARenameShowsInTheGlobalSlotOnceThePopupIsGone) {
     Scenario ed;
     addMenus(ed, 9);
     addMenu(ed, "ABCDEFGHIJKLMNOPQRSTUVWXY");
-    PopupMenu* wide = menuAt(9);
+    PopupMenu* wide = menuAt(menuData, 9);
     menuData.mouseState.slots[kSlotMiddle] = wide;
     showActionSlots(menuData.mouseState, ActionForm::Global);
     ASSERT_EQ(ed.textAt(kActionSlotColumn, kMiddleButtonRow, 10), "ABCDEFGHIJ");
     EditorBox box = openPopup(ed, 9);
     ASSERT_EQ(box.popupX(), kActionSlotColumn) << "the pop-up covers the slot";
     ed.clickAt(box.popupX() + 3, box.top + 2 + kRename).type(c.typed).key(keys::Enter);
-    ASSERT_STREQ(wide->title, c.typed);
     std::string shown = (c.typed + repeat(' ', 10)).substr(0, 10);
     int covered = c.firstInView - kActionSlotColumn;
     EXPECT_EQ(ed.textAt(c.firstInView, kMiddleButtonRow, 10 - covered), shown.substr(covered))

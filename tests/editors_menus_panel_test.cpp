@@ -6,8 +6,8 @@
 #include "document/document.h"
 #include "editors/editor_state.h"
 #include "editors/menus/menu_list_panel.h"
-#include "menus_scenes.h"
 #include "shell/shell.h"
+#include "support/menus_scenes.h"
 #include "ui/input.h"
 #include "ui/mouse.h"
 #include "ui/screen.h"
@@ -17,10 +17,6 @@
 namespace {
 
 using namespace menus_test;
-
-std::string slotText(const Scenario& ed, int slot) {
-  return ed.textAt(2 + 11 * (slot / 3), 6 + 2 * (slot % 3), 10);
-}
 
 TEST(MenuListPanel, PaintsItsFrameAndBlankSlots) {
   Scenario ed;
@@ -32,7 +28,7 @@ TEST(MenuListPanel, PaintsItsFrameAndBlankSlots) {
   for (int column : {0, 3, 20, 43, 46}) EXPECT_EQ(ed.attrAt(column, 4), kPanel) << column;
   EXPECT_EQ(ed.attrAt(1, 8), kPanel);
   for (int slot = 0; slot < 12; ++slot) {
-    EXPECT_EQ(slotText(ed, slot), repeat(' ', 10)) << slot;
+    EXPECT_EQ(menuSlotText(ed, slot), repeat(' ', 10)) << slot;
     EXPECT_EQ(ed.attrAt(2 + 11 * (slot / 3), 6 + 2 * (slot % 3)), kListItem) << slot;
   }
 }
@@ -45,7 +41,7 @@ TEST(MenuListPanel, WithoutMenusSlotsAreInertAndBothScrollsHitTheBoundary) {
   EXPECT_EQ(ed.statusMessage(), "");
   EXPECT_EQ(ed.attrAt(17, 4), kPanel) << "the Add zone's highlight is gone";
   EXPECT_EQ(ed.attrAt(5, 8), kListItem);
-  EXPECT_EQ(menuData.menuCount(), 0);
+  EXPECT_EQ(shownMenuTitles(ed), std::vector<std::string>{});
   ed.clickAt(3, 4).clickAt(43, 4);
   ASSERT_EQ(ed.alerts().size(), 2u);
   EXPECT_EQ(ed.alerts()[0], "End of Menu List Boundary");
@@ -71,17 +67,7 @@ TEST(MenuListPanel, AddingTheFirstMenuFillsSlotZero) {
   EXPECT_EQ(ed.pointerColumn(), 21);
   EXPECT_EQ(ed.pointerRow(), 6);
   ed.click().type("Edit").key(keys::Enter);
-  ASSERT_EQ(menuData.menuCount(), 1);
-  PopupMenu* menu = menuAt(0);
-  EXPECT_STREQ(menu->title, "Edit");
-  EXPECT_EQ(menu->xLoc, 30);
-  EXPECT_EQ(menu->yLoc, 12);
-  EXPECT_EQ(menu->video, 7);
-  EXPECT_EQ(menu->width, 4);
-  EXPECT_EQ(menu->optionCount(), 0);
-  EXPECT_TRUE(menu->options.empty());
-  EXPECT_STREQ(menuData.pendingMenuTitle, "");
-  EXPECT_EQ(slotText(ed, 0), "Edit      ");
+  EXPECT_EQ(shownMenuTitles(ed), std::vector<std::string>{"Edit"});
   EXPECT_EQ(ed.pointerColumn(), 24) << "the pointer is back on the click";
   EXPECT_EQ(ed.pointerRow(), 4);
   ed.moveTo(kRestColumn, kRestRow);
@@ -91,6 +77,13 @@ TEST(MenuListPanel, AddingTheFirstMenuFillsSlotZero) {
     EXPECT_TRUE(column >= 2 && column <= 5) << column;
   }
   EXPECT_TRUE(ed.pointerShown());
+  // Its editor's box is as wide as the title, with no option in it.
+  ed.clickAt(2, 6);
+  EXPECT_EQ(ed.textAt(7, 7, 8), frame('\xC9', '\xCD', 6, '\xBB'));
+  EXPECT_EQ(ed.textAt(7, 8, 8), "\xBA Edit \xBA");
+  ed.rightClick();
+  // Saved: video 7, no options, at column 30 and row 12.
+  EXPECT_EQ(savedMenuRecords(ed), "\n\r T :Edit\t 7 0 30 12 ");
 }
 
 TEST(MenuListPanel, CancelledAddLeavesTheScreenAsItWas) {
@@ -102,12 +95,10 @@ TEST(MenuListPanel, CancelledAddLeavesTheScreenAsItWas) {
   // pop-up stays open; a right click closes it.
   ed.clickAt(20, 4).click().type("Zed").rightClick();
   EXPECT_EQ(ed.textAt(20, 6, 16), "\xBA Add New Menu \xBA");
-  EXPECT_EQ(std::string(menuData.pendingMenuTitle, kTitleSize), std::string(kTitleSize, '\0'))
-      << "the pending title is blank again";
   ed.click().key(keys::Enter);
   EXPECT_EQ(ed.textAt(20, 6, 16), "\xBA Add New Menu \xBA");
   ed.rightClick();
-  EXPECT_EQ(menuData.menuCount(), 1);
+  EXPECT_EQ(shownMenuTitles(ed), std::vector<std::string>{"Edit"});
   ed.moveTo(kRestColumn, kRestRow);
   EXPECT_TRUE(differences(before, snapshot()).empty());
   EXPECT_TRUE(ed.pointerShown());
@@ -119,25 +110,24 @@ TEST(MenuListPanel, DuplicateTitlesAreRefusedButCaseCounts) {
   ed.clickAt(20, 4).click().type("Edit").key(keys::Enter);
   ASSERT_EQ(ed.alerts().size(), 1u);
   EXPECT_EQ(ed.alerts()[0], "Menu Title Duplicated");
-  EXPECT_EQ(menuData.menuCount(), 1);
-  EXPECT_STREQ(menuData.pendingMenuTitle, "");
+  EXPECT_EQ(shownMenuTitles(ed), std::vector<std::string>{"Edit"});
   EXPECT_EQ(ed.textAt(20, 6, 16), "\xBA Add New Menu \xBA") << "the pop-up stays open";
   ed.click().type("EDIT").key(keys::Enter);
-  EXPECT_EQ(menuData.menuCount(), 2);
-  EXPECT_EQ(slotText(ed, 1), "EDIT      ");
+  EXPECT_EQ(shownMenuTitles(ed), (std::vector<std::string>{"Edit", "EDIT"}));
 }
 
 TEST(MenuListPanel, LongTitlesShowTenCharactersAndTheWholeTitleWhileHovered) {
   Scenario ed;
   addMenu(ed, "A Rather Long Menu Title");
-  EXPECT_EQ(slotText(ed, 0), "A Rather L");
+  EXPECT_EQ(menuSlotText(ed, 0), "A Rather L");
   ed.moveTo(5, 6);
   EXPECT_EQ(ed.statusMessage(), "Menu List ( Press L_Btn for Editing )");
   EXPECT_EQ(ed.statusDetail(), "A Rather Long Menu Title");
   EXPECT_EQ(ed.attrAt(2, 6), kListItem ^ kInvert);
   EXPECT_EQ(ed.attrAt(11, 6), kListItem ^ kInvert);
   EXPECT_EQ(ed.attrAt(12, 6), kPanel);
-  EXPECT_EQ(editor.currentMenu, menuAt(0));
+  ed.click();  // the lit entry is the one a click opens
+  EXPECT_EQ(ed.textAt(9, 8, 24), "A Rather Long Menu Title");
 }
 
 TEST(MenuListPanel, GapColumnsAndRowsBetweenEntriesDoNothing) {
@@ -148,14 +138,13 @@ TEST(MenuListPanel, GapColumnsAndRowsBetweenEntriesDoNothing) {
     Screen before = snapshot();
     ed.clickAt(column, row);
     EXPECT_EQ(ed.statusMessage(), "") << column << "," << row;
-    EXPECT_EQ(editor.menuListPanel.hovered, kNoEntry);
     EXPECT_TRUE(differences(before, snapshot()).empty()) << column << "," << row;
   }
   // Hovering the slot just right of a gap takes the next slot column.
   ed.moveTo(13, 8);
-  EXPECT_STREQ(editor.currentMenu->title, "Menu5");
+  EXPECT_EQ(ed.statusDetail(), "Menu5");
   ed.moveTo(44, 10);
-  EXPECT_STREQ(editor.currentMenu->title, "Menu12");
+  EXPECT_EQ(ed.statusDetail(), "Menu12");
 }
 
 TEST(MenuListPanel, ScrollsByWholeSlotColumns) {
@@ -170,42 +159,38 @@ TEST(MenuListPanel, ScrollsByWholeSlotColumns) {
     addMenus(ed, c.menus);
     for (int i = 0; i < c.scrolls; ++i) ed.clickAt(3, 4);
     EXPECT_TRUE(ed.alerts().empty()) << c.menus;
-    EXPECT_EQ(editor.menuListPanel.firstVisible, 3 * c.scrolls);
-    EXPECT_EQ(slotText(ed, 0), c.firstShown);
+    EXPECT_EQ(menuSlotText(ed, 0), c.firstShown);
     for (int slot = c.firstBlankSlot; slot < 12; ++slot)
-      EXPECT_EQ(slotText(ed, slot), repeat(' ', 10)) << c.menus << " " << slot;
+      EXPECT_EQ(menuSlotText(ed, slot), repeat(' ', 10)) << c.menus << " " << slot;
     ed.clickAt(3, 4);
     ASSERT_EQ(ed.alerts().size(), 1u) << c.menus;
     EXPECT_EQ(ed.alerts()[0], "End of Menu List Boundary");
-    EXPECT_EQ(editor.menuListPanel.firstVisible, 3 * c.scrolls);
+    EXPECT_EQ(menuSlotText(ed, 0), c.firstShown) << c.menus;
   }
 }
 
 TEST(MenuListPanel, TheThirteenthMenuScrollsIntoView) {
   Scenario ed;
   addMenus(ed, 12);
-  EXPECT_EQ(editor.menuListPanel.firstVisible, 0);
+  EXPECT_EQ(menuSlotText(ed, 0), "Menu1     ");
   addMenu(ed, "Menu13");
-  EXPECT_EQ(editor.menuListPanel.firstVisible, 3);
-  EXPECT_EQ(slotText(ed, 0), "Menu4     ");
-  EXPECT_EQ(slotText(ed, 9), "Menu13    ");
-  EXPECT_EQ(slotText(ed, 10), repeat(' ', 10));
+  EXPECT_EQ(menuSlotText(ed, 0), "Menu4     ");
+  EXPECT_EQ(menuSlotText(ed, 9), "Menu13    ");
+  EXPECT_EQ(menuSlotText(ed, 10), repeat(' ', 10));
   ed.moveTo(40, 6);
-  EXPECT_STREQ(editor.currentMenu->title, "Menu13");
+  EXPECT_EQ(ed.statusDetail(), "Menu13");
   // Right brings earlier menus back, once; then the boundary.
   ed.moveTo(43, 4);
   EXPECT_EQ(ed.statusMessage(), "Scrolling Menu List to Right");
   ed.click();
-  EXPECT_EQ(editor.menuListPanel.firstVisible, 0);
-  EXPECT_EQ(slotText(ed, 0), "Menu1     ");
+  EXPECT_EQ(menuSlotText(ed, 0), "Menu1     ");
   EXPECT_TRUE(ed.alerts().empty());
   ed.click();
   EXPECT_EQ(ed.alerts().size(), 1u);
   // Left: 0, 3, 6, 9, 12 (menu 13 alone in the first slot column).
   for (int i = 0; i < 4; ++i) ed.clickAt(2, 4);
-  EXPECT_EQ(editor.menuListPanel.firstVisible, 12);
-  EXPECT_EQ(slotText(ed, 0), "Menu13    ");
-  EXPECT_EQ(slotText(ed, 1), repeat(' ', 10));
+  EXPECT_EQ(menuSlotText(ed, 0), "Menu13    ");
+  EXPECT_EQ(menuSlotText(ed, 1), repeat(' ', 10));
   EXPECT_EQ(ed.alerts().size(), 1u);
   ed.clickAt(4, 4);
   EXPECT_EQ(ed.alerts().size(), 2u);
@@ -214,17 +199,14 @@ TEST(MenuListPanel, TheThirteenthMenuScrollsIntoView) {
 // Picker mode, as the action selector uses it: the panel tracked alone.
 void pickerProgram() {
   detectDisplay();
-  ui.mouseRegs = MouseRegisters{0, 0, 0, 0};
-  mouseCall();
-  ui.mouseRegs = MouseRegisters{10, 0, 0x77FF, 0x7700};
-  mouseCall();
+  mouseReset();
+  mouseSetTextPointer(kInvertingPointer);
   selectPalette(ui.monochrome);
-  buildDefaults();
+  menuData = defaultDocument();
   for (const char* title : {"One", "Two", "Three", "Four"}) {
-    std::strcpy(menuData.pendingMenuTitle, title);
-    appendNewMenu();
+    appendNewMenu(menuData, title);
   }
-  editor.currentMenu = menuAt(0);  // the menu the editors work on
+  editor.currentMenu = menuAt(menuData, 0);  // the menu the editors work on
   paintStatusLine();
   paintMenuListPanel();
   mouseShow();
@@ -243,21 +225,23 @@ TEST(MenuListPanel, PickerModeSelectsWithoutOpeningAnEditor) {
   ed.moveTo(14, 6);
   EXPECT_EQ(ed.statusMessage(), "Select Menu Entry ( L_Btn/Yes )");
   EXPECT_EQ(ed.statusDetail(), "Four");
-  EXPECT_EQ(editor.menuListPanel.hovered, 3);
+  EXPECT_EQ(ed.attrAt(13, 6), kListItem ^ kInvert);
   Screen hovered = snapshot();
   ed.click();
   EXPECT_TRUE(differences(hovered, snapshot()).empty()) << "no editor opened";
-  EXPECT_STREQ(menuAt(editor.menuListPanel.hovered)->title, "Four");
+  EXPECT_STREQ(menuAt(menuData, editor.menuListPanel.hovered)->title, "Four");
   EXPECT_STREQ(editor.currentMenu->title, "One") << "a pick leaves the menu being edited";
   for (auto [column, row] : {std::pair{12, 6}, {14, 7}, {25, 6}}) {
     ed.moveTo(column, row);
-    EXPECT_EQ(editor.menuListPanel.hovered, kNoEntry) << column << "," << row;
+    EXPECT_EQ(ed.attrAt(13, 6), kListItem) << column << "," << row;
+    EXPECT_EQ(ed.statusDetail(), "") << column << "," << row;
   }
   ed.clickAt(3, 4);
-  EXPECT_EQ(editor.menuListPanel.firstVisible, 3);
-  EXPECT_EQ(slotText(ed, 0), "Four      ");
+  EXPECT_EQ(menuSlotText(ed, 0), "Four      ");
   ed.moveTo(5, 6);
-  EXPECT_EQ(editor.menuListPanel.hovered, 3);
+  EXPECT_EQ(ed.attrAt(2, 6), kListItem ^ kInvert);
+  EXPECT_EQ(ed.statusDetail(), "Four");
+  // A scroll arrow keeps the highlight, but a click there picks nothing.
   ed.moveTo(3, 4);
   EXPECT_EQ(editor.menuListPanel.hovered, kNoEntry);
 }

@@ -3,7 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "document/document.h"
-#include "menus_scenes.h"
+#include "editors/editor_state.h"
+#include "support/menus_scenes.h"
 
 namespace {
 
@@ -19,10 +20,10 @@ struct EditingEdit {
   Scenario ed;
   explicit EditingEdit(const Titles& options) {
     addMenu(ed, "Edit");
-    if (!options.empty()) giveOptions(menuAt(0), options);
+    if (!options.empty()) giveOptions(menuAt(menuData, 0), options);
     ed.clickAt(2, 6);
   }
-  PopupMenu* menu() const { return menuAt(0); }
+  PopupMenu* menu() const { return menuAt(menuData, 0); }
   EditorBox box() const { return EditorBox(0, menu()); }
   // Opens the command box on option `index` and clicks the item.
   Scenario& command(int index, int item) {

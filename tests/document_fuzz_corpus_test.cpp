@@ -28,8 +28,7 @@ TEST(FuzzCorpus, EverySeedRoundTrips) {
   int seeds = 0;
   for (const auto& entry : std::filesystem::directory_iterator(corpus("text_file"))) {
     std::vector<std::uint8_t> bytes = seedBytes(entry.path());
-    resetDocument();
-    EXPECT_EQ(parseTextFile(bytes.data(), bytes.size()), 0) << entry.path();
+    EXPECT_TRUE(parseTextFile(bytes.data(), bytes.size()).ok()) << entry.path();
     EXPECT_TRUE(roundTripTextFile(bytes.data(), bytes.size())) << entry.path();
     ++seeds;
   }
@@ -40,8 +39,7 @@ TEST(FuzzCorpus, EveryCompiledSeedDecompilesAndSavesAgain) {
   int seeds = 0;
   for (const auto& entry : std::filesystem::directory_iterator(corpus("compiled_reader"))) {
     std::vector<std::uint8_t> bytes = seedBytes(entry.path());
-    EXPECT_EQ(decompileCompiledFile(bytes.data(), bytes.size()).outcome, Decompiled::Rebuilt)
-        << entry.path();
+    EXPECT_TRUE(decompileCompiledFile(bytes.data(), bytes.size()).ok()) << entry.path();
     EXPECT_TRUE(checkCompiledFile(bytes.data(), bytes.size())) << entry.path();
     ++seeds;
   }

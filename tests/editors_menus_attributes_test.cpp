@@ -7,7 +7,7 @@
 #include "document/document.h"
 #include "editors/editor_state.h"
 #include "editors/menus/menu_list_panel.h"
-#include "menus_scenes.h"
+#include "support/menus_scenes.h"
 
 namespace {
 
@@ -21,7 +21,7 @@ struct Dialog {
 
 // Opens the attribute dialog of the menu in `slot` through its pop-up.
 Dialog openDialog(Scenario& ed, int slot) {
-  EditorBox box(slot, menuAt(editor.menuListPanel.firstVisible + slot));
+  EditorBox box(slot, menuAt(menuData, editor.menuListPanel.firstVisible + slot));
   int popupX = box.popupX(), popupY = box.top + 2;
   ed.clickAt(box.slotColumn, box.slotRow)
       .clickAt(box.x + 2, box.titleRow())
@@ -64,7 +64,7 @@ TEST(MenuAttributes, ShowsTheValuesAndTheVideoInItsOwnColour) {
   EXPECT_EQ(ed.textAt(d.x + 13, d.y + 4, 12), frame('\xC9', '\xCD', 10, '\xBB'));
   EXPECT_EQ(ed.textAt(d.x + 13, d.y + 5, 12), "\xBA  VIDEO   \xBA");
   ed.type("0").key(keys::Enter);
-  EXPECT_EQ(menuAt(0)->video, 0);
+  EXPECT_EQ(menuAt(menuData, 0)->video, 0);
   ed.moveTo(d.x + 5, d.y + kXRow);
   EXPECT_EQ(ed.textAt(d.x + 9, d.y + 3, 4), "   0");
   EXPECT_EQ(ed.attrAt(d.x + 9, d.y + 3), 0x00) << "black on black";
@@ -94,10 +94,10 @@ TEST(MenuAttributes, ClampsTheLocationToKeepTheMenuOnTheScreen) {
     addMenu(ed, "ABCDEFGHIJ");
     std::vector<std::string> titles;
     for (int i = 0; i < c.options; ++i) titles.push_back("O" + std::to_string(i));
-    giveOptions(menuAt(0), titles);
+    giveOptions(menuAt(menuData, 0), titles);
     Dialog d = openDialog(ed, 0);
     setValue(ed, d, c.row, c.typed);
-    PopupMenu* menu = menuAt(0);
+    PopupMenu* menu = menuAt(menuData, 0);
     int value = c.row == kXRow ? menu->xLoc : menu->yLoc;
     EXPECT_EQ(value, c.expected) << c.options << " options, " << c.typed;
     char shown[8];
@@ -115,7 +115,7 @@ TEST(MenuAttributes, RefusedAndCancelledValuesChangeNothing) {
   setValue(ed, d, kVideoRow, "256");  // Enter on the emptied field gives up
   EXPECT_EQ(ed.alerts().back(), "Too Large ( Max=  255 )");
   ed.clickAt(d.x + 3, d.y + kYRow).type("5").rightClick();
-  PopupMenu* menu = menuAt(0);
+  PopupMenu* menu = menuAt(menuData, 0);
   EXPECT_EQ(menu->xLoc, 30);
   EXPECT_EQ(menu->yLoc, 12);
   EXPECT_EQ(menu->video, 7);

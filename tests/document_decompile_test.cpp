@@ -15,57 +15,53 @@
 #include "document/document.h"
 #include "document/menu_box_line.h"
 #include "document/text_file.h"
-#include "files_known_files.h"
 #include "generated_document.h"
 #include "support/compiled_bytes.h"
+#include "support/known_files.h"
 
 namespace {
 
 std::string problemsText(const DecompileResult& result) {
   std::string text;
-  for (const CompiledProblem& problem : result.problems)
+  if (result.ok()) return text;
+  for (const CompiledProblem& problem : result.problem().problems)
     text += std::to_string(problem.offset) + ": " + problem.text + "\n";
   return text;
 }
 
-// Decompiles `bytes`, which must rebuild.
-void decompile(const Bytes& bytes) {
+// The document that `bytes` decompile to; an empty one, with a failure, when
+// they do not rebuild.
+MenuData decompiled(const Bytes& bytes) {
   DecompileResult result = decompileCompiledFile(bytes.data(), bytes.size());
-  ASSERT_EQ(result.outcome, Decompiled::Rebuilt) << problemsText(result);
-}
-
-std::string textFileOfDocument() {
-  numberAndMeasure();
-  return formatTextFile();
+  EXPECT_TRUE(result.ok()) << problemsText(result);
+  return result.ok() ? std::move(result.value()) : MenuData{};
 }
 
 // The known files come back as their text files, with the one title that the
 // compiled file does not hold invented: the worked example's macro "Save".
 TEST(Decompile, KnownFilesComeBackAsTheirTextFiles) {
-  decompile(fromDump(kDefaultCompiled));
-  EXPECT_EQ(textFileOfDocument(), kDefaultText);
+  EXPECT_EQ(formatTextFile(decompiled(fromDump(kDefaultCompiled))), kDefaultText);
 
-  decompile(fromDump(kWorkedExampleCompiled));
   Bytes worked = fromDump(kWorkedExampleText);
   std::string expected(worked.begin(), worked.end());
   expected.replace(expected.find("Save"), 4, "[F2]^PGUP");
-  EXPECT_EQ(textFileOfDocument(), expected);
+  EXPECT_EQ(formatTextFile(decompiled(fromDump(kWorkedExampleCompiled))), expected);
 }
 
 // One menu of the given titles, compiled and decompiled.
 std::vector<std::string> titlesAfterDecompiling(const std::vector<std::string>& titles) {
-  resetDocument();
-  PopupMenu& menu = addMenu();
+  MenuData document = defaultDocument();
+  PopupMenu& menu = addMenu(document);
   std::strncpy(menu.title, titles[0].c_str(), kMaxTitle);
   for (std::size_t i = 1; i < titles.size(); ++i)
     std::strncpy(insertOption(&menu, nullptr, false)->title, titles[i].c_str(), kMaxTitle);
-  Bytes compiled = compiledBytesOfDocument();
+  Bytes compiled = compiledBytesOf(document);
   std::vector<std::string> back;
   DecompileResult result = decompileCompiledFile(compiled.data(), compiled.size());
-  EXPECT_EQ(result.outcome, Decompiled::Rebuilt) << problemsText(result);
-  if (result.outcome != Decompiled::Rebuilt) return back;
-  EXPECT_EQ(compiledBytesOfDocument(), compiled);
-  const PopupMenu& rebuilt = *menuData.menus.front();
+  EXPECT_TRUE(result.ok()) << problemsText(result);
+  if (!result.ok()) return back;
+  EXPECT_EQ(compiledBytesOf(result.value()), compiled);
+  const PopupMenu& rebuilt = *result.value().menus.front();
   back.push_back(rebuilt.title);
   for (const auto& option : rebuilt.options) back.push_back(option->title);
   return back;
@@ -132,9 +128,9 @@ std::string oddTitle(std::mt19937& random) {
 // The bench's generated document, varied: odd titles, menus of 0 to 20
 // options, options without keys, follow actions or own states, own states
 // that keep every slot and the driver's sensitivities, places and colours.
-void buildVariedDocument(std::mt19937& random) {
-  buildGeneratedDocument(1 + static_cast<int>(random() % 4), false);
-  for (const auto& menu : menuData.menus) {
+MenuData variedDocument(std::mt19937& random) {
+  MenuData document = generatedDocument(1 + static_cast<int>(random() % 4), false);
+  for (const auto& menu : document.menus) {
     std::size_t keep = random() % (kMaxOptions + 1);
     while (menu->options.size() > keep)
       eraseOption(menu.get(), menu->options[random() % menu->options.size()].get());
@@ -150,9 +146,10 @@ void buildVariedDocument(std::mt19937& random) {
       if (random() % 8 == 0) option->hasMouseState = 1;
     }
   }
-  for (const auto& macro : menuData.macros) {
+  for (const auto& macro : document.macros) {
     if (random() % 8 == 0) macro->keys.clear();
   }
+  return document;
 }
 
 struct TitleLines {
@@ -163,10 +160,11 @@ struct TitleLines {
 std::vector<TitleLines> titleLinesOf(const MenuData& document) {
   std::vector<TitleLines> menus;
   for (const auto& menu : document.menus) {
-    TitleLines entry{menu->width, {menu->title}, {}};
+    int width = measuredMenuWidth(*menu);
+    TitleLines entry{width, {menu->title}, {}};
     for (const auto& option : menu->options) entry.titles.push_back(option->title);
     for (const std::string& title : entry.titles)
-      entry.lines.push_back(formatBoxLine(menu->width, title.c_str(), BoxLineKind::Text).text);
+      entry.lines.push_back(formatBoxLine(width, title.c_str(), BoxLineKind::Text).text);
     menus.push_back(entry);
   }
   return menus;
@@ -186,16 +184,16 @@ TEST(Decompile, GeneratedDocumentsCompileBackToTheSameBytes) {
   for (unsigned seed = 1; seed <= 150; ++seed) {
     SCOPED_TRACE("seed " + std::to_string(seed));
     std::mt19937 random(seed);
-    buildVariedDocument(random);
-    Bytes compiled = compiledBytesOfDocument();
-    std::vector<TitleLines> before = titleLinesOf(menuData);
+    MenuData document = variedDocument(random);
+    Bytes compiled = compiledBytesOf(document);
+    std::vector<TitleLines> before = titleLinesOf(document);
     std::vector<std::vector<KeyCode>> macroKeys;
-    for (const auto& macro : menuData.macros) macroKeys.push_back(macro->keys);
+    for (const auto& macro : document.macros) macroKeys.push_back(macro->keys);
 
-    decompile(compiled);
-    ASSERT_EQ(compiledBytesOfDocument(), compiled);
+    MenuData back = decompiled(compiled);
+    ASSERT_EQ(compiledBytesOf(back), compiled);
 
-    std::vector<TitleLines> after = titleLinesOf(menuData);
+    std::vector<TitleLines> after = titleLinesOf(back);
     ASSERT_EQ(after.size(), before.size());
     for (std::size_t m = 0; m < before.size(); ++m) {
       const TitleLines& original = before[m];
@@ -220,14 +218,14 @@ TEST(Decompile, GeneratedDocumentsCompileBackToTheSameBytes) {
       }
     }
 
-    ASSERT_EQ(menuData.macros.size(), macroKeys.size());
+    ASSERT_EQ(back.macros.size(), macroKeys.size());
     const struct {
       const char* title;
       KeyCode key;
     } reserved[] = {{"Up", -72}, {"Down", -80}, {"Left", -75}, {"Right", -77}};
     std::set<std::string> macroTitles;
-    for (std::size_t i = 0; i < menuData.macros.size(); ++i) {
-      const Macro& macro = *menuData.macros[i];
+    for (std::size_t i = 0; i < back.macros.size(); ++i) {
+      const Macro& macro = *back.macros[i];
       EXPECT_EQ(macro.keys, macroKeys[i]);
       if (i < 4 && macro.keys == KeySequence{reserved[i].key}) {
         EXPECT_STREQ(macro.title, reserved[i].title);
@@ -242,8 +240,8 @@ TEST(Decompile, GeneratedDocumentsCompileBackToTheSameBytes) {
 }
 
 TEST(Decompile, InventedMacroTitlesAreUniqueAndNamedAfterTheKeys) {
-  resetDocument();
-  menuData.macros[1]->keys = {-59};  // not the key of "Down"
+  MenuData document = defaultDocument();
+  document.macros[1]->keys = {-59};  // not the key of "Down"
   const KeySequence added[] = {{-60, -132},
                                {},
                                {'[', 'F', '1', ']'},
@@ -252,11 +250,10 @@ TEST(Decompile, InventedMacroTitlesAreUniqueAndNamedAfterTheKeys) {
                                KeySequence(30, 'x'),
                                {'M', 'a', 'c', 'r', 'o', ' ', '1', '2'},
                                {}};
-  for (const KeySequence& keys : added) addMacro().keys = keys;
-  Bytes compiled = compiledBytesOfDocument();
-  decompile(compiled);
+  for (const KeySequence& keys : added) addMacro(document).keys = keys;
   std::vector<std::string> titles;
-  for (const auto& macro : menuData.macros) titles.push_back(macro->title);
+  for (const auto& macro : decompiled(compiledBytesOf(document)).macros)
+    titles.push_back(macro->title);
   EXPECT_EQ(titles, (std::vector<std::string>{"Up", "[F1]", "Left", "Right", "[F2]^PGUP", "Macro 6",
                                               "Macro 7", "ab", "Macro 9", std::string(25, 'x'),
                                               "Macro 12", "Macro 12 (2)"}));

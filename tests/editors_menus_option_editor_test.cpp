@@ -3,7 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "document/document.h"
-#include "menus_scenes.h"
+#include "editors/editor_state.h"
+#include "support/menus_scenes.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ TEST(OptionListEditor, AMenuWithoutOptionsShowsABlankLine) {
   ed.moveTo(kRestColumn, kRestRow);
   Screen before = snapshot();
   ed.clickAt(2, 6);
-  EditorBox box(0, menuAt(0));
+  EditorBox box(0, menuAt(menuData, 0));
   ASSERT_EQ(box.top, 7);
   EXPECT_EQ(boxRows(ed, box, 6),
             (std::vector<std::string>{
@@ -73,9 +74,9 @@ TEST(OptionListEditor, AMenuWithoutOptionsShowsABlankLine) {
 TEST(OptionListEditor, CentresTitlesWithTheOddBlankOnTheRight) {
   Scenario ed;
   addMenu(ed, "Window");
-  giveOptions(menuAt(0), {"Cut", "Paste", "Window"});
+  giveOptions(menuAt(menuData, 0), {"Cut", "Paste", "Window"});
   ed.clickAt(2, 6);
-  EditorBox box(0, menuAt(0));
+  EditorBox box(0, menuAt(menuData, 0));
   EXPECT_EQ(boxRows(ed, box, 7), (std::vector<std::string>{
                                      frame('\xC9', '\xCD', 8, '\xBB'),
                                      "\xBA Window \xBA",
@@ -97,10 +98,10 @@ TEST(OptionListEditor, CentresTitlesWithTheOddBlankOnTheRight) {
 TEST(OptionListEditor, ALongOptionTitleWidensTheBoxAndItsWidthIsKept) {
   Scenario ed;
   addMenu(ed, "Edit");
-  giveOptions(menuAt(0), {"A Much Longer Option"});
-  EXPECT_EQ(menuAt(0)->width, 4);
+  giveOptions(menuAt(menuData, 0), {"A Much Longer Option"});
+  EXPECT_EQ(menuAt(menuData, 0)->width, 4);
   ed.clickAt(2, 6);
-  EXPECT_EQ(menuAt(0)->width, 20);
+  EXPECT_EQ(menuAt(menuData, 0)->width, 20);
   EXPECT_EQ(ed.textAt(7, 8, 24), "\xBA" + repeat(' ', 9) + "Edit" + repeat(' ', 9) + "\xBA");
   EXPECT_EQ(ed.textAt(7, 10, 24), "\xBA A Much Longer Option \xBA");
   ed.moveTo(79, 10);
@@ -110,18 +111,18 @@ TEST(OptionListEditor, ALongOptionTitleWidensTheBoxAndItsWidthIsKept) {
 TEST(OptionListEditor, RenamingAnOptionLongerWidensTheBoxAtOnce) {
   Scenario ed;
   addMenu(ed, "Edit");
-  giveOptions(menuAt(0), {"Cut"});
+  giveOptions(menuAt(menuData, 0), {"Cut"});
   ed.moveTo(kRestColumn, kRestRow);
   Screen before = snapshot();
   ed.clickAt(2, 6);
-  EditorBox box(0, menuAt(0));
+  EditorBox box(0, menuAt(menuData, 0));
   ed.moveTo(79, box.optionRow(0));
   EXPECT_EQ(ed.pointerColumn(), 7 + 4 + 3);
   // Rename is the fourth item of the full command box.
   ed.clickAt(8, box.optionRow(0));
   int top = commandBoxTop(box.optionRow(0), true);
   ed.clickAt(box.popupX() + 3, top + 4).type("Cut Everything").key(keys::Enter);
-  EXPECT_STREQ(menuAt(0)->options[0]->title, "Cut Everything");
+  EXPECT_STREQ(menuAt(menuData, 0)->options[0]->title, "Cut Everything");
   EXPECT_EQ(ed.textAt(7, box.optionRow(0), 18), "\xBA Cut Everything \xBA");
   EXPECT_EQ(ed.textAt(7, box.top + 4, 18), frame('\xC8', '\xCD', 16, '\xBC'));
   EXPECT_EQ(ed.pointerRow(), box.optionRow(0));
@@ -135,7 +136,7 @@ TEST(OptionListEditor, RenamingAnOptionLongerWidensTheBoxAtOnce) {
 TEST(OptionListEditor, ATenOptionMenuFromTheLastRowMovesUp) {
   Scenario ed;
   addMenus(ed, 3);
-  PopupMenu* third = menuAt(2);
+  PopupMenu* third = menuAt(menuData, 2);
   giveOptions(third,
               {"Opt1", "Opt2", "Opt3", "Opt4", "Opt5", "Opt6", "Opt7", "Opt8", "Opt9", "Opt10"});
   ed.moveTo(kRestColumn, kRestRow);

@@ -15,9 +15,9 @@
 #include "document/compiled_reader.h"
 #include "document/document.h"
 #include "document/text_file.h"
-#include "files_broken_compiled.h"
-#include "files_known_files.h"
+#include "support/broken_compiled.h"
 #include "support/compiled_bytes.h"
+#include "support/known_files.h"
 
 namespace {
 
@@ -116,11 +116,11 @@ TEST(CompiledReader, WorkedExampleFile) {
   EXPECT_EQ(keyBlockOwner(image.blocks[11]), "macro 5");
 }
 
-// Loads a text file with the editor's reader and compiles it with its writer.
-Bytes compiledFromText(const Bytes& text) {
-  resetDocument();
-  EXPECT_EQ(parseTextFile(text.data(), text.size()), 0);
-  return compiledBytesOfDocument();
+// Loads a text file with the editor's reader.
+MenuData loadedText(const Bytes& text) {
+  TextFileResult loaded = parseTextFile(text.data(), text.size());
+  EXPECT_TRUE(loaded.ok()) << (loaded.ok() ? "" : loaded.problem().text);
+  return loaded.ok() ? std::move(loaded.value().document) : MenuData{};
 }
 
 int count(const CompiledImage& image, Kind kind) {
@@ -138,24 +138,25 @@ TEST(CompiledReader, EveryFileTheWriterMakesDecodesCleanly) {
   int files = 0;
   for (const auto& entry : std::filesystem::directory_iterator(corpus)) {
     std::ifstream in(entry.path(), std::ios::binary);
-    Bytes compiled = compiledFromText(Bytes((std::istreambuf_iterator<char>(in)), {}));
+    MenuData document = loadedText(Bytes((std::istreambuf_iterator<char>(in)), {}));
+    Bytes compiled = compiledBytesOf(document);
     CompiledImage image = decode(compiled);
     SCOPED_TRACE(entry.path().string());
     EXPECT_EQ(problemsText(image), "");
-    EXPECT_EQ(count(image, Kind::Menu), menuData.menuCount());
+    EXPECT_EQ(count(image, Kind::Menu), document.menuCount());
     int options = 0, macroBlocks = 0;
     int menu = 0;
     for (const CompiledBlock& block : image.blocks) {
       if (block.kind == Kind::Menu) {
-        EXPECT_EQ(boxLineText(block, 1), std::string(menuAt(menu++)->title));
+        EXPECT_EQ(boxLineText(block, 1), std::string(menuAt(document, menu++)->title));
       }
       options += block.kind == Kind::Option;
       macroBlocks += block.kind == Kind::Keys && block.ownerOffset < 0;
     }
     int modelOptions = 0;
-    for (const auto& m : menuData.menus) modelOptions += m->optionCount();
+    for (const auto& m : document.menus) modelOptions += m->optionCount();
     EXPECT_EQ(options, modelOptions);
-    EXPECT_EQ(macroBlocks, menuData.macroCount());
+    EXPECT_EQ(macroBlocks, document.macroCount());
     ++files;
   }
   EXPECT_GE(files, 5);

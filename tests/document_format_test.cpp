@@ -5,18 +5,17 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "document/compiled_file.h"
+#include "document/compiled_reader.h"
 #include "document/document.h"
 #include "document/menu_box_line.h"
 #include "document/text_file.h"
-#include "files_known_files.h"
 #include "support/compiled_bytes.h"
-#include "support/scenario.h"
+#include "support/known_files.h"
 
 namespace {
 
@@ -24,27 +23,16 @@ Bytes asBytes(const std::string& text) {
   return Bytes(text.begin(), text.end());
 }
 
-// Runs `body` inside the editor's thread with a fresh default document and no
-// display: the formats need none.
-void withDocument(const std::function<void()>& body) {
-  Scenario ed([&] {
-    resetDocument();
-    body();
-  });
-}
-
-Macro* addMacro(const char* title, const std::vector<KeyCode>& codes) {
-  std::strcpy(menuData.pendingMacroTitle, title);
-  appendNewMacro();
-  Macro* macro = menuData.macros.back().get();
+Macro* addMacro(MenuData& doc, const char* title, const std::vector<KeyCode>& codes) {
+  appendNewMacro(doc, title);
+  Macro* macro = doc.macros.back().get();
   macro->keys = codes;
   return macro;
 }
 
-PopupMenu* addMenu(const char* title) {
-  std::strcpy(menuData.pendingMenuTitle, title);
-  appendNewMenu();
-  return menuData.menus.back().get();
+PopupMenu* addMenu(MenuData& doc, const char* title) {
+  appendNewMenu(doc, title);
+  return doc.menus.back().get();
 }
 
 MenuOption* addOption(PopupMenu* menu, const char* title, const std::vector<KeyCode>& codes) {
@@ -55,9 +43,9 @@ MenuOption* addOption(PopupMenu* menu, const char* title, const std::vector<KeyC
 }
 
 // The document of the worked example: five macros, the menu Edit with Copy and Quit.
-void buildWorkedExample() {
-  Macro* save = addMacro("Save", {-60, -132});
-  PopupMenu* edit = addMenu("Edit");
+void buildWorkedExample(MenuData& doc) {
+  Macro* save = addMacro(doc, "Save", {-60, -132});
+  PopupMenu* edit = addMenu(doc, "Edit");
   addOption(edit, "Copy", {3});
   MenuOption* quit = addOption(edit, "Quit", {-45});
   quit->follow = save;
@@ -66,140 +54,153 @@ void buildWorkedExample() {
   own.ySensitivity = 8;
   own.slots[kSlotLeft] = edit;
   own.slots[kSlotRight] = ActionRef{};
-  own.slots[kSlotUp] = macroAt(0);
-  MouseState& global = menuData.mouseState;
+  own.slots[kSlotUp] = macroAt(doc, 0);
+  MouseState& global = doc.mouseState;
   global.slots[kSlotLeft] = edit;
-  global.slots[kSlotMiddle] = macroAt(1);
+  global.slots[kSlotMiddle] = macroAt(doc, 1);
 }
 
-Bytes compiledBytes() {
-  return compiledBytesOfDocument();
+Bytes compiledBytes(const MenuData& doc) {
+  return compiledBytesOf(doc);
 }
 
-Bytes textBytes() {
-  numberAndMeasure();
-  return asBytes(formatTextFile());
+Bytes textBytes(const MenuData& doc) {
+  return asBytes(formatTextFile(doc));
 }
 
-int parse(const Bytes& bytes) {
-  resetDocument();
-  return parseTextFile(bytes.data(), bytes.size());
+// Reads `bytes` as a text file into `doc`, in place of what it held; false
+// when the reader refuses them.
+bool parseInto(const Bytes& bytes, MenuData& doc) {
+  TextFileResult read = parseTextFile(bytes.data(), bytes.size());
+  EXPECT_TRUE(read.ok()) << (read.ok() ? "" : read.problem().text);
+  if (!read.ok()) return false;
+  doc = std::move(read.value().document);
+  return true;
 }
 
-int parse(const std::string& text) {
-  return parse(asBytes(text));
+bool parseInto(const std::string& text, MenuData& doc) {
+  return parseInto(asBytes(text), doc);
+}
+
+// The problem the reader refuses `text` with, or an empty one when it reads it.
+TextFileProblem refusalOf(const std::string& text, std::size_t length) {
+  TextFileResult read = parseTextFile(reinterpret_cast<const std::uint8_t*>(text.data()), length);
+  EXPECT_FALSE(read.ok()) << length;
+  return read.ok() ? TextFileProblem{} : read.problem();
+}
+
+// The notes of a read of `text`, which the reader must take.
+TextFileNotes notesOf(const std::string& text) {
+  TextFileResult read =
+      parseTextFile(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+  EXPECT_TRUE(read.ok()) << text;
+  return read.ok() ? read.value().notes : TextFileNotes{};
 }
 
 TEST(MenuFiles, DefaultDocumentGivesTheKnownFilesAndReadsBack) {
-  withDocument([] {
-    EXPECT_EQ(compiledBytes(), fromDump(kDefaultCompiled));
-    Bytes text = textBytes();
-    EXPECT_EQ(text, asBytes(kDefaultText));
-    ASSERT_EQ(parse(text), 0);
-    EXPECT_EQ(menuData.menuCount(), 0);
-    EXPECT_TRUE(menuData.menus.empty());
-    EXPECT_EQ(menuData.macroCount(), 4);
-    EXPECT_EQ(menuData.mouseState.slots[kSlotUp], macroAt(0));
-    EXPECT_EQ(textBytes(), text);
-    EXPECT_EQ(compiledBytes(), fromDump(kDefaultCompiled));
-  });
+  MenuData doc = defaultDocument();
+  EXPECT_EQ(compiledBytes(doc), fromDump(kDefaultCompiled));
+  Bytes text = textBytes(doc);
+  EXPECT_EQ(text, asBytes(kDefaultText));
+  ASSERT_TRUE(parseInto(text, doc));
+  EXPECT_EQ(doc.menuCount(), 0);
+  EXPECT_TRUE(doc.menus.empty());
+  EXPECT_EQ(doc.macroCount(), 4);
+  EXPECT_EQ(doc.mouseState.slots[kSlotUp], macroAt(doc, 0));
+  EXPECT_EQ(textBytes(doc), text);
+  EXPECT_EQ(compiledBytes(doc), fromDump(kDefaultCompiled));
 }
 
 TEST(MenuFiles, WorkedExampleGivesTheKnownFilesAndReadsBackToTheSameBytes) {
-  withDocument([] {
-    buildWorkedExample();
-    Bytes text = textBytes();
-    ASSERT_EQ(text.size(), 268u);
-    EXPECT_EQ(text, fromDump(kWorkedExampleText));
-    Bytes compiled = compiledBytes();
-    ASSERT_EQ(compiled.size(), 140u);
-    EXPECT_EQ(compiled, fromDump(kWorkedExampleCompiled));
+  MenuData doc = defaultDocument();
+  buildWorkedExample(doc);
+  Bytes text = textBytes(doc);
+  ASSERT_EQ(text.size(), 268u);
+  EXPECT_EQ(text, fromDump(kWorkedExampleText));
+  Bytes compiled = compiledBytes(doc);
+  ASSERT_EQ(compiled.size(), 140u);
+  EXPECT_EQ(compiled, fromDump(kWorkedExampleCompiled));
 
-    ASSERT_EQ(parse(text), 0);
-    PopupMenu* edit = menuAt(0);
-    ASSERT_EQ(menuData.menuCount(), 1);
-    EXPECT_STREQ(edit->title, "Edit");
-    EXPECT_EQ(edit->width, 4);
-    EXPECT_EQ(edit->xLoc, 30);
-    EXPECT_EQ(edit->yLoc, 12);
-    MenuOption* quit = edit->options[1].get();
-    EXPECT_STREQ(quit->title, "Quit");
-    EXPECT_EQ(edit->options[0]->hasMouseState, 255);
-    EXPECT_EQ(quit->hasMouseState, 1);
-    EXPECT_EQ(quit->follow, macroAt(4));
-    EXPECT_EQ(quit->mouseState.slots[kSlotLeft], edit);
-    EXPECT_EQ(quit->mouseState.slots[kSlotMiddle], ActionRef::noChange());
-    EXPECT_TRUE(quit->mouseState.slots[kSlotRight].isEmpty());
-    EXPECT_EQ(quit->mouseState.slots[kSlotDown], ActionRef::noChange());
-    EXPECT_EQ(macroAt(4)->keys[1], -132);
-    EXPECT_EQ(textBytes(), text);
-    EXPECT_EQ(compiledBytes(), compiled);
-  });
+  ASSERT_TRUE(parseInto(text, doc));
+  PopupMenu* edit = menuAt(doc, 0);
+  ASSERT_EQ(doc.menuCount(), 1);
+  EXPECT_STREQ(edit->title, "Edit");
+  EXPECT_EQ(edit->width, 4);
+  EXPECT_EQ(edit->xLoc, 30);
+  EXPECT_EQ(edit->yLoc, 12);
+  MenuOption* quit = edit->options[1].get();
+  EXPECT_STREQ(quit->title, "Quit");
+  EXPECT_EQ(edit->options[0]->hasMouseState, 255);
+  EXPECT_EQ(quit->hasMouseState, 1);
+  EXPECT_EQ(quit->follow, macroAt(doc, 4));
+  EXPECT_EQ(quit->mouseState.slots[kSlotLeft], edit);
+  EXPECT_EQ(quit->mouseState.slots[kSlotMiddle], ActionRef::noChange());
+  EXPECT_TRUE(quit->mouseState.slots[kSlotRight].isEmpty());
+  EXPECT_EQ(quit->mouseState.slots[kSlotDown], ActionRef::noChange());
+  EXPECT_EQ(macroAt(doc, 4)->keys[1], -132);
+  EXPECT_EQ(textBytes(doc), text);
+  EXPECT_EQ(compiledBytes(doc), compiled);
 }
 
 TEST(MenuFiles, EveryKeyCodeFromMinus256To127ComesBackUnchanged) {
-  withDocument([] {
-    std::vector<KeyCode> codes;
-    for (int code = -256; code <= 127; ++code) codes.push_back(static_cast<KeyCode>(code));
-    addMacro("All", codes);
-    PopupMenu* menu = addMenu("M");
-    addOption(menu, "O", codes);
-    ASSERT_EQ(parse(textBytes()), 0);
-    Macro* all = macroAt(4);
-    EXPECT_EQ(all->keys, codes);
-    EXPECT_EQ(menuAt(0)->options[0]->keys, codes);
-  });
+  MenuData doc = defaultDocument();
+  std::vector<KeyCode> codes;
+  for (int code = -256; code <= 127; ++code) codes.push_back(static_cast<KeyCode>(code));
+  addMacro(doc, "All", codes);
+  PopupMenu* menu = addMenu(doc, "M");
+  addOption(menu, "O", codes);
+  ASSERT_TRUE(parseInto(textBytes(doc), doc));
+  Macro* all = macroAt(doc, 4);
+  EXPECT_EQ(all->keys, codes);
+  EXPECT_EQ(menuAt(doc, 0)->options[0]->keys, codes);
 }
 
 TEST(MenuFiles, KeyBytesInTheTextFile) {
-  withDocument([] {
-    for (const auto& macro : menuData.macros) macro->title[0] = 'x';
-    addMacro("K", {-72, -132, 3, -128, -129, -256, 127, -1, 255, 'z'});
-    Bytes bytes = textBytes();
-    std::string text(bytes.begin(), bytes.end());
-    // -1 and 255 cannot be one byte 0xFF, the escape: both become the escaped -1.
-    EXPECT_NE(text.find(" 10 \n\r S\xB8\xFF\xFC\x03\x80\xFF\xFF\xFF\x80\x7F\xFF\x7F\xFF\x7FzS"),
-              std::string::npos);
-    ASSERT_EQ(parse(bytes), 0);
-    Macro* k = macroAt(4);
-    EXPECT_EQ(k->keys, (std::vector<KeyCode>{-72, -132, 3, -128, -129, -256, 127, -1, -1, 'z'}));
-  });
+  MenuData doc = defaultDocument();
+  for (const auto& macro : doc.macros) macro->title[0] = 'x';
+  addMacro(doc, "K", {-72, -132, 3, -128, -129, -256, 127, -1, 255, 'z'});
+  Bytes bytes = textBytes(doc);
+  std::string text(bytes.begin(), bytes.end());
+  // -1 and 255 cannot be one byte 0xFF, the escape: both become the escaped -1.
+  EXPECT_NE(text.find(" 10 \n\r S\xB8\xFF\xFC\x03\x80\xFF\xFF\xFF\x80\x7F\xFF\x7F\xFF\x7FzS"),
+            std::string::npos);
+  ASSERT_TRUE(parseInto(bytes, doc));
+  Macro* k = macroAt(doc, 4);
+  EXPECT_EQ(k->keys, (std::vector<KeyCode>{-72, -132, 3, -128, -129, -256, 127, -1, -1, 'z'}));
 }
 
 TEST(MenuFiles, TitlesAndKeysHoldingMarkersReadBackUnchanged) {
-  withDocument([] {
-    const std::vector<KeyCode> markerKeys = {'\t', '\n', '\r', 'S', 'X', 'U', 'R', '^', ':', ' '};
-    addMacro("a:b S:X U R ^", markerKeys);
-    addMacro("", {});
-    PopupMenu* menu = addMenu(": T :X1 S");
-    addOption(menu, "::", markerKeys);
-    addOption(menu, " U R X ", {});
-    addMenu("Empty");
-    ASSERT_EQ(parse(textBytes()), 0);
-    EXPECT_STREQ(macroAt(4)->title, "a:b S:X U R ^");
-    EXPECT_EQ(macroAt(4)->keys, markerKeys);
-    EXPECT_STREQ(macroAt(5)->title, "");
-    EXPECT_TRUE(macroAt(5)->keys.empty());
-    EXPECT_STREQ(menuAt(0)->title, ": T :X1 S");
-    EXPECT_STREQ(menuAt(0)->options[0]->title, "::");
-    EXPECT_STREQ(menuAt(0)->options[1]->title, " U R X ");
-    EXPECT_EQ(menuAt(0)->options[1]->keys.size(), 0u);
-    EXPECT_EQ(menuAt(0)->width, 9);
-    EXPECT_STREQ(menuAt(1)->title, "Empty");
-    EXPECT_EQ(menuAt(1)->optionCount(), 0);
-    EXPECT_TRUE(menuAt(1)->options.empty());
-    EXPECT_EQ(menuAt(1)->width, 5);
-  });
+  MenuData doc = defaultDocument();
+  const std::vector<KeyCode> markerKeys = {'\t', '\n', '\r', 'S', 'X', 'U', 'R', '^', ':', ' '};
+  addMacro(doc, "a:b S:X U R ^", markerKeys);
+  addMacro(doc, "", {});
+  PopupMenu* menu = addMenu(doc, ": T :X1 S");
+  addOption(menu, "::", markerKeys);
+  addOption(menu, " U R X ", {});
+  addMenu(doc, "Empty");
+  ASSERT_TRUE(parseInto(textBytes(doc), doc));
+  EXPECT_STREQ(macroAt(doc, 4)->title, "a:b S:X U R ^");
+  EXPECT_EQ(macroAt(doc, 4)->keys, markerKeys);
+  EXPECT_STREQ(macroAt(doc, 5)->title, "");
+  EXPECT_TRUE(macroAt(doc, 5)->keys.empty());
+  EXPECT_STREQ(menuAt(doc, 0)->title, ": T :X1 S");
+  EXPECT_STREQ(menuAt(doc, 0)->options[0]->title, "::");
+  EXPECT_STREQ(menuAt(doc, 0)->options[1]->title, " U R X ");
+  EXPECT_EQ(menuAt(doc, 0)->options[1]->keys.size(), 0u);
+  EXPECT_EQ(menuAt(doc, 0)->width, 9);
+  EXPECT_STREQ(menuAt(doc, 1)->title, "Empty");
+  EXPECT_EQ(menuAt(doc, 1)->optionCount(), 0);
+  EXPECT_TRUE(menuAt(doc, 1)->options.empty());
+  EXPECT_EQ(menuAt(doc, 1)->width, 5);
 }
 
 TEST(MenuFiles, WithoutKeysAMacroKeepsItsMarkersAndAnOptionHasNone) {
-  withDocument([] {
-    addMacro("None", {});
-    addOption(addMenu("M"), "O", {});
-    std::string text(reinterpret_cast<const char*>(textBytes().data()), textBytes().size());
-    EXPECT_NE(text.find("\n\r T :None\t 0 \n\r SS"), std::string::npos);
-    EXPECT_NE(text.find("\n\r T :O\t 0 \n\r\n\r U\n\r U"), std::string::npos);
-  });
+  MenuData doc = defaultDocument();
+  addMacro(doc, "None", {});
+  addOption(addMenu(doc, "M"), "O", {});
+  std::string text(reinterpret_cast<const char*>(textBytes(doc).data()), textBytes(doc).size());
+  EXPECT_NE(text.find("\n\r T :None\t 0 \n\r SS"), std::string::npos);
+  EXPECT_NE(text.find("\n\r T :O\t 0 \n\r\n\r U\n\r U"), std::string::npos);
 }
 
 // A header and the four reserved macros, to which a test adds its own records.
@@ -214,97 +215,94 @@ std::string macroRecord(const std::string& title) {
 }
 
 TEST(MenuFiles, ReferencesResolveByPositionIncludingForwardOnes) {
-  withDocument([] {
-    std::string macros;
-    for (int i = 1; i <= 10; ++i) macros += macroRecord("M" + std::to_string(i));
-    std::string menus =
-        "\n\r T :First\t 7 1 30 12 \n\r T :Go\t 0 \n\r\n\r X13 \n\r U"
-        "\n\r T :Second\t 7 0 30 12 \n\r T :Third\t 7 1 30 12 "
-        "\n\r T :Back\t 0 \n\r\n\r X21 \n\r R 0 0  X210  X01  X13  X210  X01  X01  X01 ";
-    ASSERT_EQ(parse(handWritten(3, 10, " X210  X13  X00  X21  X22  X23  X24 ", macros + menus)), 0);
-    MouseState& global = menuData.mouseState;
-    EXPECT_STREQ(global.slots[kSlotLeft].macro()->title, "M10");
-    EXPECT_STREQ(global.slots[kSlotMiddle].menu()->title, "Third");
-    EXPECT_STREQ(menuAt(0)->options[0]->follow.menu()->title, "Third");
-    MenuOption* back = menuAt(2)->options[0].get();
-    EXPECT_STREQ(back->follow.macro()->title, "M1");
-    EXPECT_STREQ(back->mouseState.slots[kSlotLeft].macro()->title, "M10");
-    EXPECT_EQ(back->mouseState.slots[kSlotMiddle], ActionRef::noChange());
-    EXPECT_STREQ(back->mouseState.slots[kSlotRight].menu()->title, "Third");
-    EXPECT_STREQ(back->mouseState.slots[kSlotUp].macro()->title, "M10");
-  });
+  MenuData doc = defaultDocument();
+  std::string macros;
+  for (int i = 1; i <= 10; ++i) macros += macroRecord("M" + std::to_string(i));
+  std::string menus =
+      "\n\r T :First\t 7 1 30 12 \n\r T :Go\t 0 \n\r\n\r X13 \n\r U"
+      "\n\r T :Second\t 7 0 30 12 \n\r T :Third\t 7 1 30 12 "
+      "\n\r T :Back\t 0 \n\r\n\r X21 \n\r R 0 0  X210  X01  X13  X210  X01  X01  X01 ";
+  ASSERT_TRUE(
+      parseInto(handWritten(3, 10, " X210  X13  X00  X21  X22  X23  X24 ", macros + menus), doc));
+  MouseState& global = doc.mouseState;
+  EXPECT_STREQ(global.slots[kSlotLeft].macro()->title, "M10");
+  EXPECT_STREQ(global.slots[kSlotMiddle].menu()->title, "Third");
+  EXPECT_STREQ(menuAt(doc, 0)->options[0]->follow.menu()->title, "Third");
+  MenuOption* back = menuAt(doc, 2)->options[0].get();
+  EXPECT_STREQ(back->follow.macro()->title, "M1");
+  EXPECT_STREQ(back->mouseState.slots[kSlotLeft].macro()->title, "M10");
+  EXPECT_EQ(back->mouseState.slots[kSlotMiddle], ActionRef::noChange());
+  EXPECT_STREQ(back->mouseState.slots[kSlotRight].menu()->title, "Third");
+  EXPECT_STREQ(back->mouseState.slots[kSlotUp].macro()->title, "M10");
 }
 
 TEST(MenuFiles, ResolveRefCases) {
-  withDocument([] {
-    ASSERT_EQ(parse(handWritten(1, 4, kDefaultText.substr(12, 35),
-                                kDefaultText.substr(47) + "\n\r T :Menu\t 7 0 30 12 ")),
-              0);
-    struct Case {
-      char kind;
-      long number;
-      ActionRef expected;
-    } cases[] = {
-        {'0', 0, ActionRef{}},
-        {'0', 1, ActionRef::noChange()},
-        {'0', 7, ActionRef{}},
-        {'1', -1, ActionRef::noChange()},
-        {'2', -1, ActionRef::noChange()},
-        {'1', 0, ActionRef{}},
-        {'1', 1, menuAt(0)},
-        {'1', 2, ActionRef{}},
-        {'1', -5, menuAt(0)},
-        {'2', 4, macroAt(3)},
-        {'2', 5, ActionRef{}},
-        {'2', 100000, ActionRef{}},
-        {'3', 1, ActionRef{}},
-        {'X', 2, ActionRef{}},
-    };
-    for (const Case& c : cases)
-      EXPECT_EQ(resolveRef(c.kind, c.number), c.expected) << c.kind << c.number;
-  });
+  MenuData doc = defaultDocument();
+  ASSERT_TRUE(parseInto(handWritten(1, 4, kDefaultText.substr(12, 35),
+                                    kDefaultText.substr(47) + "\n\r T :Menu\t 7 0 30 12 "),
+                        doc));
+  struct Case {
+    char kind;
+    long number;
+    ActionRef expected;
+  } cases[] = {
+      {'0', 0, ActionRef{}},
+      {'0', 1, ActionRef::noChange()},
+      {'0', 7, ActionRef{}},
+      {'1', -1, ActionRef::noChange()},
+      {'2', -1, ActionRef::noChange()},
+      {'1', 0, ActionRef{}},
+      {'1', 1, menuAt(doc, 0)},
+      {'1', 2, ActionRef{}},
+      {'1', -5, menuAt(doc, 0)},
+      {'2', 4, macroAt(doc, 3)},
+      {'2', 5, ActionRef{}},
+      {'2', 100000, ActionRef{}},
+      {'3', 1, ActionRef{}},
+      {'X', 2, ActionRef{}},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(resolveRef(doc, c.kind, c.number), c.expected) << c.kind << c.number;
 }
 
 TEST(MenuFiles, ReaderAcceptsMoreThanTheWriterWrites) {
-  withDocument([] {
-    // Any white space between numbers, no T before the colon, carets for U, no S
-    // after keys, an unknown kind and a menu in a move slot (both EMPTY).
-    std::string text =
-        "\t5\n10\r\n1 4 X11X02X9 5 X13 X22 X23 X24"
-        ":Up\t1 S\xB8:Down\t1 S\xB0:Left\t1 S\xB5:Right\t 1 S\xB3"
-        ":Menu\t7 2 1 2:A\t0^^:B\t1S\x41 X24 R 3 4 X01 X01 X01 X11 X01 X01 X01";
-    ASSERT_EQ(parse(text), 0);
-    MouseState& global = menuData.mouseState;
-    EXPECT_EQ(global.slots[kSlotLeft], menuAt(0));
-    EXPECT_TRUE(global.slots[kSlotMiddle].isEmpty());
-    EXPECT_TRUE(global.slots[kSlotRight].isEmpty());
-    EXPECT_TRUE(global.slots[kSlotUp].isEmpty());
-    EXPECT_EQ(global.slots[kSlotDown], macroAt(1));
-    MenuOption* a = menuAt(0)->options[0].get();
-    EXPECT_TRUE(a->follow.isEmpty());
-    EXPECT_EQ(a->hasMouseState, 255);
-    MenuOption* b = menuAt(0)->options[1].get();
-    EXPECT_EQ(b->keys[0], 'A');
-    EXPECT_EQ(b->follow, macroAt(3));
-    EXPECT_EQ(b->hasMouseState, 1);
-    EXPECT_EQ(b->mouseState.xSensitivity, 3);
-    EXPECT_TRUE(b->mouseState.slots[kSlotUp].isEmpty());
-    EXPECT_EQ(b->mouseState.slots[kSlotLeft], ActionRef::noChange());
-  });
+  MenuData doc = defaultDocument();
+  // Any white space between numbers, no T before the colon, carets for U, no S
+  // after keys, an unknown kind and a menu in a move slot (both EMPTY).
+  std::string text =
+      "\t5\n10\r\n1 4 X11X02X9 5 X13 X22 X23 X24"
+      ":Up\t1 S\xB8:Down\t1 S\xB0:Left\t1 S\xB5:Right\t 1 S\xB3"
+      ":Menu\t7 2 1 2:A\t0^^:B\t1S\x41 X24 R 3 4 X01 X01 X01 X11 X01 X01 X01";
+  ASSERT_TRUE(parseInto(text, doc));
+  MouseState& global = doc.mouseState;
+  EXPECT_EQ(global.slots[kSlotLeft], menuAt(doc, 0));
+  EXPECT_TRUE(global.slots[kSlotMiddle].isEmpty());
+  EXPECT_TRUE(global.slots[kSlotRight].isEmpty());
+  EXPECT_TRUE(global.slots[kSlotUp].isEmpty());
+  EXPECT_EQ(global.slots[kSlotDown], macroAt(doc, 1));
+  MenuOption* a = menuAt(doc, 0)->options[0].get();
+  EXPECT_TRUE(a->follow.isEmpty());
+  EXPECT_EQ(a->hasMouseState, 255);
+  MenuOption* b = menuAt(doc, 0)->options[1].get();
+  EXPECT_EQ(b->keys[0], 'A');
+  EXPECT_EQ(b->follow, macroAt(doc, 3));
+  EXPECT_EQ(b->hasMouseState, 1);
+  EXPECT_EQ(b->mouseState.xSensitivity, 3);
+  EXPECT_TRUE(b->mouseState.slots[kSlotUp].isEmpty());
+  EXPECT_EQ(b->mouseState.slots[kSlotLeft], ActionRef::noChange());
 }
 
 // A NUL byte is skipped like any other: it ends no search for a title's colon
 // or for a marker.
 TEST(MenuFiles, NulBytesAreSkippedLikeAnyOther) {
-  withDocument([] {
-    std::string text = kDefaultText;
-    text.insert(text.find(" T :Down"), 1, '\0');
-    text.insert(text.find(" S\xB5"), 1, '\0');
-    ASSERT_EQ(parse(text), 0);
-    EXPECT_STREQ(macroAt(1)->title, "Down");
-    ASSERT_EQ(macroAt(2)->keys.size(), 1u);
-    EXPECT_EQ(macroAt(2)->keys[0], -75);
-  });
+  MenuData doc = defaultDocument();
+  std::string text = kDefaultText;
+  text.insert(text.find(" T :Down"), 1, '\0');
+  text.insert(text.find(" S\xB5"), 1, '\0');
+  ASSERT_TRUE(parseInto(text, doc));
+  EXPECT_STREQ(macroAt(doc, 1)->title, "Down");
+  ASSERT_EQ(macroAt(doc, 2)->keys.size(), 1u);
+  EXPECT_EQ(macroAt(doc, 2)->keys[0], -75);
 }
 
 // A file the reader refuses, the byte it names and why.
@@ -449,16 +447,11 @@ TEST(MenuFiles, DamagedFilesAreRefusedAtTheByteOfTheDamage) {
   text = withMenu("\n\r T :M\t 7 1 30 12 \n\r T :O\t 0 \n\r\n\r U\n\r R 1 1  X00  X00 ");
   add("an own slot missing", text, end(text), "the file ends before Rt_Btn of option 1 of menu 1");
 
-  withDocument([&] {
-    for (const Refusal& refusal : cases) {
-      resetDocument();
-      TextFileProblem problem;
-      const auto* bytes = reinterpret_cast<const std::uint8_t*>(refusal.text.data());
-      EXPECT_EQ(parseTextFile(bytes, refusal.text.size(), &problem), -1) << refusal.what;
-      EXPECT_EQ(problem.offset, refusal.offset) << refusal.what;
-      EXPECT_EQ(problem.text, refusal.problem) << refusal.what;
-    }
-  });
+  for (const Refusal& refusal : cases) {
+    TextFileProblem problem = refusalOf(refusal.text, refusal.text.size());
+    EXPECT_EQ(problem.offset, refusal.offset) << refusal.what;
+    EXPECT_EQ(problem.text, refusal.problem) << refusal.what;
+  }
 }
 
 // A cut anywhere before the last number of the worked example is refused at
@@ -474,34 +467,25 @@ TEST(MenuFiles, AFileCutShortIsRefusedWhereItEnds) {
       {0xE2, "the file ends before the mouse state of option 2 of menu 1"},
       {0x102, "the file ends before Lt_Active of option 2 of menu 1"},
   };
-  withDocument([&] {
-    for (std::size_t length = 0; length + 1 < whole.size(); ++length) {
-      resetDocument();
-      TextFileProblem problem;
-      ASSERT_EQ(parseTextFile(whole.data(), length, &problem), -1) << length;
-      EXPECT_EQ(problem.offset, length);
-      EXPECT_EQ(problem.text.rfind("the file ends ", 0), 0u) << length << ": " << problem.text;
-    }
-    for (const auto& [length, text] : named) {
-      resetDocument();
-      TextFileProblem problem;
-      parseTextFile(whole.data(), length, &problem);
-      EXPECT_EQ(problem.text, text) << length;
-    }
-  });
+  std::string wholeText(whole.begin(), whole.end());
+  for (std::size_t length = 0; length + 1 < whole.size(); ++length) {
+    TextFileProblem problem = refusalOf(wholeText, length);
+    EXPECT_EQ(problem.offset, length);
+    EXPECT_EQ(problem.text.rfind("the file ends ", 0), 0u) << length << ": " << problem.text;
+  }
+  for (const auto& [length, text] : named) EXPECT_EQ(refusalOf(wholeText, length).text, text);
 }
 
 TEST(MenuFiles, GlobalZeroSensitivityAndNoChangeAreKept) {
-  withDocument([] {
-    std::string text = " 0 10  0 4  X01 " + kDefaultText.substr(16);
-    ASSERT_EQ(parse(text), 0);
-    EXPECT_EQ(menuData.mouseState.xSensitivity, 0);
-    EXPECT_EQ(menuData.mouseState.slots[kSlotLeft], ActionRef::noChange());
-    EXPECT_EQ(textBytes(), asBytes(text));
-    // The driver's header knows no NO CHANGE: the slot does nothing.
-    Bytes compiled = compiledBytes();
-    EXPECT_EQ(compiled[0] | compiled[1] << 8, kCompiledEmpty);
-  });
+  MenuData doc = defaultDocument();
+  std::string text = " 0 10  0 4  X01 " + kDefaultText.substr(16);
+  ASSERT_TRUE(parseInto(text, doc));
+  EXPECT_EQ(doc.mouseState.xSensitivity, 0);
+  EXPECT_EQ(doc.mouseState.slots[kSlotLeft], ActionRef::noChange());
+  EXPECT_EQ(textBytes(doc), asBytes(text));
+  // The driver's header knows no NO CHANGE: the slot does nothing.
+  Bytes compiled = compiledBytes(doc);
+  EXPECT_EQ(compiled[0] | compiled[1] << 8, kCompiledEmpty);
 }
 
 // What the reader takes otherwise than the file has it (a reference it reads
@@ -547,108 +531,99 @@ TEST(MenuFiles, WhatAReadDropsOrCannotSaveIsNotedAtItsByte) {
       {"a global Y sensitivity of 0", " 5 0  0 4 " + slots + macros, "0",
        "ySensitivity of the header is 0; it must be 1 to 32767"},
   };
-  withDocument([&] {
-    for (const Noted& c : cases) {
-      resetDocument();
-      TextFileNotes notes;
-      const auto* bytes = reinterpret_cast<const std::uint8_t*>(c.text.data());
-      ASSERT_EQ(parseTextFile(bytes, c.text.size(), nullptr, &notes), 0) << c.what;
-      ASSERT_EQ(notes.size(), 1u) << c.what;
-      EXPECT_EQ(notes[0].offset, offsetOf(c.text, c.at)) << c.what;
-      EXPECT_EQ(notes[0].text, c.note) << c.what;
-    }
-    // What was noted reads as EMPTY; a global sensitivity of 0 is kept.
-    ASSERT_EQ(parse(withSlots(" X00  X29  X00  X21  X22  X23  X24 ")), 0);
-    EXPECT_TRUE(menuData.mouseState.slots[kSlotMiddle].isEmpty());
-    ASSERT_EQ(parse(" 0 10  0 4 " + slots + macros), 0);
-    EXPECT_EQ(menuData.mouseState.xSensitivity, 0);
+  for (const Noted& c : cases) {
+    TextFileNotes notes = notesOf(c.text);
+    ASSERT_EQ(notes.size(), 1u) << c.what;
+    EXPECT_EQ(notes[0].offset, offsetOf(c.text, c.at)) << c.what;
+    EXPECT_EQ(notes[0].text, c.note) << c.what;
+  }
+  // What was noted reads as EMPTY; a global sensitivity of 0 is kept.
+  MenuData doc;
+  ASSERT_TRUE(parseInto(withSlots(" X00  X29  X00  X21  X22  X23  X24 "), doc));
+  EXPECT_TRUE(doc.mouseState.slots[kSlotMiddle].isEmpty());
+  ASSERT_TRUE(parseInto(" 0 10  0 4 " + slots + macros, doc));
+  EXPECT_EQ(doc.mouseState.xSensitivity, 0);
 
-    Bytes worked = fromDump(kWorkedExampleText);
-    const std::string quiet[] = {
-        kDefaultText,
-        std::string(worked.begin(), worked.end()),
-        withSlots(" X01  X07  X10  X2-5  X22  X23  X24 "),  // NO CHANGE, then EMPTY, EMPTY, macro 1
-        withOption("U", "R 0 0  X01  X00  X1-1  X21  X01  X01  X01 "),
-    };
-    for (const std::string& text : quiet) {
-      resetDocument();
-      TextFileNotes notes;
-      const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
-      ASSERT_EQ(parseTextFile(bytes, text.size(), nullptr, &notes), 0) << text;
-      EXPECT_TRUE(notes.empty()) << text << "\n" << notes.front().text;
-    }
-  });
+  Bytes worked = fromDump(kWorkedExampleText);
+  const std::string quiet[] = {
+      kDefaultText,
+      std::string(worked.begin(), worked.end()),
+      withSlots(" X01  X07  X10  X2-5  X22  X23  X24 "),  // NO CHANGE, then EMPTY, EMPTY, macro 1
+      withOption("U", "R 0 0  X01  X00  X1-1  X21  X01  X01  X01 "),
+  };
+  for (const std::string& text : quiet) {
+    TextFileNotes notes = notesOf(text);
+    EXPECT_TRUE(notes.empty()) << text << "\n" << notes.front().text;
+  }
 }
 
 TEST(MenuFiles, SavesRenumberAfterAnErase) {
-  withDocument([] {
-    PopupMenu* first = addMenu("A");
-    PopupMenu* second = addMenu("B");
-    PopupMenu* third = addMenu("C");
-    addOption(first, "to C", {})->follow = third;
-    menuData.mouseState.slots[kSlotLeft] = third;
-    Bytes before = compiledBytes();
-    clearReferencesTo(second);
-    unlinkMenu(second);  // the owner returned releases it at once
-    std::string text(reinterpret_cast<const char*>(textBytes().data()), textBytes().size());
-    EXPECT_EQ(third->number, 2);
-    EXPECT_EQ(text.substr(0, 17), " 5 10  2 4  X12  ");
-    EXPECT_NE(text.find("\n\r X12 "), std::string::npos);
-    Bytes after = compiledBytes();
-    int thirdOffset = third->imageOffset;
-    EXPECT_EQ(after[0] | after[1] << 8, thirdOffset);
-    EXPECT_EQ(after[thirdOffset], kTagMenu);
-    EXPECT_LT(thirdOffset, before[0] | before[1] << 8) << "the later block moved up";
-  });
+  MenuData doc = defaultDocument();
+  PopupMenu* first = addMenu(doc, "A");
+  PopupMenu* second = addMenu(doc, "B");
+  PopupMenu* third = addMenu(doc, "C");
+  addOption(first, "to C", {})->follow = third;
+  doc.mouseState.slots[kSlotLeft] = third;
+  Bytes before = compiledBytes(doc);
+  clearReferencesTo(doc, second);
+  unlinkMenu(doc, second);  // the owner returned releases it at once
+  std::string text = formatTextFile(doc);
+  EXPECT_EQ(text.substr(0, 17), " 5 10  2 4  X12  ");
+  EXPECT_NE(text.find("\n\r X12 "), std::string::npos);
+  Bytes after = compiledBytes(doc);
+  int thirdOffset = after[0] | after[1] << 8;
+  CompiledImage image = readCompiledImage(after.data(), after.size());
+  const CompiledBlock* menu = blockAt(image, thirdOffset);
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(menu->kind, CompiledBlockKind::Menu);
+  EXPECT_EQ(boxLineText(*menu, 1), "C");
+  EXPECT_EQ(menu->number, 2);
+  EXPECT_LT(thirdOffset, before[0] | before[1] << 8) << "the later block moved up";
+  numberAndMeasure(doc);
+  EXPECT_EQ(third->number, 2) << "a save numbers the records by position";
 }
 
 TEST(MenuFiles, MouseStateOnceSavedStaysSaved) {
-  withDocument([] {
-    MenuOption* option = addOption(addMenu("M"), "O", {});
-    EXPECT_EQ(compiledBytes().size(), 18u + 4 * 1 + 24 + 1 * 7 + 7 + 16);
-    option->mouseState.xSensitivity = 3;
-    numberAndMeasure();
-    EXPECT_EQ(option->hasMouseState, 1);
-    option->mouseState.xSensitivity = 0;
-    Bytes compiled = compiledBytes();
-    EXPECT_EQ(option->hasMouseState, 1);
-    int at = option->imageOffset;
-    EXPECT_EQ(compiled[at + 3] | compiled[at + 4] << 8, at + 7) << "state offset";
-    EXPECT_EQ(compiled[at + 7], kTagMouseState);
-    std::string text(reinterpret_cast<const char*>(textBytes().data()), textBytes().size());
-    EXPECT_NE(text.find(" R 0 0  X01  X01  X01  X01  X01  X01  X01 "), std::string::npos);
-  });
+  MenuData doc = defaultDocument();
+  MenuOption* option = addOption(addMenu(doc, "M"), "O", {});
+  EXPECT_EQ(compiledBytes(doc).size(), 18u + 4 * 1 + 24 + 1 * 7 + 7 + 16);
+  option->mouseState.xSensitivity = 3;
+  numberAndMeasure(doc);
+  EXPECT_EQ(option->hasMouseState, 1);
+  option->mouseState.xSensitivity = 0;
+  Bytes compiled = compiledBytes(doc);
+  EXPECT_EQ(option->hasMouseState, 1);
+  CompiledImage image = readCompiledImage(compiled.data(), compiled.size());
+  ASSERT_EQ(image.blocks.at(1).words.size(), 1u);
+  int at = image.blocks[1].words[0].value;  // the menu's one option
+  EXPECT_EQ(compiled[at + 3] | compiled[at + 4] << 8, at + 7) << "state offset";
+  EXPECT_EQ(compiled[at + 7], kTagMouseState);
+  std::string text = formatTextFile(doc);
+  EXPECT_NE(text.find(" R 0 0  X01  X01  X01  X01  X01  X01  X01 "), std::string::npos);
 }
 
 TEST(MenuFiles, CompiledKeyBlocksLeaveOutCodesWithoutAKeyImage) {
-  withDocument([] {
-    for (const auto& macro : menuData.macros) macro->keys.clear();
-    addMacro("K", {'a', 0, 255, 128, -1, -14, -15, -26, -74, -132, -133, -256, 127, 1});
-    Bytes compiled = compiledBytes();
-    Bytes expected = {0x08, 'a', 0x00, 15, 0x00, 132, 127, 1, 0xFF};
-    ASSERT_GE(compiled.size(), expected.size());
-    EXPECT_EQ(Bytes(compiled.end() - expected.size(), compiled.end()), expected);
-    EXPECT_EQ(static_cast<long>(compiled.size()), numberAndMeasure());
-  });
+  MenuData doc = defaultDocument();
+  for (const auto& macro : doc.macros) macro->keys.clear();
+  addMacro(doc, "K", {'a', 0, 255, 128, -1, -14, -15, -26, -74, -132, -133, -256, 127, 1});
+  Bytes compiled = compiledBytes(doc);
+  Bytes expected = {0x08, 'a', 0x00, 15, 0x00, 132, 127, 1, 0xFF};
+  ASSERT_GE(compiled.size(), expected.size());
+  EXPECT_EQ(Bytes(compiled.end() - expected.size(), compiled.end()), expected);
+  EXPECT_EQ(static_cast<long>(compiled.size()), compiledFileSize(doc));
 }
 
 TEST(MenuFiles, APartOverTheLimitIsRefusedAndNothingOfItWritten) {
-  CompiledWrite result = CompiledWrite::Written;
-  std::vector<std::uint8_t> written;
-  Scenario ed([&] {
-    resetDocument();
-    PopupMenu* menu = addMenu("Big");
-    std::vector<KeyCode> keys(2000, -59);
-    addOption(menu, "One", keys);
-    addOption(menu, "Two", {'a', 'b', 'c'});
-    numberAndMeasure();
-    result = writeCompiledImage(written);
-  });
+  MenuData doc = defaultDocument();
+  PopupMenu* menu = addMenu(doc, "Big");
+  std::vector<KeyCode> keys(2000, -59);
+  addOption(menu, "One", keys);
+  addOption(menu, "Two", {'a', 'b', 'c'});
+  CompiledImageBytes image = compiledImageBytes(doc);
   // 60 bytes of menu block and option head, then 1971 keys of 2 bytes pass 4000:
   // the rest of the part is refused and only the header had been written.
-  EXPECT_EQ(result, CompiledWrite::PartTooLarge);
-  EXPECT_EQ(written.size(), static_cast<std::size_t>(kCompiledHeaderSize));
-  EXPECT_TRUE(ed.alerts().empty()) << "the writer reports; the file menu shows the message";
+  EXPECT_EQ(image.written, CompiledWrite::PartTooLarge);
+  EXPECT_EQ(image.bytes.size(), static_cast<std::size_t>(kCompiledHeaderSize));
 }
 
 TEST(MenuBoxLine, LinesOfABox) {

@@ -11,8 +11,8 @@
 #include "editors/macros/macro_list_panel.h"
 #include "editors/menus/menu_list_panel.h"
 #include "editors/menus/option_data_box.h"
-#include "menus_scenes.h"
 #include "support/hosts.h"
+#include "support/menus_scenes.h"
 #include "support/scenario.h"
 #include "ui/input.h"
 #include "ui/mouse.h"
@@ -45,7 +45,7 @@ void openCopyDataBox(Scenario& ed) {
 }
 
 MenuOption* copyOption() {
-  return menuAt(0)->options[0].get();
+  return menuAt(menuData, 0)->options[0].get();
 }
 
 std::string boxLine(const std::string& text) {
@@ -97,7 +97,7 @@ TEST(OptionDataBox, NewOptionShowsNoKeysAndNoFollowAction) {
 
 TEST(OptionDataBox, FollowActionNeverOffersNoChangeAndEmptyClearsIt) {
   Scenario ed(dataBoxHost(20, 10));
-  copyOption()->follow = macroAt(1);  // as a loaded file may have it
+  copyOption()->follow = macroAt(menuData, 1);  // as a loaded file may have it
   ed.clickAt(0, 0);
   EXPECT_EQ(ed.textAt(37, 12, 10), "Down      ");
   std::string under = ed.textAt(42, 16, 13);
@@ -227,7 +227,7 @@ TEST(OptionDataBox, TheDataBoxDoesNotCutAFourDigitKeyCountShort) {
     total += c.typed;
     SCOPED_TRACE(total);
     ed.clickAt(22, 15).type(std::string(static_cast<std::size_t>(c.typed), 'y')).bothButtons();
-    ASSERT_EQ(static_cast<int>(menuAt(0)->options[0]->keys.size()), total);
+    ASSERT_EQ(static_cast<int>(menuAt(menuData, 0)->options[0]->keys.size()), total);
     EXPECT_EQ(ed.textAt(43, 15, 3), c.shown);
   }
 }

@@ -5,7 +5,8 @@
 #include <string>
 
 #include "document/document.h"
-#include "files_known_files.h"
+#include "editors/editor_state.h"
+#include "support/known_files.h"
 #include "support/scenario.h"
 
 namespace {
@@ -55,7 +56,7 @@ TEST(WorkedExample, BuiltThroughTheEditorsSavesTheKnownFiles) {
   ASSERT_EQ(menuData.macroCount(), 5);
   addEditMenu(ed);
   ASSERT_EQ(menuData.menuCount(), 1);
-  ASSERT_EQ(menuAt(0)->optionCount(), 2);
+  ASSERT_EQ(menuAt(menuData, 0)->optionCount(), 2);
   defineCopy(ed);
   defineQuit(ed);
   ed.rightClick().moveTo(47, 23);  // the option list editor closes

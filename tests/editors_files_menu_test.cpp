@@ -22,10 +22,11 @@
 #include <vector>
 
 #include "document/document.h"
-#include "editors/editor_state.h"
 #include "editors/files/file_menu.h"
-#include "files_known_files.h"
 #include "shell/shell.h"
+#include "support/known_files.h"
+#include "support/macros_scenes.h"
+#include "support/menus_scenes.h"
 #include "support/scenario.h"
 
 namespace {
@@ -123,6 +124,38 @@ bool alerted(const Scenario& ed, const std::string& message) {
   return std::find(alerts.begin(), alerts.end(), message) != alerts.end();
 }
 
+// The name the Save field offers: the one last loaded or saved, none after a
+// reset or a failed load.  The field echoes it whole in the status line's
+// detail; a right click leaves it, which abandons that save, and the box is
+// closed again.
+std::string offeredSaveName(Scenario& ed) {
+  command(ed, kSaveRow);
+  std::string offered = ed.statusDetail();
+  ed.rightClick();
+  closeBox(ed);
+  return offered;
+}
+
+// The drive Load searches, as the letter on its window's top row; the window
+// is left with a right click and the box closed again.
+char driveLoadSearches(Scenario& ed) {
+  command(ed, kLoadRow);
+  char letter = static_cast<char>(ed.charAt(69, 4));
+  ed.rightClick();
+  closeBox(ed);
+  return letter;
+}
+
+// The document's menus and macros as their panels show them.
+std::vector<std::string> shownMenus(const Scenario& ed) {
+  return menus_test::shownMenuTitles(ed);
+}
+std::vector<std::string> shownMacros(const Scenario& ed) {
+  return macros_test::shownMacroTitles(ed);
+}
+const std::vector<std::string> kDefaultMacros = {"Up", "Down", "Left", "Right"};
+const std::vector<std::string> kWorkedExampleMenus = {"Edit"};
+
 TEST(FileMenu, BoxShowsTheCommandsWithTheirTexts) {
   Scenario ed;
   openFileMenu(ed);
@@ -168,7 +201,6 @@ TEST(SaveFlow, TypedNameDropsItsExtensionAndWritesBothFiles) {
   EXPECT_EQ(ed.fileBytes("TEST.KMU"), fromDump(kDefaultCompiled));
   EXPECT_EQ(ed.fileBytes("TEST.KMT"), Bytes(kDefaultText.begin(), kDefaultText.end()));
   EXPECT_EQ(titleBarName(ed), "C:TEST.KMT     ");
-  EXPECT_STREQ(editor.fileMenu.shownFileName, "C:TEST.KMT");
   // The question comes again when the files exist; a right click writes nothing.
   menuData.mouseState.xSensitivity = 7;
   closeBox(ed);
@@ -205,7 +237,8 @@ TEST(SaveFlow, RefusedNames) {
     EXPECT_EQ(ed.alerts()[0], message) << typed;
     EXPECT_EQ(ed.alerts()[1], "Disk I/O Error, Abort Save") << typed;
     EXPECT_TRUE(filesOn(ed).empty()) << typed;
-    EXPECT_EQ(editor.currentDrive, 2) << typed;
+    closeBox(ed);
+    EXPECT_EQ(driveLoadSearches(ed), 'C') << typed;
   }
 }
 
@@ -214,7 +247,6 @@ TEST(SaveFlow, DriveLetterSelectsTheDrive) {
   saveAs(ed, "b:abcdefgh");
   EXPECT_EQ(filesOn(ed, 'B'), (std::vector<std::string>{"ABCDEFGH.KMT", "ABCDEFGH.KMU"}));
   EXPECT_TRUE(filesOn(ed, 'C').empty());
-  EXPECT_EQ(editor.currentDrive, 1);
   EXPECT_EQ(platform::dosGetDrive(), 1);
   EXPECT_EQ(titleBarName(ed), "B:ABCDEFGH.KMT ");
   // Another name while one is shown: written, but the shown name stays.
@@ -222,7 +254,10 @@ TEST(SaveFlow, DriveLetterSelectsTheDrive) {
   saveAs(ed, "other");
   EXPECT_TRUE(ed.fileExists("OTHER.KMU", 'B'));
   EXPECT_TRUE(ed.fileExists("OTHER.KMT", 'B'));
-  EXPECT_STREQ(editor.fileMenu.shownFileName, "B:ABCDEFGH.KMT");
+  EXPECT_EQ(titleBarName(ed), "B:ABCDEFGH.KMT ");
+  closeBox(ed);
+  EXPECT_EQ(offeredSaveName(ed), "B:ABCDEFGH.KMT");
+  EXPECT_EQ(driveLoadSearches(ed), 'B');
 }
 
 TEST(SaveFlow, TheTypedDriveIsTakenBeforeTheNameIsMeasured) {
@@ -230,12 +265,12 @@ TEST(SaveFlow, TheTypedDriveIsTakenBeforeTheNameIsMeasured) {
   command(ed, kSaveRow).type("b:abcdefghi").key(keys::Enter);
   EXPECT_EQ(ed.alerts(),
             (std::vector<std::string>{"File Name Too Long (>8)", "Disk I/O Error, Abort Save"}));
-  EXPECT_EQ(editor.currentDrive, 1);
   EXPECT_EQ(platform::dosGetDrive(), 1);
   closeBox(ed);
   command(ed, kSaveRow).type("g:abcdefghi").key(keys::Enter);
   EXPECT_EQ(ed.alerts()[2], "Change Disk Error");
-  EXPECT_EQ(editor.currentDrive, 1);
+  closeBox(ed);
+  EXPECT_EQ(driveLoadSearches(ed), 'B') << "taken by the first, kept by the second";
 }
 
 TEST(SaveFlow, SavingOverAnExistingFileKeepsItsName) {
@@ -682,7 +717,8 @@ TEST(SaveFlow, AFailingDiskLeavesTheOldFilesUntouched) {
               Bytes({'o', 'l', 'd', ' ', 'c', 'o', 'm', 'p', 'i', 'l', 'e', 'd'}));
     EXPECT_EQ(ed.fileBytes("TEST.KMT"), Bytes({'o', 'l', 'd', ' ', 't', 'e', 'x', 't'}));
     EXPECT_EQ(filesOn(ed), (std::vector<std::string>{"TEST.KMT", "TEST.KMU"})) << "no temporaries";
-    EXPECT_STREQ(editor.fileMenu.shownFileName, "") << "a failed save shows no name";
+    closeBox(ed);
+    EXPECT_EQ(offeredSaveName(ed), "") << "a failed save shows no name";
   }
 }
 
@@ -734,8 +770,9 @@ TEST(SaveFlow, ASavePastTheFileSizeLimitFailsAndTheEditorGoesOn) {
 
 void addBigMenus(int menus, int keysPerOption) {
   for (int m = 0; m < menus; ++m) {
-    std::snprintf(menuData.pendingMenuTitle, kTitleSize, "Menu%d", m);
-    appendNewMenu();
+    char title[kTitleSize];
+    std::snprintf(title, sizeof title, "Menu%d", m);
+    appendNewMenu(menuData, title);
     PopupMenu* menu = menuData.menus.back().get();
     for (int o = 0; o < 20; ++o) {
       MenuOption* option =
@@ -796,13 +833,14 @@ TEST(LoadFlow, LoadsTheChosenFileAndSavesItBackUnchanged) {
   EXPECT_EQ(ed.statusMessage(), "L_Btn/Loading, R_Btn/Abort");
   EXPECT_EQ(ed.bells(), bells + 1);
   ed.rightClick();
-  EXPECT_EQ(menuData.menuCount(), 0) << "a right click goes back to the list";
+  EXPECT_EQ(ed.textAt(2, 6, 10), std::string(10, ' ')) << "a right click goes back to the list";
   EXPECT_EQ(ed.textAt(62, 6, 16), "\xBA    MENUS.KMT \xBA");
   ed.moveTo(66, 6).click().click();
-  EXPECT_EQ(menuData.menuCount(), 1);
-  EXPECT_STREQ(menuAt(0)->title, "Edit");
-  EXPECT_EQ(menuData.macroCount(), 5);
-  EXPECT_TRUE(editor.documentReplaced);
+  // The panels are painted afresh with the file's menus and macros.
+  EXPECT_EQ(ed.textAt(2, 6, 10), "Edit      ");
+  EXPECT_EQ(ed.textAt(2, 8, 10), std::string(10, ' '));
+  EXPECT_EQ(ed.textAt(13, 18, 10), "Save      ") << "the fifth macro";
+  EXPECT_EQ(ed.textAt(13, 20, 10), std::string(10, ' '));
   EXPECT_EQ(titleBarName(ed), "C:MENUS.KMT    ");
   EXPECT_EQ(ed.textAt(59, 3, 9), std::string(9, ' ')) << "the box closed";
   // The field starts with C:MENUS.KMT; Enter writes MENUS.KMU and MENUS.KMT.
@@ -817,7 +855,7 @@ TEST(LoadFlow, ThePointerShowsAgainAfterAFileChosenStraightFromItsRow) {
   openSelector(ed);
   EXPECT_TRUE(ed.pointerShown()) << "the pointer starts on the top row";
   ed.moveTo(66, 5).click().click();
-  ASSERT_TRUE(editor.documentReplaced);
+  ASSERT_EQ(titleBarName(ed), "C:MENUS.KMT    ") << "loaded";
   ed.moveTo(30, 23);
   EXPECT_TRUE(ed.pointerShown());
 }
@@ -827,15 +865,14 @@ TEST(LoadFlow, AFileThatCannotBeReadGivesTheDefaultDocument) {
   ed.writeFile("GOOD.KMT", fromDump(kWorkedExampleText));
   ed.writeFile("BAD.KMT", " 5 10  1 4  X00 ");
   openSelector(ed).moveTo(66, 6).click().click();  // GOOD
-  ASSERT_EQ(menuData.menuCount(), 1);
+  ASSERT_EQ(shownMenus(ed), kWorkedExampleMenus);
   openSelector(ed).moveTo(66, 5).click().click();  // BAD
   EXPECT_EQ(ed.alerts(), std::vector<std::string>{"Disk I/O Error - File (~.KMT) Error"});
-  EXPECT_EQ(menuData.menuCount(), 0);
-  EXPECT_EQ(menuData.macroCount(), 4);
-  EXPECT_STREQ(macroAt(0)->title, "Up");
-  EXPECT_STREQ(editor.fileMenu.shownFileName, "");
+  EXPECT_EQ(shownMenus(ed), std::vector<std::string>{});
+  EXPECT_EQ(shownMacros(ed), kDefaultMacros);
   EXPECT_EQ(titleBarName(ed), "C:GOOD.KMT     ") << "the title bar keeps the last name drawn";
   EXPECT_EQ(ed.textAt(59, 3, 9), std::string(9, ' '));
+  EXPECT_EQ(offeredSaveName(ed), "");
 }
 
 // A load that waits for ever would hang the whole test program; the alarm
@@ -876,8 +913,8 @@ TEST(LoadFlow, AnythingButARegularFileIsRefusedWithoutWaiting) {
     c.make(ed.drive());
     ed.moveTo(66, 5).click().click();
     EXPECT_EQ(ed.alerts(), std::vector<std::string>{kCannotOpen}) << c.what;
-    EXPECT_EQ(menuData.macroCount(), 4) << c.what;
-    EXPECT_STREQ(editor.fileMenu.shownFileName, "") << c.what;
+    EXPECT_EQ(shownMacros(ed), kDefaultMacros) << c.what;
+    EXPECT_EQ(offeredSaveName(ed), "") << c.what;
   }
   for (const Case& c : cases) {
     Scenario ed([&c] {
@@ -904,7 +941,7 @@ TEST(SaveFlow, AGlobalSensitivityOfZeroIsShownButNotSaved) {
   Scenario ed;
   ed.writeFile("ZERO.KMT", " 5 0 " + kDefaultText.substr(5));
   openSelector(ed).moveTo(66, 5).click().click();
-  ASSERT_STREQ(editor.fileMenu.shownFileName, "C:ZERO.KMT");
+  ASSERT_EQ(titleBarName(ed), "C:ZERO.KMT     ");
   EXPECT_EQ(ed.textAt(73, 20, 5), " NULL") << "Y sensitivity";
   command(ed, kSaveRow);  // refused before the name is asked for
   EXPECT_EQ(ed.alerts(), (std::vector<std::string>{"Y_SEN TOO SMALL (MIN=1), CANNOT SAVE",
@@ -945,7 +982,7 @@ TEST(LoadFlow, ElevenFilesScrollOneAtATime) {
   EXPECT_EQ(ed.pointerRow(), 14);
   ed.rightClick();
   EXPECT_EQ(ed.textAt(68, 5, 10), under) << "the screen under it is back";
-  EXPECT_EQ(menuData.menuCount(), 0);
+  EXPECT_EQ(titleBarName(ed), std::string(15, ' ')) << "nothing loaded";
 }
 
 // More names than a signed 16-bit count holds: every one of them is listed,
@@ -994,6 +1031,34 @@ TEST(LoadFlow, TenFilesOrFewerDoNotScroll) {
   EXPECT_EQ(ed.pointerRow(), 6);
 }
 
+// Load lists the names a DOS search can find: at most eight letters before
+// the extension, whatever else the drive's folder holds.
+TEST(LoadFlow, ANineLetterBaseNameIsNotListed) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> files;
+    std::vector<std::string> listed;
+  };
+  const Case cases[] = {
+      {"beside an eight-letter name", {"ABCDEFGH.KMT", "ABCDEFGHI.KMT"}, {"ABCDEFGH.KMT"}},
+      {"alone, in small letters", {"abcdefghi.kmt"}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Scenario ed;
+    for (const std::string& name : c.files) ed.writeFile(name, kDefaultText);
+    openSelector(ed);
+    int row = 0;
+    for (const std::string& name : c.listed)
+      EXPECT_EQ(shownFile(ed, row++), std::string(12 - name.size(), ' ') + name);
+    EXPECT_EQ(ed.textAt(62, 5 + row, 16), "\xD3" + std::string(14, '\xC4') + "\xBD")
+        << "the list ends";
+    if (c.listed.empty()) {
+      EXPECT_EQ(ed.alerts(), (std::vector<std::string>{"Menu Data File (~.KMT) not Exist"}));
+    }
+  }
+}
+
 TEST(LoadFlow, EmptyDriveOpensAnEmptyListOnTheTopRow) {
   Scenario ed;
   openSelector(ed);
@@ -1018,10 +1083,13 @@ TEST(LoadFlow, DriveBox) {
   EXPECT_EQ(ed.textAt(71, 11, 6), "\xD3\xC4\xC4\xC4\xC4\xBD");
   ed.moveTo(73, 8);
   EXPECT_EQ(ed.statusMessage(), "Device D:");
-  EXPECT_EQ(editor.currentDrive, 3);
   ed.rightClick();
-  EXPECT_EQ(editor.currentDrive, 2) << "a right click keeps the drive";
   EXPECT_EQ(ed.textAt(71, 5, 6), "C.KMT ") << "the box is gone";
+  EXPECT_EQ(shownFile(ed, 0), "     ONC.KMT");
+  // A right click keeps the drive: Load opened again searches C:.
+  closeBox(ed.rightClick());
+  openSelector(ed);
+  EXPECT_EQ(ed.textAt(69, 4, 1), "C") << "a right click keeps the drive";
   EXPECT_EQ(shownFile(ed, 0), "     ONC.KMT");
   // The drive already current: the box closes without a rescan.
   ed.clickAt(69, 4).moveTo(73, 7).click();
@@ -1033,7 +1101,7 @@ TEST(LoadFlow, DriveBox) {
   EXPECT_EQ(shownFile(ed, 0), "     OND.KMT");
   ed.moveTo(66, 5).click().click();
   EXPECT_EQ(titleBarName(ed), "D:OND.KMT      ");
-  EXPECT_EQ(editor.currentDrive, 3);
+  EXPECT_EQ(driveLoadSearches(ed), 'D');
 }
 
 TEST(LoadFlow, ADriveWithoutFilesAbandonsTheLoad) {
@@ -1043,11 +1111,11 @@ TEST(LoadFlow, ADriveWithoutFilesAbandonsTheLoad) {
   for (int row : {9 /* E: no files */, 10 /* F: no directory */}) {
     openSelector(ed).clickAt(69, 4).moveTo(73, row).click();
     EXPECT_EQ(ed.statusMessage(), row == 9 ? "Menu Data File (~.KMT) not Exist" : "Disk F: Error");
-    EXPECT_EQ(editor.currentDrive, 2);
     EXPECT_EQ(platform::dosGetDrive(), 2) << "later saves go to the drive shown";
     EXPECT_EQ(ed.textAt(68, 4, 10), under) << "the window closed";
     EXPECT_EQ(ed.textAt(59, 3, 9), "\xBA Load  \xBA") << "the box stays open";
     closeBox(ed);
+    EXPECT_EQ(driveLoadSearches(ed), 'C') << row;
   }
   saveAs(ed, "here");
   EXPECT_TRUE(ed.fileExists("HERE.KMU", 'C'));
@@ -1071,9 +1139,9 @@ TEST(LoadFlow, CaseTwinsAreListedOnceAndOneOfThemIsOpened) {
   EXPECT_EQ(shownFile(ed, 1), "      CD.KMT");
   EXPECT_EQ(ed.textAt(62, 7, 16), "\xD3" + std::string(14, '\xC4') + "\xBD");
   ed.moveTo(66, 5).click().click();
-  EXPECT_EQ(menuData.menuCount(), 1) << "AB.KMT, spelt in capitals";
+  EXPECT_EQ(shownMenus(ed), kWorkedExampleMenus) << "AB.KMT, spelt in capitals";
   openSelector(ed).moveTo(66, 6).click().click();
-  EXPECT_EQ(menuData.menuCount(), 1) << "Cd.kmt, the first spelling in byte order";
+  EXPECT_EQ(shownMenus(ed), kWorkedExampleMenus) << "Cd.kmt, the first spelling in byte order";
   menuData.mouseState.xSensitivity = 7;
   saveAs(ed, "ab");
   EXPECT_NE(ed.fileBytes("AB.KMT"), Bytes(worked.begin(), worked.end())) << "AB.KMT saved";
@@ -1105,20 +1173,22 @@ TEST(FileMenu, AbortAsksWithTheBellAndResetsTheDocument) {
   Bytes text = fromDump(kWorkedExampleText);
   ed.writeFile("MENUS.KMT", std::string(text.begin(), text.end()));
   openSelector(ed).moveTo(66, 5).click().click();
-  ASSERT_EQ(menuData.menuCount(), 1);
+  ASSERT_EQ(shownMenus(ed), kWorkedExampleMenus);
   int bells = ed.bells();
   command(ed, kAbortRow);
   EXPECT_EQ(ed.statusMessage(), "Are You Sure ? (L_Btn/YES)");
   EXPECT_EQ(ed.bells(), bells + 1);
   ed.rightClick();
-  EXPECT_EQ(menuData.menuCount(), 1);
   EXPECT_EQ(ed.textAt(59, 5, 9), "\xBA Abort \xBA") << "back in the box";
-  ed.clickAt(61, kAbortRow).click();
-  EXPECT_EQ(menuData.menuCount(), 0);
-  EXPECT_TRUE(editor.documentReplaced);
-  EXPECT_STREQ(editor.fileMenu.shownFileName, "");
+  closeBox(ed);
+  EXPECT_EQ(shownMenus(ed), kWorkedExampleMenus) << "declined: the document stays";
+  EXPECT_EQ(offeredSaveName(ed), "C:MENUS.KMT");
+  command(ed, kAbortRow).click();
+  EXPECT_EQ(ed.textAt(59, 5, 9), std::string(9, ' ')) << "the box closed";
+  EXPECT_EQ(shownMenus(ed), std::vector<std::string>{}) << "the panels painted afresh";
   EXPECT_EQ(titleBarName(ed), "C:MENUS.KMT    ") << "not redrawn by the reset";
   // The next save offers an empty name and draws the new one over the old.
+  EXPECT_EQ(offeredSaveName(ed), "");
   saveAs(ed, "ab");
   EXPECT_EQ(titleBarName(ed), "C:AB.KMT       ");
 }
@@ -1150,13 +1220,13 @@ TEST(FileMenu, ADeclinedQuestionLeavesTheStatusLine) {
   ASSERT_EQ(ed.statusMessage(), "Are You Sure ? ( L_Btn/Yes )");
   ed.rightClick();
   EXPECT_EQ(ed.statusMessage(), "Exit Menu Editor");
-  ASSERT_TRUE(editor.running);
+  ASSERT_FALSE(ed.ended());
   ed.clickAt(61, 3).moveTo(66, 5).click();
   ASSERT_EQ(ed.statusMessage(), "L_Btn/Loading, R_Btn/Abort");
   ed.rightClick();
   EXPECT_EQ(ed.statusMessage(), "L_Btn - Select Menu File");
   EXPECT_EQ(ed.statusDetail(), "A.KMT");
-  EXPECT_EQ(menuData.menuCount(), 0);
+  EXPECT_EQ(titleBarName(ed), std::string(15, ' ')) << "nothing loaded";
 }
 
 // The pointer is hidden in the file menu, where the highlight shows where it
@@ -1184,7 +1254,7 @@ TEST(FileMenu, AfterACommandTheBoxStillShowsWhereThePointerIs) {
 TEST(SaveFlow, AnOversizedSaveAlertsOnceForTheSize) {
   Scenario ed;
   for (int m = 0; m < 4; ++m) {
-    macroAt(m)->keys.assign(1100, 'a');
+    macroAt(menuData, m)->keys.assign(1100, 'a');
   }
   ed.clickAt(57, 1).clickAt(61, 4).type("big").key(keys::Enter).click();
   EXPECT_EQ(ed.alerts(), (std::vector<std::string>{"MENU DATA TOO LARGE (>4K), CANNOT SAVE",

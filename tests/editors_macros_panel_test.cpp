@@ -8,8 +8,8 @@
 #include "document/document.h"
 #include "editors/editor_state.h"
 #include "editors/macros/macro_list_panel.h"
-#include "macros_scenes.h"
 #include "shell/shell.h"
+#include "support/macros_scenes.h"
 
 namespace {
 
@@ -50,9 +50,10 @@ TEST(MacroListPanel, HoverLightsAnEntryAndNothingElse) {
   EXPECT_EQ(ed.attrAt(13, 16), kListItem ^ kInvert);
   EXPECT_EQ(ed.attrAt(22, 16), kListItem ^ kInvert);
   EXPECT_EQ(ed.attrAt(23, 16), kPanel);
-  EXPECT_EQ(editor.currentMacro, macroAt(3));
-  EXPECT_EQ(editor.macroListPanel.hovered, 3);
-  EXPECT_TRUE(editor.macroListPanel.currentMacroReserved);
+  // The lit entry is the one a click opens, and it is one of the reserved four.
+  command(ed, 3, kEraseRow);
+  EXPECT_EQ(ed.alerts().back(), "This Macro is Reserved, Cannot Erase");
+  ed.rightClick();
   // Gap columns, the rows between entries and empty slots light nothing.
   for (auto [column, row] : {std::pair{12, 16},
                              {1, 18},
@@ -67,7 +68,6 @@ TEST(MacroListPanel, HoverLightsAnEntryAndNothingElse) {
     ed.moveTo(16, 16).moveTo(column, row);
     EXPECT_EQ(ed.statusMessage(), "") << column << "," << row;
     EXPECT_EQ(ed.attrAt(13, 16), kListItem) << column << "," << row;
-    EXPECT_EQ(editor.macroListPanel.hovered, kNoEntry) << column << "," << row;
   }
   // Clicks there open nothing.
   std::vector<std::uint8_t> before = screenBytes();
@@ -105,10 +105,10 @@ TEST(MacroListPanel, AddNewMacroAppendsTheTitleAndShowsIt) {
   ed.click();
   EXPECT_EQ(ed.textAt(30, 18, 12), "\xBA  Macro   \xBA");  // the text field below the box
   ed.type("Fifth").key(keys::Enter);
-  EXPECT_EQ(macroTitles(), (std::vector<std::string>{"Up", "Down", "Left", "Right", "Fifth"}));
-  EXPECT_EQ(menuData.pendingMacroTitle[0], '\0');
-  EXPECT_EQ(macroAt(4)->number, 4) << "numbered after the one before it";
-  EXPECT_EQ(macroAt(4)->keys.size(), 0u);
+  EXPECT_EQ(shownMacroTitles(ed),
+            (std::vector<std::string>{"Up", "Down", "Left", "Right", "Fifth"}));
+  EXPECT_EQ(macroAt(menuData, 4)->number, 4) << "numbered after the one before it";
+  EXPECT_EQ(macroAt(menuData, 4)->keys.size(), 0u);
   EXPECT_EQ(slotText(ed, 4), padded("Fifth"));
   // Closed: the pointer back on the click, shown, free again.
   EXPECT_TRUE(ed.pointerShown());
@@ -126,17 +126,16 @@ TEST(MacroListPanel, AddRefusesDuplicatesAndEmptyTitlesAndStaysOpen) {
   ed.clickAt(20, 14).clickAt(26, 16).type("Down").key(keys::Enter);
   ASSERT_EQ(ed.alerts().size(), 1u);
   EXPECT_EQ(ed.alerts()[0], "Macro Title Duplicated");
-  EXPECT_EQ(menuData.macroCount(), 4);
-  EXPECT_EQ(menuData.pendingMacroTitle[0], '\0');
+  EXPECT_EQ(shownMacroTitles(ed).size(), 4u);
   EXPECT_EQ(ed.textAt(24, 16, 17), "\xBA Add New Macro \xBA") << "still open";
   ed.clickAt(26, 16).key(keys::Enter);          // empty
   ed.clickAt(26, 16).type("abc").rightClick();  // cancelled
-  EXPECT_EQ(menuData.macroCount(), 4);
+  EXPECT_EQ(shownMacroTitles(ed).size(), 4u);
   EXPECT_EQ(ed.textAt(24, 16, 17), "\xBA Add New Macro \xBA");
   ed.clickAt(26, 16).type("down").key(keys::Enter);  // case matters
-  EXPECT_EQ(macroTitles().back(), "down");
+  EXPECT_EQ(shownMacroTitles(ed).back(), "down");
   ed.clickAt(20, 14).rightClick();  // a right click closes without a change
-  EXPECT_EQ(menuData.macroCount(), 5);
+  EXPECT_EQ(shownMacroTitles(ed).size(), 5u);
   EXPECT_EQ(ed.textAt(24, 16, 17), std::string(17, ' '));
   EXPECT_EQ(ed.attrAt(17, 14), kPanel ^ kInvert) << "hovered again after closing";
 }
@@ -152,10 +151,9 @@ TEST(MacroListPanel, ALongTitleShowsTenCharactersAndWholeWhenLit) {
 TEST(MacroListPanel, TheThirteenthMacroScrollsIntoView) {
   Scenario ed;
   addMacros(ed, 8);
-  EXPECT_EQ(editor.macroListPanel.firstVisibleMacro, 0);
+  EXPECT_EQ(slotText(ed, 0), padded("Up"));
   EXPECT_EQ(slotText(ed, 11), padded("M12"));
   addMacro(ed, "M13");
-  EXPECT_EQ(editor.macroListPanel.firstVisibleMacro, 3);
   EXPECT_EQ(slotText(ed, 9), padded("M13"));
   EXPECT_EQ(slotText(ed, 0), padded("Right"));
   EXPECT_EQ(slotText(ed, 10), padded(""));
@@ -170,16 +168,14 @@ TEST(MacroListPanel, ScrollingByWholeSlotColumnsUpToTheBoundary) {
   EXPECT_EQ(ed.alerts()[0], "End of Macro List Boundary");
   EXPECT_EQ(ed.statusMessage(), "Scrolling Macro List to Right");
   ed.clickAt(3, 14);  // four macros: the fourth alone in slot 0
-  EXPECT_EQ(editor.macroListPanel.firstVisibleMacro, 3);
   EXPECT_EQ(slotText(ed, 0), padded("Right"));
   EXPECT_EQ(slotText(ed, 1), padded(""));
   ed.clickAt(3, 14);
   EXPECT_EQ(ed.alerts().size(), 2u);
-  EXPECT_EQ(editor.macroListPanel.firstVisibleMacro, 3);
+  EXPECT_EQ(slotText(ed, 0), padded("Right"));
   ed.clickAt(5, 16);  // now the entry at list position 3
-  EXPECT_TRUE(editor.macroListPanel.currentMacroReserved);
+  EXPECT_EQ(ed.statusDetail(), "Right");
   ed.rightClick().clickAt(42, 14);
-  EXPECT_EQ(editor.macroListPanel.firstVisibleMacro, 0);
   EXPECT_EQ(slotText(ed, 0), padded("Up"));
 
   addMacros(ed, 8);  // exactly 12
@@ -191,7 +187,6 @@ TEST(MacroListPanel, ScrollingByWholeSlotColumnsUpToTheBoundary) {
   }
   EXPECT_EQ(scrolls, 3);
   EXPECT_EQ(ed.alerts().back(), "End of Macro List Boundary");
-  EXPECT_EQ(editor.macroListPanel.firstVisibleMacro, 9);
   EXPECT_EQ(slotText(ed, 0), padded("M10"));
   EXPECT_EQ(slotText(ed, 2), padded("M12"));
   EXPECT_EQ(slotText(ed, 3), padded(""));
@@ -246,14 +241,13 @@ TEST(MacroListPanel, ReservedMacrosCannotBeErasedButCanBeRenamed) {
     EXPECT_EQ(ed.statusMessage(), "Redefine Macro's Title");
     ed.rightClick();
   }
-  EXPECT_EQ(menuData.macroCount(), 4);
+  EXPECT_EQ(shownMacroTitles(ed).size(), 4u);
   command(ed, 2, kRenameRow);
   EXPECT_EQ(ed.textAt(14, 22, 12), "\xC8" + std::string(10, '\xCD') + "\xBC");  // field at (14, 20)
   ed.type("West").key(keys::Enter);
-  EXPECT_EQ(macroTitles(), (std::vector<std::string>{"Up", "Down", "West", "Right"}));
+  EXPECT_EQ(shownMacroTitles(ed), (std::vector<std::string>{"Up", "Down", "West", "Right"}));
   EXPECT_EQ(slotText(ed, 2), padded("West"));
   EXPECT_EQ(ed.textAt(67, 16, 10), padded("West")) << "the action panel shows the new title";
-  EXPECT_EQ(menuData.pendingMacroTitle[0], '\0');
 }
 
 TEST(MacroListPanel, RenameRefusesEveryTakenTitleIncludingItsOwn) {
@@ -263,9 +257,8 @@ TEST(MacroListPanel, RenameRefusesEveryTakenTitleIncludingItsOwn) {
   EXPECT_EQ(ed.alerts().back(), "Macro Title Duplicated");
   ed.clickAt(12, kRenameRow).type("Up").key(keys::Enter);
   EXPECT_EQ(ed.alerts().size(), 2u);
-  EXPECT_EQ(macroTitles()[1], "Down");
+  EXPECT_EQ(slotText(ed, 1).substr(0, 6), "Down  ") << "left of the pop-up";
   ed.clickAt(12, kRenameRow).type("DOWN").key(keys::Enter);
-  EXPECT_EQ(macroTitles()[1], "DOWN");
   EXPECT_EQ(slotText(ed, 1), padded("DOWN"));
 }
 
@@ -279,19 +272,14 @@ TEST(MacroListPanel, EraseAsksFirstAndARightClickKeepsTheMacro) {
   EXPECT_EQ(ed.bells(), bells + 1);
   EXPECT_EQ(ed.alerts().size(), 0u) << "a bell without the pause";
   ed.rightClick();
-  EXPECT_EQ(menuData.macroCount(), 6);
+  EXPECT_EQ(slotText(ed, 5).substr(0, 6), "Sixth ") << "left of the pop-up";
   ed.clickAt(12, kRenameRow).type("Fifty").key(keys::Enter);  // still open; Rename works
-  EXPECT_EQ(macroTitles()[4], "Fifty");
   EXPECT_EQ(slotText(ed, 4), padded("Fifty"));
 
   command(ed, 4, kEraseRow);
   ed.click();  // confirms
-  EXPECT_EQ(macroTitles(), (std::vector<std::string>{"Up", "Down", "Left", "Right", "Sixth"}));
-  EXPECT_EQ(menuData.macroCount(), 5);
-  EXPECT_EQ(slotText(ed, 4), padded("Sixth"));
-  EXPECT_EQ(slotText(ed, 5), padded(""));
-  EXPECT_STREQ(macroAt(4)->title, "Sixth");
-  EXPECT_EQ(macroAt(5), nullptr);
+  EXPECT_EQ(shownMacroTitles(ed),
+            (std::vector<std::string>{"Up", "Down", "Left", "Right", "Sixth"}));
 }
 
 TEST(MacroListPanel, ErasingAMacroClearsEveryReferenceToIt) {
@@ -310,22 +298,19 @@ TEST(MacroListPanel, ErasingAMacroClearsEveryReferenceToIt) {
   ed.clickAt(12, 18);                 // a gap, right after passing over the macro: nothing picked
   ed.moveTo(15, 18).clickAt(15, 17);  // between the entry rows
   ed.moveTo(15, 18).clickAt(26, 18);  // an empty slot
-  EXPECT_EQ(menuData.mouseState.slots[kSlotUp], macroAt(0));
+  EXPECT_EQ(ed.textAt(67, 12, 10), padded("Up"));
   ed.clickAt(15, 18);
-  Macro* fifth = macroAt(4);
-  ASSERT_EQ(menuData.mouseState.slots[kSlotUp], fifth);
-  EXPECT_EQ(ed.textAt(67, 12, 10), padded("Fifth"));
+  ASSERT_EQ(ed.textAt(67, 12, 10), padded("Fifth"));
+  Macro* fifth = macroAt(menuData, 4);
 
   // An option of a menu follows it too.
-  std::strcpy(menuData.pendingMenuTitle, "Edit");
-  appendNewMenu();
-  MenuOption* option = insertOption(menuAt(0), nullptr, true);
+  appendNewMenu(menuData, "Edit");
+  MenuOption* option = insertOption(menuAt(menuData, 0), nullptr, true);
   option->follow = fifth;
   option->mouseState.slots[kSlotLeft] = fifth;
 
   command(ed, 4, kEraseRow);
   ed.click();
-  EXPECT_TRUE(menuData.mouseState.slots[kSlotUp].isEmpty());
   EXPECT_EQ(ed.textAt(67, 12, 10), "NO DEFINED");
   EXPECT_TRUE(option->follow.isEmpty());
   EXPECT_TRUE(option->mouseState.slots[kSlotLeft].isEmpty());
@@ -338,11 +323,10 @@ TEST(MacroListPanel, PickerModeScrollsButNeverOpensThePopUp) {
   Macro* current = editor.currentMacro;
   ed.clickAt(60, 6).clickAt(70, 7);  // Lt_Btn, MACRO
   ed.clickAt(3, 14);
-  EXPECT_EQ(editor.macroListPanel.firstVisibleMacro, 3);
+  EXPECT_EQ(slotText(ed, 0), padded("Right"));
   EXPECT_EQ(slotText(ed, 1), padded("Fifth"));
   ed.clickAt(5, 18);
-  EXPECT_EQ(menuData.mouseState.slots[kSlotLeft], macroAt(4));
-  EXPECT_EQ(menuData.mouseState.slots[kSlotLeft].kind(), ActionRef::Kind::Macro);
+  EXPECT_EQ(ed.textAt(67, 6, 10), padded("Fifth"));
   EXPECT_EQ(editor.currentMacro, current) << "the pick leaves the macro last lit";
   EXPECT_EQ(slotText(ed, 1), padded("Fifth")) << "no command box was opened";
   EXPECT_EQ(ed.textAt(8, 17, 10), std::string(10, ' '));
@@ -352,24 +336,24 @@ TEST(MacroListPanel, PickerModeScrollsButNeverOpensThePopUp) {
 TEST(MacroListPanel, ANewMacroIsShownEvenWhenTheListWasScrolledBack) {
   Scenario ed;
   for (int i = 1; i <= 12; ++i) macros_test::addMacro(ed, "M" + std::to_string(i));
-  ASSERT_EQ(menuData.macroCount(), 16);
-  while (editor.macroListPanel.firstVisibleMacro > 0) ed.clickAt(43, 14);
+  while (slotText(ed, 0) != padded("Up")) ed.clickAt(43, 14);
   macros_test::addMacro(ed, "New");
-  ASSERT_EQ(menuData.macroCount(), 17);
-  int slot = 16 - editor.macroListPanel.firstVisibleMacro;
-  ASSERT_GE(slot, 0);
+  // The new macro is the 17th: the list shows it in the slot 16 - (the first
+  // one shown), and scrolls by whole slot columns of three.
+  int slot = 0;
+  while (slot < 12 && slotText(ed, slot) != padded("New")) ++slot;
   ASSERT_LT(slot, 12);
-  EXPECT_EQ(macros_test::slotText(ed, slot), macros_test::padded("New"));
-  EXPECT_EQ(editor.macroListPanel.firstVisibleMacro % 3, 0);
+  EXPECT_EQ(slot % 3, 1);
+  EXPECT_EQ(slotText(ed, slot - 1), padded("M12"));
 }
 
 // A scroll redraws the slots; the slot lit before it must not stay inverted.
 TEST(MacroListPanel, ScrollingTheMacroListLeavesNoSlotInverted) {
   Scenario ed;
   for (int i = 1; i <= 3; ++i) macros_test::addMacro(ed, "M" + std::to_string(i));
-  while (editor.macroListPanel.firstVisibleMacro > 0) ed.clickAt(43, 14);
+  while (slotText(ed, 0) != padded("Up")) ed.clickAt(43, 14);
   ed.moveTo(4, 16).moveTo(3, 14).click();  // from the lit slot straight to the arrow
-  ASSERT_EQ(editor.macroListPanel.firstVisibleMacro, 3);
+  ASSERT_EQ(slotText(ed, 0), padded("Right"));
   ed.moveTo(4, 18);
   for (int slot = 0; slot < 12; ++slot) {
     std::uint8_t expected = macros_test::kListItem;

@@ -13,8 +13,8 @@
 #include "editors/editor_state.h"
 #include "editors/macros/key_layout.h"
 #include "editors/menus/option_data_box.h"
-#include "macros_scenes.h"
 #include "support/hosts.h"
+#include "support/macros_scenes.h"
 #include "ui/input.h"
 #include "ui/mouse.h"
 #include "ui/screen.h"
@@ -89,7 +89,7 @@ class DefineMacro {
     return move(column - ed_.cursorColumn(), row - ed_.cursorRow());
   }
 
-  static Macro* macro() { return macroAt(4); }
+  static Macro* macro() { return macroAt(menuData, 4); }
   static std::vector<KeyCode> keys() { return macro()->keys; }
 
  private:
@@ -526,7 +526,7 @@ TEST(DefineMacro, AnOptionsKeysAreStoredInTheOption) {
   EXPECT_EQ(ed.textAt(33, 4, 12), "Define Macro");
   ed.key(keys::ctrl('C')).type("v");
   ed.bothButtons();
-  MenuOption* copy = menuAt(0)->options[0].get();
+  MenuOption* copy = menuAt(menuData, 0)->options[0].get();
   ASSERT_EQ(copy->keys.size(), 2u);
   EXPECT_EQ(copy->keys[0], 3);
   EXPECT_EQ(copy->keys[1], 'v');
@@ -544,7 +544,7 @@ TEST(DefineMacro, KeysTypedOnTheMainScreenStayOutOfTheDefineMacroWindow) {
   EXPECT_EQ(ed.textAt(3, 5, 10), "[UP]      ");
   ed.type("a");
   EXPECT_EQ(ed.textAt(3, 5, 10), "[UP]a     ");
-  Macro* up = macroAt(0);
+  Macro* up = macroAt(menuData, 0);
   ASSERT_EQ(up->keys.size(), 2u);
   EXPECT_EQ(up->keys[0], keys::Up);
   EXPECT_EQ(up->keys[1], 'a');

@@ -1,0 +1,103 @@
+// Writes the screen's changes straight to the terminal in escape sequences,
+// in one write: curses would split the colours into two sequences and end
+// every update by resetting the attributes, which costs more than a pointer
+// move or a keystroke needs.  The strings come from the terminfo entry; where
+// the terminal has them, blank runs are erased, runs of one ASCII character
+// are repeated, and every cursor move takes its shortest form.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "platform/platform.h"
+#include "terminal/cell_look.h"
+
+namespace terminal {
+
+// A cell as the terminal shows it: the CP437 byte drawn and the pen it was
+// drawn with.
+struct TerminalCell {
+  std::uint8_t ch = ' ';
+  Rendition look;
+};
+
+class EscapeWriter {
+ public:
+  // Takes its strings from the terminfo entry set up last.
+  EscapeWriter();
+
+  bool canBlink() const { return !strings_.blink.empty(); }
+
+  // Clears the screen in the look most of the blanks of `frame` have, so
+  // that only the rest is written.
+  void clearScreen(const TerminalCell (&frame)[platform::kRows][platform::kColumns]);
+  // Draws the cells of a row that the terminal does not show alike.
+  void drawRow(int row, const TerminalCell (&want)[platform::kColumns]);
+  // Draws the cell under the cursor in its own pen, not one that only shows
+  // it alike (a terminal may draw the cursor in that cell's colours), and
+  // leaves the cursor there.
+  void placeCursor(int row, int column, const TerminalCell& want);
+
+  void hideCursor() { bytes_ += strings_.hideCursor; }
+  void showCursor() { bytes_ += strings_.showCursor; }
+  // The cursor style that shows the PC's cursor `shape`; "" where the entry
+  // cannot set the style back.
+  const std::string& cursorStyleOf(std::uint16_t shape) const;
+  void setCursorStyle(const std::string& style) { bytes_ += style; }
+
+  // Back to the terminal's own colours, for drawing that does not go
+  // through this writer: the pen is not known after it.
+  void resetPen();
+  // The terminal's cursor has gone where this writer cannot tell.
+  void forgetCursorPosition() { row_ = column_ = -1; }
+
+  // Sends what the present has written.
+  void flush();
+
+ private:
+  struct Strings {
+    std::string sgr0, bold, reverse, underline, blink, originalPair, clear;
+    std::string carriageReturn, cursorRightOne, cursorLeftOne, cursorUpOne, cursorDownOne;
+    std::string hideCursor, showCursor, eraseToEnd;
+    std::string underlineCursor, blockCursor;  // cursor styles, where terminfo can set them back
+    const char* setForeground = nullptr;
+    const char* setBackground = nullptr;
+    const char* cursorAddress = nullptr;
+    const char* cursorRight = nullptr;
+    const char* cursorLeft = nullptr;
+    const char* cursorUp = nullptr;
+    const char* cursorDown = nullptr;
+    const char* columnAddress = nullptr;
+    const char* rowAddress = nullptr;
+    const char* eraseCharacters = nullptr;
+    const char* repeatCharacter = nullptr;
+    bool eraseKeepsBackground = false;  // erased cells take the pen's background colour
+    // The sixteen colours the attributes use, made once.
+    std::string foregrounds[16], backgrounds[16];
+  };
+
+  void setPen(const Rendition& look);
+  Rendition penFor(const TerminalCell& cell) const;
+  bool erasable(const TerminalCell& cell) const;
+  TerminalCell erasedCell() const;
+  std::string horizontalMove(int from, int to) const;
+  std::string cursorMove(int row, int column) const;
+  void moveCursor(int row, int column);
+  void advanceCursor(int cells);
+  void writeCell(const TerminalCell& cell, const Rendition& pen);
+  bool rewriteGap(int row, int column, const TerminalCell* want, std::size_t moveBytes);
+  void goTo(int row, int column, const TerminalCell* want);
+  void eraseCells(const TerminalCell& blank, int count, const std::string& erase);
+  int drawFrom(int row, int column, const TerminalCell* want);
+
+  Strings strings_;
+  // What the terminal is known to show at the end of the last write.
+  std::string bytes_;           // this present's output
+  int row_ = -1, column_ = -1;  // the terminal's cursor; -1 when not known
+  Rendition pen_;
+  bool penKnown_ = false;
+  TerminalCell screen_[platform::kRows][platform::kColumns];
+};
+
+}  // namespace terminal
