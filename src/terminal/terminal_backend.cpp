@@ -41,10 +41,8 @@ TerminalBackend::TerminalBackend() {
   TerminalChoice choice = chooseTerminal();
   noMouseHint_ = choice.unusable;
   if (!choice.unusable.empty()) return;
-  if (!openSession(choice.type)) {
-    noMouseHint_ = "the terminal could not be set up: run with TERM=xterm-256color, or in tmux";
-    return;
-  }
+  noMouseHint_ = openSession();
+  if (!noMouseHint_.empty()) return;
   screen_.emplace(utf8);
   input_.emplace(utf8);
   platform::machine.mouse.installed = true;
