@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -198,6 +199,13 @@ double timedSaveIn(const std::string& folder, bool newName) {
   return result == 0 ? seconds : -1;
 }
 
+double medianOf(std::vector<double> values) {
+  if (values.empty()) return 0;
+  std::sort(values.begin(), values.end());
+  std::size_t middle = values.size() / 2;
+  return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
 // The two files a save writes, as bytes.
 struct SavedBytes {
   std::vector<std::uint8_t> compiled;
@@ -272,14 +280,23 @@ void BM_SaveBesideFiles(benchmark::State& state) {
   bytes.text = formatTextFile(menuData);
   int savedDrive = platform::machine.drives.current;
   double emptySeconds = 0, crowdedSeconds = 0, bareEmptySeconds = 0, bareCrowdedSeconds = 0;
+  // Each save over the bare save beside it, in the same iteration: the
+  // machine's load changes less between the two than across a repetition.
+  std::vector<double> overBareEmpty, overBareCrowded;
   // Both names exist before the first timed save of an existing name.
   bool saved = imaged && timedSaveIn(empty, false) >= 0 && timedSaveIn(crowded, false) >= 0;
   if (saved) {
+    bool bareFirst = false;
     for (auto _ : state) {
+      // Which of the two goes first changes each time, so that neither is
+      // always the one after the other's flushes.
+      bareFirst = !bareFirst;
+      double bareInEmpty = bareFirst ? timedBareSaveIn(empty, bytes, newName) : 0;
       double inEmpty = timedSaveIn(empty, newName);
-      double bareInEmpty = timedBareSaveIn(empty, bytes, newName);
+      if (!bareFirst) bareInEmpty = timedBareSaveIn(empty, bytes, newName);
+      double bareInCrowded = bareFirst ? timedBareSaveIn(crowded, bytes, newName) : 0;
       double inCrowded = timedSaveIn(crowded, newName);
-      double bareInCrowded = timedBareSaveIn(crowded, bytes, newName);
+      if (!bareFirst) bareInCrowded = timedBareSaveIn(crowded, bytes, newName);
       if (inEmpty < 0 || inCrowded < 0 || bareInEmpty < 0 || bareInCrowded < 0) {
         saved = false;
         break;
@@ -288,6 +305,8 @@ void BM_SaveBesideFiles(benchmark::State& state) {
       crowdedSeconds += inCrowded;
       bareEmptySeconds += bareInEmpty;
       bareCrowdedSeconds += bareInCrowded;
+      overBareEmpty.push_back(inEmpty / bareInEmpty);
+      overBareCrowded.push_back(inCrowded / bareInCrowded);
       state.SetIterationTime(inEmpty + inCrowded);
     }
   }
@@ -305,6 +324,8 @@ void BM_SaveBesideFiles(benchmark::State& state) {
   state.counters["bare_empty_us"] = perSave(bareEmptySeconds);
   state.counters["bare_crowded_us"] = perSave(bareCrowdedSeconds);
   state.counters["ratio"] = crowdedSeconds / emptySeconds;
+  state.counters["over_bare_empty"] = medianOf(overBareEmpty);
+  state.counters["over_bare_crowded"] = medianOf(overBareCrowded);
   setSizeCounters(state, size, static_cast<double>(size.compiledBytes + size.textBytes));
 }
 

@@ -165,11 +165,17 @@ void addCrowdedFolderRows(const std::map<std::string, Median>& medians) {
     const benchmark::UserCounters& counters = found->second.counters;
     std::string kind = kinds[newName];
     bool targeted = newName == 0;
-    double goal = targeted ? kBareSaveTargetRatio : 0;
+    const char* pairedNote = "median of each save over the bare save beside it";
     addBenchRow({kCrowdedSection, kind + ", empty folder", counters.at("empty_us").value, "us",
-                 counters.at("bare_empty_us").value, "bare", "", goal});
+                 counters.at("bare_empty_us").value, "bare", ""});
+    addBenchRow({kCrowdedSection, kind + ", empty folder, over the bare save",
+                 counters.at("over_bare_empty").value, "x", targeted ? kBareSaveTargetRatio : 0,
+                 targeted ? "target" : "", pairedNote});
     addBenchRow({kCrowdedSection, kind + ", " + crowdedFolder, counters.at("crowded_us").value,
-                 "us", counters.at("bare_crowded_us").value, "bare", "", goal});
+                 "us", counters.at("bare_crowded_us").value, "bare", ""});
+    addBenchRow({kCrowdedSection, kind + ", " + crowdedFolder + ", over the bare save",
+                 counters.at("over_bare_crowded").value, "x", targeted ? kBareSaveTargetRatio : 0,
+                 targeted ? "target" : "", pairedNote});
     addBenchRow({kCrowdedSection, kind + ", slowdown", counters.at("ratio").value, "x",
                  targeted ? kCrowdedTargetRatio : 0, targeted ? "target" : "",
                  "beside files over empty folder"});

@@ -113,7 +113,7 @@ void TerminalBackend::pump(platform::PumpMode mode) {
   if (!sessionActive()) return;
   switch (mode) {
     case platform::PumpMode::Poll:
-      readTerminal();
+      if (input_->worthAsking()) readTerminal();
       if (Clock::now() - lastPresent_ >= kPollPresentInterval) presentNow();
       break;
     case platform::PumpMode::Idle:
