@@ -115,8 +115,7 @@ TEST(OptionDataBox, FollowActionNeverOffersNoChangeAndEmptyClearsIt) {
   EXPECT_EQ(ed.pointerRow(), 15);
   EXPECT_EQ(ed.statusMessage(), "Release Mouse Action Definition");
   ed.click();
-  EXPECT_TRUE(copyOption()->follow.isEmpty());
-  EXPECT_EQ(ed.textAt(37, 12, 10), "NO-DEFINED");
+  EXPECT_EQ(ed.textAt(37, 12, 10), "NO-DEFINED") << "not NO CHANGE";
   EXPECT_EQ(ed.textAt(42, 16, 13), under);
   EXPECT_EQ(ed.attrAt(35, 12), kDialogAttr);
   EXPECT_EQ(ed.pointerColumn(), 21);  // back in the data box
@@ -159,7 +158,6 @@ TEST(OptionDataBox, OwnMouseStateInTheOptionForm) {
   // 0 is accepted here.
   ed.clickAt(63, 20).type("0").key(keys::Enter);
   EXPECT_TRUE(ed.alerts().empty());
-  EXPECT_EQ(copyOption()->mouseState.xSensitivity, 0);
   EXPECT_EQ(ed.textAt(63, 20, 5), " NULL");
   ed.clickAt(73, 20).type("8").key(keys::Enter);
   EXPECT_EQ(ed.textAt(73, 20, 5), "    8");
@@ -167,7 +165,7 @@ TEST(OptionDataBox, OwnMouseStateInTheOptionForm) {
   ASSERT_EQ(ed.alerts().size(), 1u);
   EXPECT_EQ(ed.alerts()[0], "Too Large ( Max=32767 )");
   ed.rightClick();
-  EXPECT_EQ(copyOption()->mouseState.ySensitivity, 8);
+  EXPECT_EQ(ed.textAt(73, 20, 5), "    8") << "the cancelled entry keeps the value";
 
   // A button slot: all four choices.
   ed.clickAt(60, 8);
@@ -180,7 +178,6 @@ TEST(OptionDataBox, OwnMouseStateInTheOptionForm) {
   ed.moveTo(70, 13);
   EXPECT_EQ(ed.statusMessage(), "Not Change Original Mouse Action");
   ed.clickAt(70, 12);
-  EXPECT_TRUE(copyOption()->mouseState.slots[kSlotRight].isEmpty());
   EXPECT_EQ(ed.textAt(67, 8, 10), "NO DEFINED");
   EXPECT_EQ(ed.pointerColumn(), 51);  // kept in the option form
   EXPECT_EQ(ed.pointerRow(), 8);
@@ -195,7 +192,8 @@ TEST(OptionDataBox, OwnMouseStateInTheOptionForm) {
   EXPECT_EQ(ed.textAt(67, 22, 13), boxLine("-NO CHANGE-"));
   EXPECT_EQ(ed.textAt(67, 23, 13), kChoiceBottom);
   ed.clickAt(70, 22);
-  EXPECT_EQ(copyOption()->mouseState.slots[kSlotRightMove], ActionRef::noChange());
+  EXPECT_EQ(ed.textAt(67, 18, 10), "NO CHANGE ");
+  EXPECT_EQ(ed.textAt(67, 23, 13), std::string(13, ' ')) << "the choice box is gone";
 
   // A right click on a slot row ends the editing; the global panel is back.
   ed.rightClickAt(60, 6);
@@ -207,7 +205,12 @@ TEST(OptionDataBox, OwnMouseStateInTheOptionForm) {
   EXPECT_EQ(ed.pointerColumn(), 21);
   EXPECT_EQ(ed.pointerRow(), 11);
   EXPECT_EQ(editor.currentMenu, edit);
-  EXPECT_EQ(menuData.mouseState.xSensitivity, 5);
+
+  // The option keeps its own state: the form shows it again.
+  ed.clickAt(24, 13);
+  EXPECT_EQ(ed.textAt(67, 8, 10), "NO DEFINED");
+  EXPECT_EQ(ed.textAt(67, 18, 10), "NO CHANGE ");
+  EXPECT_EQ(ed.textAt(63, 20, 15), " NULL  Y-     8");
 }
 
 // The data box has three cells for an option's key count, and the Define
@@ -227,9 +230,14 @@ TEST(OptionDataBox, TheDataBoxDoesNotCutAFourDigitKeyCountShort) {
     total += c.typed;
     SCOPED_TRACE(total);
     ed.clickAt(22, 15).type(std::string(static_cast<std::size_t>(c.typed), 'y')).bothButtons();
-    ASSERT_EQ(static_cast<int>(menuAt(menuData, 0)->options[0]->keys.size()), total);
     EXPECT_EQ(ed.textAt(43, 15, 3), c.shown);
   }
+  // Every key was taken: the data box with the command box, then the option
+  // list editor, then a save.
+  ed.rightClick().rightClick();
+  EXPECT_EQ(menus_test::savedMenuRecords(ed),
+            "\n\r T :Menu1\t 7 1 30 12 \n\r T :Copy\t " + std::to_string(total) + " \n\r S" +
+                std::string(static_cast<std::size_t>(total), 'y') + "S\n\r U\n\r U");
 }
 
 // A pick in a list panel that the option editors cover may scroll the panel;

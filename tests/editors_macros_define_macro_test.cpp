@@ -12,12 +12,10 @@
 #include "document/key_names.h"
 #include "editors/editor_state.h"
 #include "editors/macros/key_layout.h"
-#include "editors/menus/option_data_box.h"
-#include "support/hosts.h"
+#include "support/known_files.h"
 #include "support/macros_scenes.h"
-#include "ui/input.h"
-#include "ui/mouse.h"
-#include "ui/screen.h"
+#include "support/menus_scenes.h"
+#include "support/saving_scenes.h"
 
 namespace {
 
@@ -512,25 +510,25 @@ TEST(DefineMacro, RandomEditsLayOutAsAFullLayoutWould) {
   EXPECT_GT(window.keys().size(), 40u) << "the edits reached beyond the first row";
 }
 
-// Start-up with one menu holding the option "Copy"; a left click opens the
-// option data box at (20, 10), as the option command box's Modify would.
-void optionDataHost() {
-  startToolkit();
-  buildEditWithCopy();
-  runOptionDataBoxOnClicks(20, 10);
-}
-
 TEST(DefineMacro, AnOptionsKeysAreStoredInTheOption) {
-  Scenario ed(optionDataHost);
-  ed.clickAt(0, 0).clickAt(24, 11);  // "Modify  Macro:"
+  Scenario ed;
+  menus_test::addMenu(ed, "Edit");
+  ed.clickAt(5, 6);                                                 // its option list editor
+  ed.clickAt(8, 10).clickAt(17, 12).type("Copy").key(keys::Enter);  // the blank line's Add
+  ed.clickAt(8, 10).clickAt(17, 14);                                // Copy's Modify: the data box
+  ed.clickAt(22, 15);                                               // "Modify  Macro:"
   EXPECT_EQ(ed.textAt(33, 4, 12), "Define Macro");
   ed.key(keys::ctrl('C')).type("v");
   ed.bothButtons();
-  MenuOption* copy = menuAt(menuData, 0)->options[0].get();
-  ASSERT_EQ(copy->keys.size(), 2u);
-  EXPECT_EQ(copy->keys[0], 3);
-  EXPECT_EQ(copy->keys[1], 'v');
-  for (const auto& m : menuData.macros) EXPECT_EQ(m->keys.size(), 1u);
+  EXPECT_EQ(ed.textAt(20, 15, 27), " Modify  Macro:  ( No:  2) ");
+  // The data box with the command box, then the option list editor.
+  ed.rightClick().rightClick();
+  // The option holds both keys; the four macros keep theirs.
+  const std::string macros = kDefaultText.substr(kDefaultText.find("\n\r"));
+  EXPECT_EQ(saveThroughFileMenu(ed).text, " 5 10  1 4  X00  X00  X00  X21  X22  X23  X24 " +
+                                              macros +
+                                              "\n\r T :Edit\t 7 1 30 12 \n\r T :Copy\t 2 \n\r "
+                                              "S\x03vS\n\r U\n\r U");
 }
 
 // Keys pressed on the main screen do nothing there; they must not land in
@@ -544,10 +542,13 @@ TEST(DefineMacro, KeysTypedOnTheMainScreenStayOutOfTheDefineMacroWindow) {
   EXPECT_EQ(ed.textAt(3, 5, 10), "[UP]      ");
   ed.type("a");
   EXPECT_EQ(ed.textAt(3, 5, 10), "[UP]a     ");
-  Macro* up = macroAt(menuData, 0);
-  ASSERT_EQ(up->keys.size(), 2u);
-  EXPECT_EQ(up->keys[0], keys::Up);
-  EXPECT_EQ(up->keys[1], 'a');
+  // The window, then the pop-up: Up is saved with its two keys alone.
+  ed.bothButtons().rightClick();
+  const std::string text = saveThroughFileMenu(ed).text;
+  EXPECT_NE(text.find("\n\r T :Up\t 2 \n\r S\xB8"
+                      "aS\n\r T :Down"),
+            std::string::npos)
+      << text;
 }
 
 }  // namespace

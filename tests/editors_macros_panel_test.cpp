@@ -2,6 +2,7 @@
 // Add New Macro, Rename, Erase, the reserved macros and picker mode.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -10,6 +11,8 @@
 #include "editors/macros/macro_list_panel.h"
 #include "shell/shell.h"
 #include "support/macros_scenes.h"
+#include "support/menus_scenes.h"
+#include "support/saving_scenes.h"
 
 namespace {
 
@@ -108,7 +111,6 @@ TEST(MacroListPanel, AddNewMacroAppendsTheTitleAndShowsIt) {
   EXPECT_EQ(shownMacroTitles(ed),
             (std::vector<std::string>{"Up", "Down", "Left", "Right", "Fifth"}));
   EXPECT_EQ(macroAt(menuData, 4)->number, 4) << "numbered after the one before it";
-  EXPECT_EQ(macroAt(menuData, 4)->keys.size(), 0u);
   EXPECT_EQ(slotText(ed, 4), padded("Fifth"));
   // Closed: the pointer back on the click, shown, free again.
   EXPECT_TRUE(ed.pointerShown());
@@ -119,6 +121,10 @@ TEST(MacroListPanel, AddNewMacroAppendsTheTitleAndShowsIt) {
   int changed = 0;
   for (std::size_t i = 0; i < before.size(); ++i) changed += before[i] != after[i];
   EXPECT_EQ(changed, 5) << "only the five characters of the new slot";
+  // Saved last of the macros, without keys.
+  const std::string saved = saveThroughFileMenu(ed).text;
+  const std::string fifth = "\n\r T :Right\t 1 \n\r S\xB3S\n\r T :Fifth\t 0 \n\r SS";
+  EXPECT_EQ(saved.substr(saved.size() - std::min(saved.size(), fifth.size())), fifth);
 }
 
 TEST(MacroListPanel, AddRefusesDuplicatesAndEmptyTitlesAndStaysOpen) {
@@ -312,8 +318,10 @@ TEST(MacroListPanel, ErasingAMacroClearsEveryReferenceToIt) {
   command(ed, 4, kEraseRow);
   ed.click();
   EXPECT_EQ(ed.textAt(67, 12, 10), "NO DEFINED");
-  EXPECT_TRUE(option->follow.isEmpty());
-  EXPECT_TRUE(option->mouseState.slots[kSlotLeft].isEmpty());
+  // Saved: no follow action ("U") and an EMPTY left button slot ("X00").
+  EXPECT_EQ(menus_test::savedMenuRecords(ed),
+            "\n\r T :Edit\t 7 1 30 12 \n\r T :\t 0 \n\r\n\r U\n\r R 0 0  X00  X01  X01  X01  X01  "
+            "X01  X01 ");
 }
 
 TEST(MacroListPanel, PickerModeScrollsButNeverOpensThePopUp) {

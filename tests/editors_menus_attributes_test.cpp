@@ -2,7 +2,9 @@
 // rules that keep a menu on the screen.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <string>
 
 #include "document/document.h"
 #include "editors/editor_state.h"
@@ -64,7 +66,6 @@ TEST(MenuAttributes, ShowsTheValuesAndTheVideoInItsOwnColour) {
   EXPECT_EQ(ed.textAt(d.x + 13, d.y + 4, 12), frame('\xC9', '\xCD', 10, '\xBB'));
   EXPECT_EQ(ed.textAt(d.x + 13, d.y + 5, 12), "\xBA  VIDEO   \xBA");
   ed.type("0").key(keys::Enter);
-  EXPECT_EQ(menuAt(menuData, 0)->video, 0);
   ed.moveTo(d.x + 5, d.y + kXRow);
   EXPECT_EQ(ed.textAt(d.x + 9, d.y + 3, 4), "   0");
   EXPECT_EQ(ed.attrAt(d.x + 9, d.y + 3), 0x00) << "black on black";
@@ -74,6 +75,7 @@ TEST(MenuAttributes, ShowsTheValuesAndTheVideoInItsOwnColour) {
   EXPECT_EQ(ed.textAt(15, 10, 6), repeat(' ', 6)) << "the pop-up's box is gone";
   ed.rightClick().moveTo(kRestColumn, kRestRow);
   EXPECT_TRUE(differences(before, snapshot()).empty());
+  EXPECT_EQ(savedMenuRecords(ed), "\n\r T :Edit\t 0 0 30 12 ");
 }
 
 TEST(MenuAttributes, ClampsTheLocationToKeepTheMenuOnTheScreen) {
@@ -97,12 +99,16 @@ TEST(MenuAttributes, ClampsTheLocationToKeepTheMenuOnTheScreen) {
     giveOptions(menuAt(menuData, 0), titles);
     Dialog d = openDialog(ed, 0);
     setValue(ed, d, c.row, c.typed);
-    PopupMenu* menu = menuAt(menuData, 0);
-    int value = c.row == kXRow ? menu->xLoc : menu->yLoc;
-    EXPECT_EQ(value, c.expected) << c.options << " options, " << c.typed;
+    SCOPED_TRACE(std::to_string(c.options) + " options, " + c.typed);
     char shown[8];
     std::snprintf(shown, sizeof shown, "%4d", c.expected);
     EXPECT_EQ(ed.textAt(d.x + 9, d.y + c.row, 4), shown);
+    // The dialog with its pop-up, then the option list editor.
+    ed.rightClick().rightClick();
+    std::string head = "\n\r T :ABCDEFGHIJ\t 7 " + std::to_string(c.options) + " " +
+                       std::to_string(c.row == kXRow ? c.expected : 30) + " " +
+                       std::to_string(c.row == kYRow ? c.expected : 12) + " ";
+    EXPECT_EQ(savedMenuRecords(ed).substr(0, head.size()), head);
   }
 }
 
@@ -115,11 +121,11 @@ TEST(MenuAttributes, RefusedAndCancelledValuesChangeNothing) {
   setValue(ed, d, kVideoRow, "256");  // Enter on the emptied field gives up
   EXPECT_EQ(ed.alerts().back(), "Too Large ( Max=  255 )");
   ed.clickAt(d.x + 3, d.y + kYRow).type("5").rightClick();
-  PopupMenu* menu = menuAt(menuData, 0);
-  EXPECT_EQ(menu->xLoc, 30);
-  EXPECT_EQ(menu->yLoc, 12);
-  EXPECT_EQ(menu->video, 7);
+  EXPECT_EQ(ed.textAt(d.x, d.y + 1, 15), "\xBA X_Loc:   30 \xBA");
   EXPECT_EQ(ed.textAt(d.x, d.y + 2, 15), "\xBA Y_Loc:   12 \xBA") << "the dialog stays open";
+  EXPECT_EQ(ed.textAt(d.x, d.y + 3, 15), "\xBA Video:    7 \xBA");
+  ed.rightClick().rightClick();
+  EXPECT_EQ(savedMenuRecords(ed), "\n\r T :Edit\t 7 0 30 12 ");
 }
 
 TEST(MenuAttributes, FarRightTheDialogAndItsFieldsStayOnTheScreen) {
@@ -136,8 +142,11 @@ TEST(MenuAttributes, FarRightTheDialogAndItsFieldsStayOnTheScreen) {
   EXPECT_EQ(ed.textAt(68, d.y + 3, 12), "\xBA  X_LOC   \xBA");
   EXPECT_EQ(ed.charAt(0, d.y + 3), nextRowStart) << "nothing runs on into the next row";
   ed.type("79").key(keys::Enter);
-  EXPECT_EQ(menuData.menus.back()->xLoc, 74 - 25);
-  EXPECT_EQ(ed.textAt(65, d.y + 1, 15), "\xBA X_Loc:   49 \xBA");
+  EXPECT_EQ(ed.textAt(65, d.y + 1, 15), "\xBA X_Loc:   49 \xBA") << "74 less the title's 25";
+  ed.rightClick().rightClick();
+  std::string last = "\n\r T :A Title Of Twenty-Five Ch\t 7 0 49 12 ";
+  std::string records = savedMenuRecords(ed);
+  EXPECT_EQ(records.substr(records.size() - std::min(records.size(), last.size())), last);
 }
 
 }  // namespace

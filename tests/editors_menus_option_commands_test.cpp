@@ -25,6 +25,11 @@ struct EditingEdit {
   }
   PopupMenu* menu() const { return menuAt(menuData, 0); }
   EditorBox box() const { return EditorBox(0, menu()); }
+  // The option titles the editor's box shows.
+  Titles shown() const {
+    EditorBox b = box();
+    return shownOptionTitles(ed, b.x, b.optionRow(0), b.width);
+  }
   // Opens the command box on option `index` and clicks the item.
   Scenario& command(int index, int item) {
     EditorBox b = box();
@@ -36,17 +41,8 @@ struct EditingEdit {
 TEST(OptionCommandBox, TheFirstOptionBecomesTheOnlyOption) {
   EditingEdit e({});
   e.ed.clickAt(8, 10).click().type("Copy").key(keys::Enter);
-  ASSERT_EQ(e.menu()->optionCount(), 1);
-  MenuOption* option = e.menu()->options[0].get();
-  EXPECT_STREQ(option->title, "Copy");
-  EXPECT_EQ(e.menu()->options.size(), 1u);
-  EXPECT_TRUE(option->keys.empty());
-  EXPECT_TRUE(option->follow.isEmpty());
-  EXPECT_EQ(option->hasMouseState, 0);
-  for (const ActionRef& slot : option->mouseState.slots) EXPECT_EQ(slot, ActionRef::noChange());
-  EXPECT_EQ(option->mouseState.xSensitivity, 0);
-  EXPECT_EQ(option->mouseState.ySensitivity, 0);
   // The box now shows it; the pointer rests on its line.
+  EXPECT_EQ(e.shown(), (Titles{"Copy"}));
   EXPECT_EQ(e.ed.textAt(7, 10, 8), "\xBA Copy \xBA");
   EXPECT_EQ(e.ed.textAt(7, 11, 8), frame('\xC8', '\xCD', 6, '\xBC'));
   EXPECT_EQ(e.ed.pointerRow(), 10);
@@ -78,18 +74,18 @@ TEST(OptionCommandBox, TheFirstOptionBecomesTheOnlyOption) {
   e.ed.moveTo(0, 0);
   EXPECT_EQ(e.ed.pointerColumn(), 14);
   EXPECT_EQ(e.ed.pointerRow(), 12);
+  // Saved with no keys, no follow action and no mouse state of its own.
+  e.ed.rightClick().rightClick();
+  EXPECT_EQ(savedMenuRecords(e.ed), "\n\r T :Edit\t 7 1 30 12 \n\r T :Copy\t 0 \n\r\n\r U\n\r U");
 }
 
 TEST(OptionCommandBox, AddsAboveTheFirstAndAfterTheLast) {
   EditingEdit e({"Copy"});
   e.command(0, kAddAbove).type("Cut").key(keys::Enter);
-  EXPECT_EQ(optionTitles(e.menu()), (Titles{"Cut", "Copy"}));
-  EXPECT_STREQ(e.menu()->options[0]->title, "Cut");
+  EXPECT_EQ(e.shown(), (Titles{"Cut", "Copy"}));
   e.command(1, kAddAfter).type("Paste").key(keys::Enter);
   e.command(1, kAddAfter).type("Delete").key(keys::Enter);
-  EXPECT_EQ(optionTitles(e.menu()), (Titles{"Cut", "Copy", "Delete", "Paste"}));
-  EXPECT_EQ(e.menu()->optionCount(), 4);
-  EXPECT_EQ(e.menu()->options.size(), 4u);
+  EXPECT_EQ(e.shown(), (Titles{"Cut", "Copy", "Delete", "Paste"}));
   EditorBox box = e.box();
   for (int i = 0; i < 4; ++i)
     EXPECT_EQ(e.ed.textAt(box.x + 2, box.optionRow(i), 6),
@@ -102,7 +98,9 @@ TEST(OptionCommandBox, TwentyOptionsAtMost) {
   for (int i = 1; i <= 19; ++i) nineteen.push_back("Opt" + std::to_string(i));
   EditingEdit e(nineteen);
   e.command(0, kAddAfter).type("Twenty").key(keys::Enter);
-  EXPECT_EQ(e.menu()->optionCount(), 20);
+  Titles twenty = nineteen;
+  twenty.insert(twenty.begin() + 1, "Twenty");
+  EXPECT_EQ(e.shown(), twenty);
   EXPECT_TRUE(e.ed.alerts().empty());
   EditorBox box = e.box();
   EXPECT_EQ(box.top, 0);
@@ -110,10 +108,10 @@ TEST(OptionCommandBox, TwentyOptionsAtMost) {
   e.command(0, kAddAbove);
   ASSERT_EQ(e.ed.alerts().size(), 1u);
   EXPECT_EQ(e.ed.alerts()[0], "Option Entry > 19, Too Many !");
-  EXPECT_EQ(e.menu()->optionCount(), 20);
+  EXPECT_EQ(e.shown(), twenty);
   EXPECT_EQ(e.ed.textAt(box.popupX(), 5, 10), "\xBA Add \x18  \xBA") << "the box stays open";
   e.ed.type("X").key(keys::Enter);
-  EXPECT_EQ(e.menu()->optionCount(), 20) << "no field was opened";
+  EXPECT_EQ(e.shown(), twenty) << "no field was opened";
 }
 
 TEST(OptionCommandBox, DuplicateTitlesAreAskedAbout) {
@@ -123,28 +121,28 @@ TEST(OptionCommandBox, DuplicateTitlesAreAskedAbout) {
   EXPECT_EQ(e.ed.alerts()[0], "Title Duplicated, Do You Want? (L_B/Yes)");
   EXPECT_EQ(e.ed.statusMessage(), "Title Duplicated, Do You Want? (L_B/Yes)");
   e.ed.rightClick();
-  EXPECT_EQ(optionTitles(e.menu()), (Titles{"Copy"}));
+  EXPECT_EQ(e.shown(), (Titles{"Copy"}));
   EXPECT_EQ(e.ed.textAt(13, 12, 10), "\xBA Add \x18  \xBA") << "the box stays open";
   EXPECT_EQ(e.ed.statusMessage(), "Add New Option After this One");
   e.ed.clickAt(18, 13).type("Copy").key(keys::Enter).click();
-  EXPECT_EQ(optionTitles(e.menu()), (Titles{"Copy", "Copy"}));
+  EXPECT_EQ(e.shown(), (Titles{"Copy", "Copy"}));
   // Case matters, and the menu's own title is no option title.
   e.command(1, kAddAfter).type("copy").key(keys::Enter);
   e.command(2, kAddAfter).type("Edit").key(keys::Enter);
   EXPECT_EQ(e.ed.alerts().size(), 2u);
-  EXPECT_EQ(optionTitles(e.menu()), (Titles{"Copy", "Copy", "copy", "Edit"}));
+  EXPECT_EQ(e.shown(), (Titles{"Copy", "Copy", "copy", "Edit"}));
 }
 
 TEST(OptionCommandBox, RenamesTheOption) {
   EditingEdit e({"Copy", "Cut"});
   e.command(1, kRename).type("Paste").key(keys::Enter);
-  EXPECT_EQ(optionTitles(e.menu()), (Titles{"Copy", "Paste"}));
+  EXPECT_EQ(e.shown(), (Titles{"Copy", "Paste"}));
   // An empty title and a refused duplicate leave it, with the box open.
   EditorBox box = e.box();
   int top = commandBoxTop(box.optionRow(1), true);
   e.command(1, kRename).key(keys::Enter);
   e.ed.clickAt(box.popupX() + 4, top + kRename).type("Copy").key(keys::Enter).rightClick();
-  EXPECT_EQ(optionTitles(e.menu()), (Titles{"Copy", "Paste"}));
+  EXPECT_EQ(e.shown(), (Titles{"Copy", "Paste"}));
   EXPECT_EQ(e.ed.textAt(box.popupX(), top + kRename, 10), "\xBA Rename \xBA");
 }
 
@@ -156,21 +154,21 @@ TEST(OptionCommandBox, ErasesAfterTheQuestion) {
   EXPECT_EQ(e.ed.bells(), bells + 1);
   EXPECT_TRUE(e.ed.alerts().empty()) << "the bell without the pause";
   e.ed.rightClick();
-  EXPECT_EQ(optionTitles(e.menu()), (Titles{"Cut", "Copy", "Paste"}));
+  EXPECT_EQ(e.shown(), (Titles{"Cut", "Copy", "Paste"}));
   EXPECT_EQ(e.ed.statusMessage(), "Erase this Option Entry") << "the box stays open";
   e.ed.click().click();
-  EXPECT_EQ(optionTitles(e.menu()), (Titles{"Cut", "Paste"}));
-  EXPECT_EQ(e.menu()->optionCount(), 2);
+  EXPECT_EQ(e.shown(), (Titles{"Cut", "Paste"}));
   EditorBox box = e.box();
   EXPECT_EQ(e.ed.textAt(box.x, box.optionRow(1), 9), "\xBA Paste \xBA");
   EXPECT_EQ(e.ed.textAt(box.x, box.optionRow(2), 9), frame('\xC8', '\xCD', 7, '\xBC'));
   // The first option, then the last.
   e.command(0, kErase).click();
-  EXPECT_EQ(optionTitles(e.menu()), (Titles{"Paste"}));
+  EXPECT_EQ(e.shown(), (Titles{"Paste"}));
   e.command(0, kErase).click();
-  EXPECT_EQ(e.menu()->optionCount(), 0);
-  EXPECT_TRUE(e.menu()->options.empty());
+  EXPECT_EQ(e.shown(), Titles{});
   EXPECT_EQ(e.ed.textAt(7, 10, 8), "\xBA      \xBA");
+  e.ed.rightClick();
+  EXPECT_EQ(savedMenuRecords(e.ed), "\n\r T :Edit\t 7 0 30 12 ");
 }
 
 TEST(OptionCommandBox, ModifyOpensTheDataBoxAndThenCloses) {

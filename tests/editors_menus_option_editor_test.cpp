@@ -99,9 +99,8 @@ TEST(OptionListEditor, ALongOptionTitleWidensTheBoxAndItsWidthIsKept) {
   Scenario ed;
   addMenu(ed, "Edit");
   giveOptions(menuAt(menuData, 0), {"A Much Longer Option"});
-  EXPECT_EQ(menuAt(menuData, 0)->width, 4);
+  ASSERT_EQ(menuAt(menuData, 0)->width, 4) << "giving options does not measure the menu again";
   ed.clickAt(2, 6);
-  EXPECT_EQ(menuAt(menuData, 0)->width, 20);
   EXPECT_EQ(ed.textAt(7, 8, 24), "\xBA" + repeat(' ', 9) + "Edit" + repeat(' ', 9) + "\xBA");
   EXPECT_EQ(ed.textAt(7, 10, 24), "\xBA A Much Longer Option \xBA");
   ed.moveTo(79, 10);
@@ -122,7 +121,6 @@ TEST(OptionListEditor, RenamingAnOptionLongerWidensTheBoxAtOnce) {
   ed.clickAt(8, box.optionRow(0));
   int top = commandBoxTop(box.optionRow(0), true);
   ed.clickAt(box.popupX() + 3, top + 4).type("Cut Everything").key(keys::Enter);
-  EXPECT_STREQ(menuAt(menuData, 0)->options[0]->title, "Cut Everything");
   EXPECT_EQ(ed.textAt(7, box.optionRow(0), 18), "\xBA Cut Everything \xBA");
   EXPECT_EQ(ed.textAt(7, box.top + 4, 18), frame('\xC8', '\xCD', 16, '\xBC'));
   EXPECT_EQ(ed.pointerRow(), box.optionRow(0));
@@ -131,6 +129,8 @@ TEST(OptionListEditor, RenamingAnOptionLongerWidensTheBoxAtOnce) {
   // Closing restores the screen under the wider box too.
   ed.rightClick().moveTo(kRestColumn, kRestRow);
   EXPECT_TRUE(differences(before, snapshot()).empty());
+  EXPECT_EQ(savedMenuRecords(ed),
+            "\n\r T :Edit\t 7 1 30 12 \n\r T :Cut Everything\t 0 \n\r\n\r U\n\r U");
 }
 
 TEST(OptionListEditor, ATenOptionMenuFromTheLastRowMovesUp) {

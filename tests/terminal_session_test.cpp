@@ -125,20 +125,31 @@ struct Crash {
   std::string output;  // everything the child wrote to the terminal
 };
 
+// Forks a child in an 80 x 25 pseudo-terminal whose TERM is `type`, with
+// its other end in `master`: forkpty's result (the child sees 0, -1 when no
+// pseudo-terminal opens).
+pid_t forkInTerminal(const char* type, int& master) {
+  winsize size{};
+  size.ws_row = 25;
+  size.ws_col = 80;
+  master = -1;
+  pid_t pid = forkpty(&master, nullptr, nullptr, &size);
+  if (pid == 0) {
+    setenv("TERM", type, 1);
+    setenv("LANG", "C.UTF-8", 1);
+  }
+  return pid;
+}
+
 // Runs a child in a pseudo-terminal that opens the terminal session and then
 // crashes with `fault`, which raises `signal`.
 Crash crashInSession(Previous previous, int signal, void (*fault)()) {
   Crash crash;
-  winsize size{};
-  size.ws_row = 25;
-  size.ws_col = 80;
   int master = -1;
-  pid_t pid = forkpty(&master, nullptr, nullptr, &size);
+  pid_t pid = forkInTerminal("xterm-256color", master);
   if (pid < 0) return crash;
   crash.ran = true;
   if (pid == 0) {
-    setenv("TERM", "xterm-256color", 1);
-    setenv("LANG", "C.UTF-8", 1);
     installPrevious(previous, signal);
     auto backend = makeTerminalBackend();
     if (!platform::machine.mouse.installed) _exit(3);  // the session did not open
@@ -214,16 +225,11 @@ struct SignalledRun {
 // turn.  `disposition` is each signal's action when the session opens.
 SignalledRun signalSession(const std::vector<int>& signals, void (*disposition)(int)) {
   SignalledRun ending;
-  winsize size{};
-  size.ws_row = 25;
-  size.ws_col = 80;
   int master = -1;
-  pid_t pid = forkpty(&master, nullptr, nullptr, &size);
+  pid_t pid = forkInTerminal("xterm-256color", master);
   if (pid < 0) return ending;
   ending.ran = true;
   if (pid == 0) {
-    setenv("TERM", "xterm-256color", 1);
-    setenv("LANG", "C.UTF-8", 1);
     sigset_t all;
     sigfillset(&all);
     sigprocmask(SIG_UNBLOCK, &all, nullptr);
@@ -360,16 +366,11 @@ std::string between(const std::string& text, const std::string& from, const std:
 // continuing it when it has stopped.
 SessionOutput runSession(const char* type, Ending ending) {
   SessionOutput output;
-  winsize size{};
-  size.ws_row = 25;
-  size.ws_col = 80;
   int master = -1;
-  pid_t shell = forkpty(&master, nullptr, nullptr, &size);
+  pid_t shell = forkInTerminal(type, master);
   if (shell < 0) return output;
   output.ran = true;
   if (shell == 0) {
-    setenv("TERM", type, 1);
-    setenv("LANG", "C.UTF-8", 1);
     int go[2];
     if (pipe(go) != 0) _exit(5);
     pid_t job = fork();

@@ -1,6 +1,8 @@
 #include "document/compiled_file.h"
 
+#include <array>
 #include <cstring>
+#include <limits>
 #include <new>
 #include <unordered_map>
 
@@ -9,6 +11,31 @@
 #include "document/pending_file.h"
 
 namespace {
+
+// The bytes each key code takes in a key block: none for a code without an
+// image, which is never stored, one for a character, two (the prefix and the
+// scan code) for an extended key.  The layout and the writer walk every key
+// of the document, so they read this table built once from the key names.
+class StoredKeyBytes {
+ public:
+  StoredKeyBytes() {
+    for (int code = kLowest; code <= std::numeric_limits<KeyCode>::max(); ++code) {
+      KeyCode key = static_cast<KeyCode>(code);
+      bytes_[index(key)] = keyImage(key) == nullptr ? 0 : key < 0 ? 2 : 1;
+    }
+  }
+  int of(KeyCode key) const { return bytes_[index(key)]; }
+
+ private:
+  static constexpr int kLowest = std::numeric_limits<KeyCode>::min();
+  static std::size_t index(KeyCode key) { return static_cast<std::size_t>(key - kLowest); }
+  std::array<std::uint8_t, 1 << 16> bytes_{};
+};
+
+const StoredKeyBytes& storedKeyBytes() {
+  static const StoredKeyBytes table;
+  return table;
+}
 
 // Where the blocks that a reference can point at start: the menu blocks and
 // the macros' key blocks, found by the record referred to.
@@ -131,9 +158,10 @@ void putMouseSlots(PartWriter& out, const TargetOffsets& targets, const MouseSta
 }
 
 void putKeyBlock(PartWriter& out, const KeySequence& keys) {
+  const StoredKeyBytes& stored = storedKeyBytes();
   out.put8(kTagKeys);
   for (KeyCode key : keys) {
-    if (!compiledKeyStored(key)) continue;
+    if (stored.of(key) == 0) continue;
     if (key < 0) {
       const std::uint8_t extended[2] = {kExtendedKeyPrefix, static_cast<std::uint8_t>(-key)};
       out.put(extended, 2);
@@ -226,7 +254,7 @@ SaveRefusal refusalOf(const MenuData& document, long size) {
 }  // namespace
 
 bool compiledKeyStored(KeyCode key) {
-  return keyImage(key) != nullptr;
+  return storedKeyBytes().of(key) != 0;
 }
 
 int menuBlockSize(const PopupMenu& menu) {
@@ -246,10 +274,9 @@ OptionBlockSizes optionBlockSizes(const MenuOption& option) {
 }
 
 int keyBlockSize(const KeySequence& keys) {
+  const StoredKeyBytes& stored = storedKeyBytes();
   int size = 2;  // tag and end byte
-  for (KeyCode key : keys) {
-    if (compiledKeyStored(key)) size += key < 0 ? 2 : 1;
-  }
+  for (KeyCode key : keys) size += stored.of(key);
   return size;
 }
 

@@ -2,13 +2,36 @@
 
 #include <cstdio>
 
-std::string printedList(const char* format, va_list arguments) {
+void appendPrintedList(std::string& out, const char* format, va_list arguments) {
+  // Most texts are a number or a short line: they are printed once, into a
+  // buffer on the stack; a longer one is printed again at its full length.
+  char small[128];
   va_list copy;
   va_copy(copy, arguments);
-  int length = std::vsnprintf(nullptr, 0, format, copy);
+  int length = std::vsnprintf(small, sizeof small, format, copy);
   va_end(copy);
-  std::string out(static_cast<std::size_t>(length > 0 ? length : 0), '\0');
-  if (length > 0) std::vsnprintf(out.data(), out.size() + 1, format, arguments);
+  if (length <= 0) return;
+  std::size_t size = static_cast<std::size_t>(length);
+  if (size < sizeof small) {
+    out.append(small, size);
+    return;
+  }
+  std::size_t start = out.size();
+  out.resize(start + size);
+  // vsnprintf ends the text with a NUL, which the string keeps past its end.
+  std::vsnprintf(out.data() + start, size + 1, format, arguments);
+}
+
+void appendPrinted(std::string& out, const char* format, ...) {
+  va_list arguments;
+  va_start(arguments, format);
+  appendPrintedList(out, format, arguments);
+  va_end(arguments);
+}
+
+std::string printedList(const char* format, va_list arguments) {
+  std::string out;
+  appendPrintedList(out, format, arguments);
   return out;
 }
 

@@ -1,6 +1,6 @@
 // printf into a std::string of whatever length the text takes: the messages
-// of the readers and the listings of mmetool are built with it, and none of
-// them is ever cut short.
+// of the readers, the numbers of the text file and the listings of mmetool
+// are built with it, and none of them is ever cut short.
 #pragma once
 
 #include <cstdarg>
@@ -8,3 +8,6 @@
 
 std::string printed(const char* format, ...) __attribute__((format(printf, 1, 2)));
 std::string printedList(const char* format, va_list arguments);
+// Appends the text to `out`.
+void appendPrinted(std::string& out, const char* format, ...) __attribute__((format(printf, 2, 3)));
+void appendPrintedList(std::string& out, const char* format, va_list arguments);

@@ -21,15 +21,6 @@ constexpr const char* kTextExtension = ".KMT";
 
 // ---------------------------------------------------------------- writing
 
-void appendFormat(std::string& out, const char* format, ...) __attribute__((format(printf, 2, 3)));
-
-void appendFormat(std::string& out, const char* format, ...) {
-  va_list arguments;
-  va_start(arguments, format);
-  out += printedList(format, arguments);
-  va_end(arguments);
-}
-
 void appendTitle(std::string& out, const char* title) {
   out += kTitleStart;
   out.append(title, strnlen(title, kMaxTitle));
@@ -38,32 +29,40 @@ void appendTitle(std::string& out, const char* title) {
 
 // The number a reference writes for each record: its position from 1.  A
 // record outside the document has none and is written as number 0, which
-// reads as EMPTY.
-struct RecordNumbers {
-  explicit RecordNumbers(const MenuData& document) {
-    menus.reserve(document.menus.size());
-    macros.reserve(document.macros.size());
-    int number = 0;
-    for (const auto& menu : document.menus) menus[menu.get()] = ++number;
-    number = 0;
-    for (const auto& macro : document.macros) macros[macro.get()] = ++number;
-  }
+// reads as EMPTY.  A record's own number says where it stood when the
+// document was last numbered: it is taken where it still holds, which it
+// does after every save; otherwise the positions are looked up.
+class RecordNumbers {
+ public:
+  explicit RecordNumbers(const MenuData& document) : document_(document) {}
+  int of(const PopupMenu* menu) const { return numberIn(document_.menus, menus_, menu); }
+  int of(const Macro* macro) const { return numberIn(document_.macros, macros_, macro); }
+
+ private:
   template <typename Record>
-  static int of(const std::unordered_map<const Record*, int>& numbers, const Record* record) {
-    auto found = numbers.find(record);
-    return found == numbers.end() ? 0 : found->second;
+  static int numberIn(const RecordList<Record>& list,
+                      std::unordered_map<const Record*, int>& positions, const Record* record) {
+    std::size_t at = static_cast<std::size_t>(record->number) - 1;
+    if (record->number >= 1 && at < list.size() && list[at].get() == record) return record->number;
+    if (positions.empty()) {
+      int number = 0;
+      for (const auto& each : list) positions[each.get()] = ++number;
+    }
+    auto found = positions.find(record);
+    return found == positions.end() ? 0 : found->second;
   }
 
-  std::unordered_map<const PopupMenu*, int> menus;
-  std::unordered_map<const Macro*, int> macros;
+  const MenuData& document_;
+  mutable std::unordered_map<const PopupMenu*, int> menus_;
+  mutable std::unordered_map<const Macro*, int> macros_;
 };
 
 // " X1n " for menu n, " X2n " for macro n.
 void appendRecordReference(std::string& out, const RecordNumbers& numbers, const ActionRef& ref) {
   if (const PopupMenu* menu = ref.menu())
-    appendFormat(out, " X%c%d ", kKindMenu, RecordNumbers::of(numbers.menus, menu));
+    appendPrinted(out, " X%c%d ", kKindMenu, numbers.of(menu));
   if (const Macro* macro = ref.macro())
-    appendFormat(out, " X%c%d ", kKindMacro, RecordNumbers::of(numbers.macros, macro));
+    appendPrinted(out, " X%c%d ", kKindMacro, numbers.of(macro));
 }
 
 void appendReference(std::string& out, const RecordNumbers& numbers, const ActionRef& ref) {
@@ -101,7 +100,7 @@ void appendKeys(std::string& out, const KeySequence& keys) {
 
 void appendMacro(std::string& out, const Macro& macro) {
   appendTitle(out, macro.title);
-  appendFormat(out, " %d ", static_cast<int>(macro.keys.size()));
+  appendPrinted(out, " %d ", static_cast<int>(macro.keys.size()));
   out += kLineBreak;
   out += ' ';
   out += kKeysMarker;
@@ -111,7 +110,7 @@ void appendMacro(std::string& out, const Macro& macro) {
 
 void appendOption(std::string& out, const RecordNumbers& numbers, const MenuOption& option) {
   appendTitle(out, option.title);
-  appendFormat(out, " %d ", static_cast<int>(option.keys.size()));
+  appendPrinted(out, " %d ", static_cast<int>(option.keys.size()));
   out += kLineBreak;
   if (!option.keys.empty()) {
     out += ' ';
@@ -128,7 +127,7 @@ void appendOption(std::string& out, const RecordNumbers& numbers, const MenuOpti
   }
   out += kLineBreak;
   if (ownsMouseState(option)) {
-    appendFormat(out, " R %d %d ", option.mouseState.xSensitivity, option.mouseState.ySensitivity);
+    appendPrinted(out, " R %d %d ", option.mouseState.xSensitivity, option.mouseState.ySensitivity);
     appendSlots(out, numbers, option.mouseState);
   } else {
     out += ' ';
@@ -138,7 +137,7 @@ void appendOption(std::string& out, const RecordNumbers& numbers, const MenuOpti
 
 void appendMenu(std::string& out, const RecordNumbers& numbers, const PopupMenu& menu) {
   appendTitle(out, menu.title);
-  appendFormat(out, " %d %d %d %d ", menu.video, menu.optionCount(), menu.xLoc, menu.yLoc);
+  appendPrinted(out, " %d %d %d %d ", menu.video, menu.optionCount(), menu.xLoc, menu.yLoc);
   for (const auto& option : menu.options) appendOption(out, numbers, *option);
 }
 
@@ -170,13 +169,13 @@ std::string recordName(const Scanner& in) {
     case Part::GlobalState:
       return "the global mouse state";
     case Part::Macro:
-      appendFormat(name, "macro %d", in.record);
+      appendPrinted(name, "macro %d", in.record);
       break;
     case Part::Menu:
-      appendFormat(name, "menu %d", in.record);
+      appendPrinted(name, "menu %d", in.record);
       break;
     case Part::Option:
-      appendFormat(name, "option %d of menu %d", in.record, in.menu);
+      appendPrinted(name, "option %d of menu %d", in.record, in.menu);
       break;
   }
   return name;
@@ -284,11 +283,11 @@ constexpr NumberField kYLoc{"yLoc", 0, kMaxMenuRow, true};
 // Why the number just read from `start` does not fit `field`.
 std::string outOfRange(const Scanner& in, const NumberField& field, const std::uint8_t* start) {
   std::string text;
-  appendFormat(text,
-               field.onScreen ? "%s of %s is %s, off the screen (%ld to %ld)"
-                              : "%s of %s is %s; it must be %ld to %ld",
-               field.name, recordName(in).c_str(), numberText(in, start).c_str(), field.low,
-               field.high);
+  appendPrinted(text,
+                field.onScreen ? "%s of %s is %s, off the screen (%ld to %ld)"
+                               : "%s of %s is %s; it must be %ld to %ld",
+                field.name, recordName(in).c_str(), numberText(in, start).c_str(), field.low,
+                field.high);
   return text;
 }
 
@@ -417,7 +416,7 @@ std::string kindText(char kind) {
   if (std::isgraph(static_cast<unsigned char>(kind))) {
     text = kind;
   } else {
-    appendFormat(text, "0x%02X", static_cast<unsigned char>(kind));
+    appendPrinted(text, "0x%02X", static_cast<unsigned char>(kind));
   }
   return text;
 }
@@ -426,20 +425,22 @@ std::string kindText(char kind) {
 // what resolveRef gives when the slot can hold it.  A reference to something
 // the slot cannot hold, or to nothing, reads as EMPTY and is noted; the forms
 // of EMPTY that resolveRef gives for kind 0 or number 0 are the file's own.
-ActionRef referenceValue(Scanner& in, const std::uint8_t* at, const std::string& item, RefSlot slot,
+ActionRef referenceValue(Scanner& in, const std::uint8_t* at, const char* item, RefSlot slot,
                          char kind, long number) {
   ActionRef ref = resolveRef(in.document, kind, number);
-  std::string what = item + " of " + recordName(in);
+  bool noted = ref.isNoChange() ? slot == RefSlot::Follow
+                                : (ref.menu() && slot == RefSlot::Move) ||
+                                      (ref.isEmpty() && kind != kKindNone && number != 0);
+  if (!noted) return ref;
+  std::string what = std::string(item) + " of " + recordName(in);
   if (ref.isNoChange()) {
-    if (slot != RefSlot::Follow) return ref;
     note(in, at, "%s is NO CHANGE, which only a slot of a mouse state holds", what.c_str());
     return ActionRef{};
   }
-  if (ref.menu() && slot == RefSlot::Move) {
+  if (ref.menu()) {
     note(in, at, "%s names menu %ld; a move slot holds only macros", what.c_str(), number);
     return ActionRef{};
   }
-  if (!ref.isEmpty() || kind == kKindNone || number == 0) return ref;
   if (kind == kKindMenu || kind == kKindMacro) {
     const char* record = kind == kKindMenu ? "menu" : "macro";
     int count = kind == kKindMenu ? in.document.menuCount() : in.document.macroCount();
@@ -593,8 +594,8 @@ std::string formatTextFile(const MenuData& document) {
   RecordNumbers numbers(document);
   std::string out;
   const MouseState& global = document.mouseState;
-  appendFormat(out, " %d %d ", global.xSensitivity, global.ySensitivity);
-  appendFormat(out, " %d %d ", document.menuCount(), document.macroCount());
+  appendPrinted(out, " %d %d ", global.xSensitivity, global.ySensitivity);
+  appendPrinted(out, " %d %d ", document.menuCount(), document.macroCount());
   appendSlots(out, numbers, global);
   for (const auto& macro : document.macros) appendMacro(out, *macro);
   for (const auto& menu : document.menus) appendMenu(out, numbers, *menu);

@@ -98,6 +98,24 @@ inline std::vector<std::string> optionTitles(const PopupMenu* menu) {
   return titles;
 }
 
+// The option titles an option list editor shows: its lines from the first
+// option's row `firstRow` down to its bottom border, from the box's left
+// border at column `x` through its `width` title cells (a pop-up opened from
+// a line covers the box's last blank and its right border), without the
+// blanks around each title; the blank line of a menu without options is no
+// title.
+inline std::vector<std::string> shownOptionTitles(const Scenario& ed, int x, int firstRow,
+                                                  int width) {
+  std::vector<std::string> titles;
+  for (int row = firstRow; row < 25 && ed.charAt(x, row) == 0xBA; ++row) {
+    std::string line = ed.textAt(x + 1, row, width + 1);
+    std::size_t first = line.find_first_not_of(' ');
+    if (first == std::string::npos) break;
+    titles.push_back(line.substr(first, line.find_last_not_of(' ') + 1 - first));
+  }
+  return titles;
+}
+
 // Where the option list editor of the menu in panel slot `slot` stands.
 struct EditorBox {
   int slotColumn, slotRow;  // the panel slot
