@@ -18,31 +18,39 @@ std::string formatNumber(double value) {
   return text;
 }
 
+std::string formatRatio(double ratio) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%.2fx", ratio);
+  return text;
+}
+
 }  // namespace
 
 void addBenchRow(const BenchRow& row) {
   benchTable.rows.push_back(row);
+  BenchRow& added = benchTable.rows.back();
+  if (added.referenceKind == "target" && added.goal == 0) added.goal = 1;
 }
 
 void printBenchTable() {
-  std::printf("\n%-46s %12s %-6s %12s %-7s %7s  %s\n", "measure", "figure", "unit", "reference", "",
-              "ratio", "note");
+  std::printf("\n%-52s %10s %-5s %10s %-7s %7s %7s %-4s %s\n", "measure", "figure", "unit",
+              "reference", "", "ratio", "goal", "", "note");
   std::string section;
   for (const BenchRow& row : benchTable.rows) {
     if (row.section != section) {
       section = row.section;
       std::printf("-- %s\n", section.c_str());
     }
-    std::string reference = row.reference > 0 ? formatNumber(row.reference) : "";
-    std::string ratio;
-    if (row.reference > 0) {
-      char text[16];
-      std::snprintf(text, sizeof text, "%.2fx", row.figure / row.reference);
-      ratio = text;
-    }
-    std::printf("%-46s %12s %-6s %12s %-7s %7s  %s\n", row.measure.c_str(),
-                formatNumber(row.figure).c_str(), row.unit.c_str(), reference.c_str(),
-                row.referenceKind.c_str(), ratio.c_str(), row.note.c_str());
+    bool compared = row.reference > 0;
+    double ratio = compared ? row.figure / row.reference : 0;
+    std::string verdict;
+    if (compared && row.goal > 0) verdict = ratio <= row.goal ? "ok" : "OVER";
+    std::printf("%-52s %10s %-5s %10s %-7s %7s %7s %-4s %s\n", row.measure.c_str(),
+                formatNumber(row.figure).c_str(), row.unit.c_str(),
+                compared ? formatNumber(row.reference).c_str() : "", row.referenceKind.c_str(),
+                compared ? formatRatio(ratio).c_str() : "",
+                row.goal > 0 ? ("<=" + formatRatio(row.goal)).c_str() : "", verdict.c_str(),
+                row.note.c_str());
   }
   std::fflush(stdout);
 }

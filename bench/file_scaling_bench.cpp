@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -198,10 +199,69 @@ double timedSaveIn(const std::string& folder, bool newName) {
   return result == 0 ? seconds : -1;
 }
 
+double medianOf(std::vector<double> values) {
+  if (values.empty()) return 0;
+  std::sort(values.begin(), values.end());
+  std::size_t middle = values.size() / 2;
+  return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+// The two files a save writes, as bytes.
+struct SavedBytes {
+  std::vector<std::uint8_t> compiled;
+  std::string text;
+};
+
+bool writeAll(int descriptor, const char* data, std::size_t size) {
+  while (size > 0) {
+    ssize_t written = write(descriptor, data, size);
+    if (written <= 0) return false;
+    data += written;
+    size -= static_cast<std::size_t>(written);
+  }
+  return true;
+}
+
+// The least a safe save of the same two files does: each written beside its
+// name, flushed to the disk and renamed over the name.
+bool bareSave(const std::string& folder, const SavedBytes& bytes) {
+  struct Named {
+    const char* extension;
+    const char* data;
+    std::size_t size;
+  };
+  const Named files[] = {
+      {".KMT", bytes.text.data(), bytes.text.size()},
+      {".KMU", reinterpret_cast<const char*>(bytes.compiled.data()), bytes.compiled.size()}};
+  for (const Named& file : files) {
+    std::string name = folder + "/" + kBenchBase + file.extension;
+    std::string temporary = name + ".bare";
+    int descriptor = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (descriptor < 0) return false;
+    bool written = writeAll(descriptor, file.data, file.size) && fsync(descriptor) == 0;
+    written = close(descriptor) == 0 && written;
+    if (!written || rename(temporary.c_str(), name.c_str()) != 0) return false;
+  }
+  return true;
+}
+
+// The time of the bare save in `folder`, over the names or, with `newName`,
+// with them removed first; negative when it failed.
+double timedBareSaveIn(const std::string& folder, const SavedBytes& bytes, bool newName) {
+  if (newName) {
+    for (const char* extension : {".KMU", ".KMT"})
+      unlink((folder + "/" + kBenchBase + extension).c_str());
+  }
+  Clock::time_point start = Clock::now();
+  bool saved = bareSave(folder, bytes);
+  double seconds = secondsSince(start);
+  return saved ? seconds : -1;
+}
+
 // The same save in an empty folder and in one beside kCrowdedFolderFiles
-// other files, taken in turns so that the machine's load weighs on both
-// alike.  Argument 0 saves again under a name the folder has (the usual
-// save), 1 under a name it has not yet.
+// other files, and the bare save of the same bytes in both, taken in turns so
+// that the machine's load weighs on all alike.  Argument 0 saves again under
+// a name the folder has (the usual save), 1 under a name it has not yet.
 void BM_SaveBesideFiles(benchmark::State& state) {
   std::string empty = saveFolderWith(0);
   std::string crowded = saveFolderWith(kCrowdedFolderFiles);
@@ -212,20 +272,41 @@ void BM_SaveBesideFiles(benchmark::State& state) {
   bool newName = state.range(0) == 1;
   menuData = generatedDocument(largestUnitCount(), true);
   DocumentSize size = measureDocument(menuData);
+  SavedBytes bytes;
+  prepareCompiledSave(menuData);
+  CompiledImageBytes compiled = compiledImageBytes(menuData);
+  bool imaged = compiled.written == CompiledWrite::Written;
+  bytes.compiled = std::move(compiled.bytes);
+  bytes.text = formatTextFile(menuData);
   int savedDrive = platform::machine.drives.current;
-  double emptySeconds = 0, crowdedSeconds = 0;
+  double emptySeconds = 0, crowdedSeconds = 0, bareEmptySeconds = 0, bareCrowdedSeconds = 0;
+  // Each save over the bare save beside it, in the same iteration: the
+  // machine's load changes less between the two than across a repetition.
+  std::vector<double> overBareEmpty, overBareCrowded;
   // Both names exist before the first timed save of an existing name.
-  bool saved = timedSaveIn(empty, false) >= 0 && timedSaveIn(crowded, false) >= 0;
+  bool saved = imaged && timedSaveIn(empty, false) >= 0 && timedSaveIn(crowded, false) >= 0;
   if (saved) {
+    bool bareFirst = false;
     for (auto _ : state) {
+      // Which of the two goes first changes each time, so that neither is
+      // always the one after the other's flushes.
+      bareFirst = !bareFirst;
+      double bareInEmpty = bareFirst ? timedBareSaveIn(empty, bytes, newName) : 0;
       double inEmpty = timedSaveIn(empty, newName);
+      if (!bareFirst) bareInEmpty = timedBareSaveIn(empty, bytes, newName);
+      double bareInCrowded = bareFirst ? timedBareSaveIn(crowded, bytes, newName) : 0;
       double inCrowded = timedSaveIn(crowded, newName);
-      if (inEmpty < 0 || inCrowded < 0) {
+      if (!bareFirst) bareInCrowded = timedBareSaveIn(crowded, bytes, newName);
+      if (inEmpty < 0 || inCrowded < 0 || bareInEmpty < 0 || bareInCrowded < 0) {
         saved = false;
         break;
       }
       emptySeconds += inEmpty;
       crowdedSeconds += inCrowded;
+      bareEmptySeconds += bareInEmpty;
+      bareCrowdedSeconds += bareInCrowded;
+      overBareEmpty.push_back(inEmpty / bareInEmpty);
+      overBareCrowded.push_back(inCrowded / bareInCrowded);
       state.SetIterationTime(inEmpty + inCrowded);
     }
   }
@@ -240,7 +321,11 @@ void BM_SaveBesideFiles(benchmark::State& state) {
   };
   state.counters["empty_us"] = perSave(emptySeconds);
   state.counters["crowded_us"] = perSave(crowdedSeconds);
+  state.counters["bare_empty_us"] = perSave(bareEmptySeconds);
+  state.counters["bare_crowded_us"] = perSave(bareCrowdedSeconds);
   state.counters["ratio"] = crowdedSeconds / emptySeconds;
+  state.counters["over_bare_empty"] = medianOf(overBareEmpty);
+  state.counters["over_bare_crowded"] = medianOf(overBareCrowded);
   setSizeCounters(state, size, static_cast<double>(size.compiledBytes + size.textBytes));
 }
 

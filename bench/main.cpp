@@ -48,13 +48,16 @@ class MedianReporter : public benchmark::ConsoleReporter {
 struct Operation {
   const char* name;
   const char* label;
+  // A fixed target for the largest document; a save to disk is set against the
+  // bare save of the same files instead.
+  bool targeted;
 };
 
 constexpr Operation kOperations[] = {
-    {"load/readTextFile", "readTextFile"},
-    {"load/parseTextFile", "parse in memory"},
-    {"save/in_memory", "save in memory"},
-    {"save/to_disk", "save to disk (fsync)"},
+    {"load/readTextFile", "readTextFile", true},
+    {"load/parseTextFile", "parse in memory", true},
+    {"save/in_memory", "save in memory", true},
+    {"save/to_disk", "save to disk (fsync)", false},
 };
 
 constexpr char kScalingSection[] = "load and save scaling (median of 5)";
@@ -118,7 +121,7 @@ void addScalingRows(const std::map<std::string, Median>& medians) {
       largest = &median;
     }
     addFitRow(operation.label, points);
-    if (largest) {
+    if (largest && operation.targeted) {
       addBenchRow({kScalingSection, std::string(operation.label) + ", largest document",
                    largest->seconds * 1e6, "us", kLargestTargetMicroseconds, "target", ""});
     }
@@ -143,13 +146,16 @@ void addSelectorRows(const std::map<std::string, Median>& medians) {
   }
 }
 
-constexpr char kCrowdedSection[] = "save beside many files (median of 5)";
+constexpr char kCrowdedSection[] =
+    "save of the largest document against a bare write, fsync and rename (median of 5)";
 constexpr double kCrowdedTargetRatio = 1.5;
+constexpr double kBareSaveTargetRatio = 1.3;
 
-// The same save in an empty folder and in a crowded one, taken in turns; the
-// slowdown is the crowded folder's time over the empty one's in each
-// repetition.  Its target holds for the usual save, over a name the folder has;
-// a new name has to be looked for among all the folder's files.
+// The same save in an empty folder and in a crowded one, each beside the bare
+// save of the same two files there, taken in turns; the slowdown is the
+// crowded folder's time over the empty one's in each repetition.  The targets
+// hold for the usual save, over a name the folder has; a new name has to be
+// looked for among all the folder's files.
 void addCrowdedFolderRows(const std::map<std::string, Median>& medians) {
   const char* const kinds[] = {"save, name exists", "save, new name"};
   std::string crowdedFolder = "beside " + std::to_string(kCrowdedFolderFiles) + " files";
@@ -158,11 +164,18 @@ void addCrowdedFolderRows(const std::map<std::string, Median>& medians) {
     if (found == medians.end()) continue;
     const benchmark::UserCounters& counters = found->second.counters;
     std::string kind = kinds[newName];
-    addBenchRow(
-        {kCrowdedSection, kind + ", empty folder", counters.at("empty_us").value, "us", 0, "", ""});
-    addBenchRow({kCrowdedSection, kind + ", " + crowdedFolder, counters.at("crowded_us").value,
-                 "us", 0, "", ""});
     bool targeted = newName == 0;
+    const char* pairedNote = "median of each save over the bare save beside it";
+    addBenchRow({kCrowdedSection, kind + ", empty folder", counters.at("empty_us").value, "us",
+                 counters.at("bare_empty_us").value, "bare", ""});
+    addBenchRow({kCrowdedSection, kind + ", empty folder, over the bare save",
+                 counters.at("over_bare_empty").value, "x", targeted ? kBareSaveTargetRatio : 0,
+                 targeted ? "target" : "", pairedNote});
+    addBenchRow({kCrowdedSection, kind + ", " + crowdedFolder, counters.at("crowded_us").value,
+                 "us", counters.at("bare_crowded_us").value, "bare", ""});
+    addBenchRow({kCrowdedSection, kind + ", " + crowdedFolder + ", over the bare save",
+                 counters.at("over_bare_crowded").value, "x", targeted ? kBareSaveTargetRatio : 0,
+                 targeted ? "target" : "", pairedNote});
     addBenchRow({kCrowdedSection, kind + ", slowdown", counters.at("ratio").value, "x",
                  targeted ? kCrowdedTargetRatio : 0, targeted ? "target" : "",
                  "beside files over empty folder"});

@@ -1,6 +1,7 @@
 #include "terminal_probe.h"
 
 #include <dirent.h>
+#include <malloc.h>
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
@@ -15,10 +16,13 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "bench_table.h"
+#include "curses_frame.h"
+#include "curses_peer.h"
 #include "document/text_file.h"
 #include "generated_document.h"
 #include "vt_screen.h"
@@ -28,7 +32,9 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr char kSection[] = "editor in a pseudo-terminal (80 x 25, xterm-256color)";
-constexpr int kStartRuns = 5;
+constexpr char kPeerSection[] = "output bytes against plain ncurses drawing the same screens";
+constexpr char kBenchTerminal[] = "xterm-256color";
+constexpr int kStartRuns = 11;
 constexpr int kMotionReports = 10000;
 constexpr int kMotionBatch = 100;
 constexpr auto kSettleQuiet = std::chrono::milliseconds(250);
@@ -56,6 +62,7 @@ struct Editor {
   Clock::time_point firstFrameShown{};
   rusage usage{};
   bool exited = false;
+  std::vector<peer::Frame>* frames = nullptr;  // where each step's screen is kept, if anywhere
 };
 
 bool firstFrameComplete(const vt::Screen& screen) {
@@ -63,7 +70,10 @@ bool firstFrameComplete(const vt::Screen& screen) {
          vt::rowText(screen, 24).find("Status :") != std::string::npos;
 }
 
-bool start(Editor& editor, const std::string& directory) {
+// Starts `program` (the editor when null) in a pseudo-terminal of 80 x 25
+// that says it is a `term`.
+bool start(Editor& editor, const std::string& directory, const char* term = kBenchTerminal,
+           const char* program = nullptr, const char* argument = nullptr) {
   winsize size{};
   size.ws_row = vt::kRows;
   size.ws_col = vt::kColumns;
@@ -72,11 +82,15 @@ bool start(Editor& editor, const std::string& directory) {
   if (editor.pid < 0) return false;
   if (editor.pid == 0) {
     if (chdir(directory.c_str()) != 0) _exit(126);
-    setenv("TERM", "xterm-256color", 1);
+    setenv("TERM", term, 1);
     setenv("LANG", "C.UTF-8", 1);
     unsetenv("NO_COLOR");
-    const char* other = std::getenv("MME_BENCH_EDITOR");  // to compare another build
-    execl(other ? other : MME_EXECUTABLE, "mme", static_cast<char*>(nullptr));
+    const char* name = program ? program : "mme";
+    if (!program) {
+      const char* other = std::getenv("MME_BENCH_EDITOR");  // to compare another build
+      program = other ? other : MME_EXECUTABLE;
+    }
+    execl(program, name, argument, static_cast<char*>(nullptr));
     _exit(127);
   }
   editor.lastOutput = editor.started;
@@ -173,12 +187,22 @@ void trace(Editor& editor, const std::string& input) {
   }
 }
 
-// Feeds one step and settles; returns the bytes it wrote.
-long act(Editor& editor, const std::string& input) {
+// Keeps the screen a step has left, where the session's frames are kept.
+void record(Editor& editor, const char* action, const vt::Screen& before, long bytes) {
+  if (!editor.frames) return;
+  editor.frames->push_back(
+      {action ? action : "", editor.screen, bytes, vt::cellByCellBytes(before, editor.screen)});
+}
+
+// Feeds one step and settles; returns the bytes it wrote.  `action` names the
+// step among the session's frames.
+long act(Editor& editor, const std::string& input, const char* action = nullptr) {
   long before = editor.bytes;
+  vt::Screen shown = editor.screen;
   send(editor, input);
   settle(editor, kSettleQuiet);
   trace(editor, input);
+  record(editor, action, shown, editor.bytes - before);
   return editor.bytes - before;
 }
 
@@ -243,18 +267,6 @@ void finish(Editor& editor) {
   editor.pid = -1;
 }
 
-struct ActionBytes {
-  const char* name;
-  long bytes;
-  long least;
-};
-
-ActionBytes measureAction(Editor& editor, const char* name, const std::string& input) {
-  vt::Screen before = editor.screen;
-  long bytes = act(editor, input);
-  return {name, bytes, vt::leastBytes(before, editor.screen)};
-}
-
 // A full repaint, as after a resize, must show what the updates before it
 // built: counts the cells that look different after it, the cell under a
 // shown cursor exactly, and the cursor itself.
@@ -275,38 +287,57 @@ long differencesFromRepaint(Editor& editor) {
   return differences;
 }
 
-void addBytesRow(const ActionBytes& action) {
-  addBenchRow({kSection, std::string("output: ") + action.name, static_cast<double>(action.bytes),
-               "B", static_cast<double>(std::max(action.least, 1L)), "least", ""});
+// Milliseconds from the start of `program` (the editor when null) until its
+// first frame is complete, and until its first byte; false when it did not
+// show the frame within five seconds.
+bool timeStartUp(const std::string& directory, const char* program, const char* argument,
+                 double& firstFrame, double& firstByte) {
+  Editor editor;
+  if (!start(editor, directory, kBenchTerminal, program, argument)) return false;
+  Clock::time_point byte{};
+  while (editor.firstFrameShown == Clock::time_point{} &&
+         Clock::now() - editor.started < std::chrono::seconds(5)) {
+    long seen = editor.bytes;
+    if (!readOutput(editor, std::chrono::milliseconds(50))) break;
+    if (seen == 0 && editor.bytes > 0) byte = editor.lastOutput;
+  }
+  bool shown = editor.firstFrameShown != Clock::time_point{};
+  if (shown) {
+    firstFrame = millisecondsBetween(editor.started, editor.firstFrameShown);
+    firstByte = millisecondsBetween(editor.started, byte);
+  }
+  kill(editor.pid, SIGTERM);
+  finish(editor);
+  return shown;
 }
 
-void measureStartUp(const std::string& directory) {
-  std::vector<double> frames, firstBytes;
+// The editor's start-up and, in turns with it, that of a minimal curses
+// program that draws the editor's first frame, so that the machine's load
+// weighs on both alike.
+void measureStartUp(const std::string& directory, const vt::Screen& firstFrame) {
+  std::string cells = directory + "/.first-frame";  // no DOS name: the editor does not list it
+  bool peered = peer::writeFrameCells(cells, peer::cellsOf(firstFrame));
+  std::vector<double> frames, firstBytes, peerFrames;
   for (int run = 0; run < kStartRuns; ++run) {
-    Editor editor;
-    if (!start(editor, directory)) return;
-    Clock::time_point firstByte{};
-    while (editor.firstFrameShown == Clock::time_point{} &&
-           Clock::now() - editor.started < std::chrono::seconds(5)) {
-      long seen = editor.bytes;
-      if (!readOutput(editor, std::chrono::milliseconds(50))) break;
-      if (seen == 0 && editor.bytes > 0) firstByte = editor.lastOutput;
+    double frame = 0, byte = 0;
+    if (timeStartUp(directory, nullptr, nullptr, frame, byte)) {
+      frames.push_back(frame);
+      firstBytes.push_back(byte);
     }
-    if (editor.firstFrameShown != Clock::time_point{}) {
-      frames.push_back(millisecondsBetween(editor.started, editor.firstFrameShown));
-      firstBytes.push_back(millisecondsBetween(editor.started, firstByte));
-    }
-    kill(editor.pid, SIGTERM);
-    finish(editor);
+    if (peered && timeStartUp(directory, MME_FIRST_FRAME_PROGRAM, cells.c_str(), frame, byte))
+      peerFrames.push_back(frame);
   }
   addBenchRow(
-      {kSection, "start-up to first byte (median of 5)", median(firstBytes), "ms", 0, "", ""});
-  addBenchRow(
-      {kSection, "start-up to first frame (median of 5)", median(frames), "ms", 20, "target", ""});
+      {kSection, "start-up to first byte (median of 11)", median(firstBytes), "ms", 0, "", ""});
+  addBenchRow({kSection, "start-up to first frame (median of 11)", median(frames), "ms",
+               median(peerFrames), "floor",
+               peerFrames.empty() ? "the curses program did not draw the frame"
+                                  : "a minimal curses program drawing the same frame, in turns"});
 }
 
-// Ten thousand motion reports over the panels, in batches written at once.
-void measureMotion(Editor& editor) {
+// Ten thousand motion reports over the panels, in batches written at once;
+// returns the median CPU per report.
+double measureMotion(Editor& editor) {
   std::vector<double> perReport;
   long bytesBefore = editor.bytes;
   int sent = 0;
@@ -326,8 +357,6 @@ void measureMotion(Editor& editor) {
   std::size_t tenth = perReport.size() / 10;
   double first = median({perReport.begin(), perReport.begin() + tenth});
   double last = median({perReport.end() - tenth, perReport.end()});
-  addBenchRow({kSection, "CPU per motion report (median of 100 batches)", median(perReport), "us",
-               50, "target", ""});
   char note[64];
   std::snprintf(note, sizeof note, "first tenth %.1f us, last tenth %.1f us", first, last);
   addBenchRow(
@@ -335,38 +364,36 @@ void measureMotion(Editor& editor) {
   addBenchRow({kSection, "output per motion report",
                static_cast<double>(editor.bytes - bytesBefore) / kMotionReports, "B", 0, "",
                "pointer and highlight moves"});
-}
-
-// Motion reports one at a time, each read and shown before the next comes,
-// as a mouse moved by hand sends them.  Returns the median CPU per report.
-double pacedMotion(Editor& editor, long& least) {
-  std::vector<double> perReport;
-  least = 0;
-  for (int i = 0; i < kPacedReports; ++i) {
-    int column = 1 + i % 45, row = 5 + (i / 45) % 7;
-    vt::Screen before = editor.screen;
-    double cpuBefore = cpuMicroseconds(editor.pid);
-    send(editor, motion(column, row));
-    waitIdle(editor);
-    perReport.push_back(cpuMicroseconds(editor.pid) - cpuBefore);
-    least += vt::leastBytes(before, editor.screen);
-  }
   return median(perReport);
 }
 
-void measurePacedMotion(Editor& editor) {
-  long bytesBefore = editor.bytes;
-  long least = 0;
-  double cpu = pacedMotion(editor, least);
-  addBenchRow({kSection, "CPU per motion report, one at a time (median)", cpu, "us", 50, "target",
-               "each one presented"});
-  addBenchRow({kSection, "output: motion report, one at a time (mean)",
-               static_cast<double>(editor.bytes - bytesBefore) / kPacedReports, "B",
-               static_cast<double>(least) / kPacedReports, "least", ""});
+// The cell the pointer is moved to by the `index`th report sent one at a time.
+void pacedCell(int index, int& column, int& row) {
+  column = 1 + index % 45;
+  row = 5 + (index / 45) % 7;
 }
 
-// A program that only waits, reads a report and writes 19 bytes: what one
-// report costs on this machine before the editor does anything.
+// Sends one motion report, waits until it is shown and returns the CPU it
+// cost; `action` names the frame it makes, and `cellByCell` adds up the
+// cell-by-cell reference of its output.
+double pacedReport(Editor& editor, int index, const char* action = nullptr,
+                   long* cellByCell = nullptr) {
+  int column = 0, row = 0;
+  pacedCell(index, column, row);
+  vt::Screen before = editor.screen;
+  long bytesBefore = editor.bytes;
+  double cpuBefore = cpuMicroseconds(editor.pid);
+  send(editor, motion(column, row));
+  waitIdle(editor);
+  double cpu = cpuMicroseconds(editor.pid) - cpuBefore;
+  record(editor, action, before, editor.bytes - bytesBefore);
+  if (cellByCell) *cellByCell += vt::cellByCellBytes(before, editor.screen);
+  return cpu;
+}
+
+// A program that only waits, reads a report and writes 19 bytes, the size of
+// a pointer move: what one report costs on this machine before the editor
+// does anything.
 [[noreturn]] void echoLoop() {
   termios modes{};
   tcgetattr(STDIN_FILENO, &modes);
@@ -382,21 +409,43 @@ void measurePacedMotion(Editor& editor) {
   }
 }
 
-void measureFloor() {
-  Editor echo;
+bool startEchoLoop(Editor& echo) {
   winsize size{};
   size.ws_row = vt::kRows;
   size.ws_col = vt::kColumns;
   echo.pid = forkpty(&echo.fd, nullptr, nullptr, &size);
-  if (echo.pid < 0) return;
+  if (echo.pid < 0) return false;
   if (echo.pid == 0) echoLoop();
   waitIdle(echo);
-  long least = 0;
-  double cpu = pacedMotion(echo, least);
-  addBenchRow({kSection, "  same, a bare poll/read/write loop instead", cpu, "us", 0, "",
-               "this machine's floor"});
-  kill(echo.pid, SIGKILL);
-  finish(echo);
+  return true;
+}
+
+// Motion reports one at a time, each read and shown before the next comes,
+// as a mouse moved by hand sends them, in turns with the same reports to the
+// bare loop; returns the loop's median CPU per report, the floor.
+double measurePacedMotion(Editor& editor) {
+  Editor echo;
+  bool floored = startEchoLoop(echo);
+  long bytesBefore = editor.bytes;
+  long cellByCell = 0;
+  std::vector<double> perReport, floorPerReport;
+  for (int i = 0; i < kPacedReports; ++i) {
+    perReport.push_back(pacedReport(editor, i, nullptr, &cellByCell));
+    if (floored) floorPerReport.push_back(pacedReport(echo, i));
+  }
+  if (floored) {
+    kill(echo.pid, SIGKILL);
+    finish(echo);
+  }
+  double floor = median(floorPerReport);
+  addBenchRow({kSection, "CPU per motion report, one at a time (median)", median(perReport), "us",
+               floor, "floor", "a bare poll/read/write loop, in turns", 1.5});
+  char note[64];
+  std::snprintf(note, sizeof note, "cell by cell %.1f B",
+                static_cast<double>(cellByCell) / kPacedReports);
+  addBenchRow({kSection, "output: motion report, one at a time (mean)",
+               static_cast<double>(editor.bytes - bytesBefore) / kPacedReports, "B", 0, "", note});
+  return floor;
 }
 
 // 5000 characters in one bracketed paste, every other one refused wherever
@@ -501,17 +550,149 @@ double idleSeconds() {
   return seconds > 0 ? seconds : 10;
 }
 
-void measureSession(const std::string& directory) {
-  Editor editor;
-  if (!start(editor, directory)) return;
+// File, Load of the bench's document, the actions on a menu, and Define Macro
+// of the macro Up with a keystroke typed: the session up to the window where
+// the screen is checked against a repaint.
+void walkToDefineMacro(Editor& editor) {
+  act(editor, click(57, 1));
+  act(editor, click(61, 3));
+  act(editor, motion(66, 5));
+  act(editor, click(66, 5));
+  act(editor, click(66, 5));
+  act(editor, motion(3, 6));
+  act(editor, motion(3, 8), "pointer to the next menu slot");
+  act(editor, click(3, 6), "open a 20-option menu's editor");
+  act(editor, click(8, 8, 2), "close it (right click)");
+  act(editor, click(3, 16));
+  act(editor, click(11, 18));
+  act(editor, "x", "keystroke in Define Macro");
+}
+
+// Out of Define Macro and its command pop-up, the pointer to the status line.
+void leaveDefineMacro(Editor& editor) {
+  act(editor, bothButtons(40, 10));
+  act(editor, click(11, 18, 2));
+  act(editor, motion(47, 23));
+}
+
+bool startToMainScreen(Editor& editor, const std::string& directory, const char* term) {
+  if (!start(editor, directory, term)) return false;
   settle(editor, kSettleQuiet);
-  if (!firstFrameComplete(editor.screen)) {
-    addBenchRow({kSection, "the editor did not draw its main screen", 0, "", 0, "", ""});
-    kill(editor.pid, SIGKILL);
-    finish(editor);
+  if (firstFrameComplete(editor.screen)) return true;
+  addBenchRow({kSection, std::string("the editor did not draw its main screen on ") + term, 0, "",
+               0, "", ""});
+  kill(editor.pid, SIGKILL);
+  finish(editor);
+  return false;
+}
+
+constexpr char kFirstFrame[] = "start-up, first frame";
+constexpr char kPeerMotions[] = "300 motion reports, one at a time";
+constexpr int kPeerMotionCount = 300;
+
+// The screens of the session on a terminal of type `term`, one frame for each
+// step, then 300 motion reports one at a time.
+std::vector<peer::Frame> recordSession(const std::string& directory, const char* term) {
+  std::vector<peer::Frame> frames;
+  Editor editor;
+  if (!startToMainScreen(editor, directory, term)) return frames;
+  editor.frames = &frames;
+  frames.push_back(
+      {kFirstFrame, editor.screen, editor.bytes, vt::cellByCellBytes(vt::Screen{}, editor.screen)});
+  walkToDefineMacro(editor);
+  leaveDefineMacro(editor);
+  for (int i = 0; i < kPeerMotionCount; ++i) pacedReport(editor, i, kPeerMotions);
+  editor.frames = nullptr;
+  kill(editor.pid, SIGTERM);
+  finish(editor);
+  return frames;
+}
+
+struct PeerSum {
+  std::string action;
+  long editor = 0, curses = 0, cellByCell = 0;
+};
+
+// Editor and ncurses bytes of each reported action and of all frames; with
+// `targeted`, the ratios the writer must stay within.
+void addPeerRows(const char* term, const std::vector<peer::Frame>& frames, bool targeted) {
+  std::string prefix = std::string(term) + ": ";
+  peer::Replay replay = peer::replayThroughCurses(term, frames);
+  if (replay.bytes.size() != frames.size()) {
+    addBenchRow({kPeerSection, prefix + "not replayed", 0, "", 0, "", replay.failure});
     return;
   }
-  addBytesRow({"start-up, first frame", editor.bytes, vt::leastBytes(vt::Screen{}, editor.screen)});
+  std::vector<PeerSum> sums;
+  PeerSum all{"all " + std::to_string(frames.size()) + " frames"};
+  std::map<long, int> motionSizes;
+  std::map<long, std::vector<double>> cursesBySize;
+  for (std::size_t i = 0; i < frames.size(); ++i) {
+    const peer::Frame& frame = frames[i];
+    all.editor += frame.editorBytes;
+    all.curses += replay.bytes[i];
+    all.cellByCell += frame.cellByCellBytes;
+    if (frame.action == kPeerMotions) {
+      ++motionSizes[frame.editorBytes];
+      cursesBySize[frame.editorBytes].push_back(static_cast<double>(replay.bytes[i]));
+    }
+    if (frame.action.empty()) continue;
+    auto found = std::find_if(sums.begin(), sums.end(),
+                              [&](const PeerSum& sum) { return sum.action == frame.action; });
+    if (found == sums.end()) found = sums.insert(sums.end(), PeerSum{frame.action});
+    found->editor += frame.editorBytes;
+    found->curses += replay.bytes[i];
+    found->cellByCell += frame.cellByCellBytes;
+  }
+  sums.push_back(all);
+  for (const PeerSum& sum : sums) {
+    bool total = &sum == &sums.back();
+    addBenchRow({kPeerSection, prefix + sum.action, static_cast<double>(sum.editor), "B",
+                 static_cast<double>(sum.curses), "ncurses",
+                 "cell by cell " + std::to_string(sum.cellByCell) + " B",
+                 targeted ? (total ? 0.55 : 0.85) : 0});
+  }
+  auto commonest =
+      std::max_element(motionSizes.begin(), motionSizes.end(),
+                       [](const auto& a, const auto& b) { return a.second < b.second; });
+  if (commonest != motionSizes.end()) {
+    addBenchRow({kPeerSection, prefix + "commonest motion frame",
+                 static_cast<double>(commonest->first), "B", median(cursesBySize[commonest->first]),
+                 "ncurses",
+                 std::to_string(commonest->second) + " of " + std::to_string(kPeerMotionCount) +
+                     " motion frames" + (term == kBenchTerminal ? "; target 13 B" : "")});
+  }
+  addBenchRow({kPeerSection, prefix + "screen erases in the first frame",
+               static_cast<double>(frames.front().screen.screenErases), "", 0, "", "target 1"});
+  std::string unlike = "target 0";
+  if (replay.framesUnlike > 0)
+    unlike += "; the first is frame " + std::to_string(replay.firstUnlike);
+  if (replay.unknownSequences > 0)
+    unlike += "; " + std::to_string(replay.unknownSequences) + " ncurses sequences not modelled";
+  addBenchRow({kPeerSection, prefix + "frames ncurses did not show alike",
+               static_cast<double>(replay.framesUnlike), "", 0, "", unlike});
+}
+
+// Records the session on each terminal type and replays it through ncurses;
+// returns the first frame on the bench's own terminal type.
+vt::Screen measureAgainstCurses(const std::string& directory) {
+  constexpr const char* kTerminals[] = {kBenchTerminal, "linux", "tmux-256color"};
+  vt::Screen firstFrame;
+  for (const char* term : kTerminals) {
+    std::vector<peer::Frame> frames = recordSession(directory, term);
+    if (frames.empty()) continue;
+    if (term == kBenchTerminal) firstFrame = frames.front().screen;
+    addPeerRows(term, frames, std::string(term) != "tmux-256color");
+  }
+  // The frames' memory goes back to the system: every program started from
+  // here on is a fork of the bench first, and the peak resident memory of the
+  // editor's run counts what the fork held.
+  malloc_trim(0);
+  return firstFrame;
+}
+
+void measureSession(const std::string& directory) {
+  Editor editor;
+  if (!startToMainScreen(editor, directory, kBenchTerminal)) return;
 
   double idle = idleSeconds();
   double cpuBefore = cpuMicroseconds(editor.pid);
@@ -525,27 +706,14 @@ void measureSession(const std::string& directory) {
   addBenchRow({kSection, "output while idle", static_cast<double>(editor.bytes - bytesBefore), "B",
                0, "", "target 0"});
 
-  // File, Load, the only file, and its confirmation.
-  act(editor, click(57, 1));
-  act(editor, click(61, 3));
-  act(editor, motion(66, 5));
-  act(editor, click(66, 5));
-  act(editor, click(66, 5));
-  act(editor, motion(3, 6));
-  addBytesRow(measureAction(editor, "pointer to the next menu slot", motion(3, 8)));
-  addBytesRow(measureAction(editor, "open a 20-option menu's editor", click(3, 6)));
-  addBytesRow(measureAction(editor, "close it (right click)", click(8, 8, 2)));
-  act(editor, click(3, 16));
-  act(editor, click(11, 18));
-  addBytesRow(measureAction(editor, "keystroke in Define Macro", "x"));
+  walkToDefineMacro(editor);
   long unlikeRepaint = differencesFromRepaint(editor);
-  act(editor, bothButtons(40, 10));
-  act(editor, click(11, 18, 2));  // closes the macro's command pop-up
-  act(editor, motion(47, 23));
+  leaveDefineMacro(editor);
 
-  measureMotion(editor);
-  measurePacedMotion(editor);
-  measureFloor();
+  double batch = measureMotion(editor);
+  double floor = measurePacedMotion(editor);
+  addBenchRow({kSection, "CPU per motion report (median of 100 batches)", batch, "us", floor,
+               "floor", "a batch's report costs less than a report's round trip", 1});
   act(editor, motion(47, 23));
   unlikeRepaint += differencesFromRepaint(editor);
   addBenchRow({kSection, "screen unlike a full repaint (in Define Macro, at the end)",
@@ -575,7 +743,8 @@ void measureTerminal() {
 #ifdef MME_EXECUTABLE
   std::string directory = prepareBenchMachine();
   writeDocument(directory);
-  measureStartUp(directory);
+  vt::Screen firstFrame = measureAgainstCurses(directory);
+  measureStartUp(directory, firstFrame);
   measureSession(directory);
   measurePastes(directory);
   measureMainScreenPaste(directory);

@@ -200,6 +200,7 @@ void controlSequence(Screen& s, const std::string& sequence) {
       break;
     case 'J': {
       int mode = p.empty() ? 0 : p[0];
+      if (mode == 2 || (mode == 0 && s.row == 0 && s.column == 0)) ++s.screenErases;
       if (mode == 0) {
         eraseCells(s, s.row, s.column, kColumns);
         for (int r = s.row + 1; r < kRows; ++r) eraseCells(s, r, 0, kColumns);
@@ -494,7 +495,7 @@ std::string rowText(const Screen& s, int row) {
   return text;
 }
 
-long leastBytes(const Screen& before, const Screen& after) {
+long cellByCellBytes(const Screen& before, const Screen& after) {
   long bytes = 0;
   // A renderer knows where it left the cursor and which attributes it set.
   Pen pen = before.pen;

@@ -44,6 +44,7 @@ struct Screen {
   std::map<int, bool> savedPrivateModes;
   bool keypadApplication = false;
   int cursorStyle = 0;
+  long screenErases = 0;      // erases of the whole screen (ED 2, or ED 0 from the top left)
   long unknownSequences = 0;  // sequences this emulator does not model
   std::string firstUnknown;
   // decoder state
@@ -60,13 +61,13 @@ bool sameLook(const Cell& a, const Cell& b);
 // The row as UTF-8 text.
 std::string rowText(const Screen& screen, int row);
 
-// The fewest bytes a renderer must write to turn `before` into `after`,
-// starting from the cursor and attributes that `before` left: a cursor move to each run of cells
-// that look different (or rewriting a short gap), the smallest SGR for each change of attributes
-// (none for a blank the pen already shows), each changed character in UTF-8, the cell under a
-// shown cursor in its own pen (a terminal may draw the cursor in that cell's colours), and the
-// cursor's final place and visibility.  Erase and repeat sequences are not used, so a renderer that
-// uses them can come in below.
-long leastBytes(const Screen& before, const Screen& after);
+// A cell-by-cell reference, no lower bound: the bytes of a renderer that
+// writes every run of cells that look different after a cursor move (or over
+// a short gap), sets each change of attributes with the smallest SGR (none for
+// a blank the pen already shows, the pen kept greedily), writes each changed
+// character in UTF-8, the cell under a shown cursor in its own pen, and then
+// places the cursor.  It uses no erase or repeat sequence and prices a move
+// one column left as a CSI, so a renderer can come in below it.
+long cellByCellBytes(const Screen& before, const Screen& after);
 
 }  // namespace vt

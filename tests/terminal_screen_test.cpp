@@ -88,6 +88,20 @@ std::string describe(const vt::Cell& cell) {
   return text;
 }
 
+// Terminal output as text a reader can check: ESC as \e.
+std::string escaped(const std::string& bytes) {
+  std::string text;
+  for (char c : bytes) {
+    if (c == '\x1B')
+      text += "\\e";
+    else if (c == '\b')
+      text += "\\b";
+    else
+      text += c;
+  }
+  return text;
+}
+
 // Runs `draw` with standard output going to a file; returns what it wrote.
 std::string captureOutput(const std::function<void()>& draw) {
   std::fflush(stdout);
@@ -266,6 +280,42 @@ TEST_F(TerminalScreen, EditorScreensArriveAsInVideoMemory) {
       expectShownAsInVideoMemory(step.what);
     }
     closeTerminal();
+  }
+}
+
+// The commonest frame: the pointer moved one cell to the right over blank
+// cells of the Menu List.  Only the two cells' backgrounds change, so only
+// the backgrounds are set, and the cell left of the cursor (which the last
+// move left after the pointer) is reached with a backspace: 1 + 5 + 1 + 5 + 1
+// bytes.
+TEST_F(TerminalScreen, APointerMoveOverBlanksSetsOnlyTheBackgrounds) {
+  Scenario ed;
+  constexpr int kBlanks = 4;
+  // Blanks alike in the rows of the Menu List, for the pointer to move over.
+  auto blanksFrom = [](int column, int row) {
+    const Cell* cells = platform::machine.video.cells[row];
+    for (int i = 0; i < kBlanks; ++i)
+      if (cells[column + i].ch != ' ' || !(cells[column + i] == cells[column])) return false;
+    return true;
+  };
+  int column = -1, row = 5;
+  for (; row < 12 && column < 0; ++row)
+    for (int c = 1; c + kBlanks < 45 && column < 0; ++c)
+      if (blanksFrom(c, row)) column = c;
+  --row;
+  ASSERT_GE(column, 0) << "no blanks in the Menu List";
+  ed.moveTo(column, row);
+  open(kXterm);
+  if (HasFatalFailure()) return;
+  present();
+  for (int step = 1; step < kBlanks; ++step) {
+    ed.moveTo(column + step, row);
+    std::string bytes = present();
+    expectShownAsInVideoMemory("the pointer " + std::to_string(step) + " cells on");
+    // The first move starts from wherever the full frame left the cursor.
+    if (step > 1) {
+      EXPECT_EQ(bytes.size(), 13u) << escaped(bytes);
+    }
   }
 }
 

@@ -9,6 +9,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/inotify.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -17,6 +18,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -520,6 +523,55 @@ TEST(TerminalSession, ModesAreTakenAndGivenBackOnEveryWayOut) {
       }
     }
   }
+}
+
+// The start reads the terminal's entry once and clears the screen once, in
+// the editor's first frame: curses takes the terminal without a clear of its
+// own, and starts no colours of its own that it would clear for again.
+TEST(TerminalSession, TheStartReadsTheEntryOnceAndClearsTheScreenOnce) {
+  for (const EntryModes& entry : kEntries) {
+    SCOPED_TRACE(entry.type);
+    SessionOutput output = runSession(entry.type, Ending::Normal);
+    if (!output.ran) GTEST_SKIP() << kNoPseudoTerminal;
+    ASSERT_EQ(output.all.find(kNoSession), std::string::npos) << shown(output.all);
+    vt::Screen terminal;
+    vt::feed(terminal, output.start);
+    EXPECT_EQ(terminal.screenErases, 1) << shown(output.start);
+  }
+  // The entry read from a folder of its own, where every opening of it is seen
+  // (TERMINFO is searched first).
+  const char* type = "xterm-256color";
+  std::string installed;
+  for (const char* folder : {"/etc/terminfo", "/lib/terminfo", "/usr/share/terminfo"}) {
+    std::string path = std::string(folder) + "/" + type[0] + "/" + type;
+    if (access(path.c_str(), R_OK) == 0 && installed.empty()) installed = path;
+  }
+  if (installed.empty()) GTEST_SKIP() << "no compiled entry of " << type << " found";
+  std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("mme-terminfo-" + std::to_string(getpid()));
+  std::filesystem::create_directories(folder / std::string(1, type[0]));
+  std::filesystem::path copy = folder / std::string(1, type[0]) / type;
+  std::filesystem::copy_file(installed, copy, std::filesystem::copy_options::overwrite_existing);
+  int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  ASSERT_GE(watch, 0);
+  // The closes too: two openings one straight after the other would be one event.
+  ASSERT_GE(inotify_add_watch(watch, copy.c_str(), IN_OPEN | IN_CLOSE_NOWRITE), 0);
+  setenv("TERMINFO", folder.c_str(), 1);
+  SessionOutput output = runSession(type, Ending::Normal);
+  unsetenv("TERMINFO");
+  int openings = 0;
+  alignas(inotify_event) char events[4096];
+  for (ssize_t count; (count = read(watch, events, sizeof events)) > 0;) {
+    for (char* at = events; at < events + count;) {
+      auto* event = reinterpret_cast<inotify_event*>(at);
+      if (event->mask & IN_OPEN) ++openings;
+      at += sizeof(inotify_event) + event->len;
+    }
+  }
+  close(watch);
+  std::filesystem::remove_all(folder);
+  ASSERT_NE(output.all.find(kEnding), std::string::npos) << shown(output.all);
+  EXPECT_EQ(openings, 1) << "openings of " << copy;
 }
 
 // A terminal without mouse reporting in its entry is not taken at all.

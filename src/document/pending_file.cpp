@@ -22,6 +22,7 @@ namespace {
 constexpr char kTemporaryMarker[] = ".mme-partial.";
 constexpr int kTemporarySlots = 16;  // saves of one name under way at once, at most
 constexpr int kMaxLinks = 40;        // as many as the kernel follows in one name
+constexpr std::size_t kWriteBufferBytes = 64 * 1024;
 
 std::string folderOf(const std::string& path) {
   std::size_t slash = path.rfind('/');
@@ -180,6 +181,8 @@ PendingFailure createTemporary(const SaveTarget& target, PendingFile& pending) {
     PendingFailure kept = keepOwnerAndMode(descriptor, target);
     int lock = kept == PendingFailure::None ? fcntl(descriptor, F_DUPFD_CLOEXEC, 0) : -1;
     std::FILE* file = lock >= 0 ? fdopen(descriptor, "wb") : nullptr;
+    // The largest files in a few writes rather than one for every 4 KB.
+    if (file) std::setvbuf(file, nullptr, _IOFBF, kWriteBufferBytes);
     if (!file) {
       int saved = errno;
       unlink(name.c_str());
@@ -257,7 +260,11 @@ bool namesOneFile(const std::string& a, const std::string& b) {
 int closeWrittenFile(std::FILE* file) {
   bool ok = std::fflush(file) == 0;
   int descriptor = fileno(file);  // none for a memory stream
-  if (descriptor >= 0) ok = fsync(descriptor) == 0 && ok;
+  // The disk is set to work on the bytes now, and the commit waits for them
+  // with every file of the save at once: one flush of the disk's journal
+  // takes them all, where a flush for each file took one each.  Only a
+  // start: where it cannot be made the commit's flush does it all.
+  if (descriptor >= 0) sync_file_range(descriptor, 0, 0, SYNC_FILE_RANGE_WRITE);
   ok = std::fclose(file) == 0 && ok;
   return ok ? 0 : -1;
 }
@@ -266,6 +273,12 @@ Committed commitPendingFiles(std::initializer_list<PendingFile*> files) {
   Committed result = Committed::Replaced;
   int error = 0;
   std::vector<std::string> folders;
+  // Every file is on the disk before any takes its place, so that a crash
+  // leaves each old file or its new one whole.
+  for (PendingFile* pending : files) {
+    if (pending->lockDescriptor >= 0 && fsync(pending->lockDescriptor) != 0)
+      return Committed::NotReplaced;
+  }
   for (PendingFile* pending : files) {
     if (pending->temporaryPath.empty() ||
         std::rename(pending->temporaryPath.c_str(), pending->finalPath.c_str()) != 0) {

@@ -50,21 +50,24 @@ int openPendingPath(const std::string& path, PendingFile& pending);
 // that a save of one replaces the other.  False when either is missing.
 bool namesOneFile(const std::string& a, const std::string& b);
 
-// Flushes the file to the disk and closes it; -1 when any step failed.  The
-// file is closed in every case.
+// Sends the file's bytes on towards the disk and closes it; -1 when any step
+// failed.  The file is closed in every case.  The disk holds them once
+// commitPendingFiles has flushed the pending file.
 int closeWrittenFile(std::FILE* file);
 
 enum class Committed {
   Replaced,
-  // A rename failed (errno says why): the files from that one on are still
-  // pending.
+  // A flush of the files before any rename failed, and then all are still
+  // pending, or a rename failed, and the files from that one on are (errno
+  // says why).
   NotReplaced,
   // Every file took its place, but a folder could not be flushed to the disk
   // (errno says why), so a crash may still bring the old names back.
   ReplacedNotFlushed,
 };
 
-// Moves each temporary file over its final one, in the order given, then
+// Flushes every temporary file to the disk (NotReplaced, none moved, when one
+// cannot be), then moves each over its final one, in the order given, and
 // flushes the folders that changed.
 Committed commitPendingFiles(std::initializer_list<PendingFile*> files);
 

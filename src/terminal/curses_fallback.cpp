@@ -2,6 +2,7 @@
 
 #include <curses.h>
 #include <sys/ioctl.h>
+#include <term.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -61,16 +62,21 @@ attr_t cursesAttributes(std::uint8_t modes) {
 
 }  // namespace
 
-Palette CursesFallback::startColours() {
+Palette CursesFallback::startColours(bool cursesDraws) {
   const char* noColor = std::getenv("NO_COLOR");
   bool colours = has_colors() && !(noColor && *noColor);
-  if (colours) colours = start_color() == OK && COLORS >= 8;
-  // Curses otherwise takes the terminal's own colours for grey on black and
-  // leaves cells of attribute 07h unwritten on a cleared screen.
-  if (colours) use_default_colors();
+  int count = tigetnum(const_cast<char*>("colors"));
+  if (colours && cursesDraws) {
+    colours = start_color() == OK;
+    count = COLORS;
+    // Curses otherwise takes the terminal's own colours for grey on black and
+    // leaves cells of attribute 07h unwritten on a cleared screen.
+    if (colours) use_default_colors();
+  }
+  colours = colours && count >= 8;
   Palette palette;
   palette.monochrome = !colours;
-  palette.brightColours = colours && COLORS >= 16;
+  palette.brightColours = colours && count >= 16;
   return palette;
 }
 
@@ -111,6 +117,8 @@ void CursesFallback::placeCursor(bool visible, int column, int row) {
 
 void CursesFallback::eraseAll() {
   erase();
+  // The session took the terminal without clearing it.
+  clearok(curscr, TRUE);
 }
 
 void CursesFallback::update() {
@@ -118,12 +126,12 @@ void CursesFallback::update() {
 }
 
 void CursesFallback::drawNotice(TerminalSize size) {
-  erase();
+  eraseAll();
   std::string now =
       "(now " + std::to_string(size.width) + " x " + std::to_string(size.height) + ")";
-  const std::string lines[] = {kNotice[0], kNotice[1], now};
+  const std::string notice[] = {kNotice[0], kNotice[1], now};
   for (int i = 0; i < 3 && i < size.height; ++i)
-    mvaddnstr(i, 0, lines[i].c_str(), std::max(size.width, 0));
+    mvaddnstr(i, 0, notice[i].c_str(), std::max(size.width, 0));
   leaveok(stdscr, TRUE);
   refresh();
 }

@@ -19,9 +19,11 @@ struct TerminalSize {
 
 class CursesFallback {
  public:
-  // Starts the colours the terminal has (none when NO_COLOR is set) and
-  // returns what they can show; the blink is for the caller to tell.
-  static Palette startColours();
+  // What the colours the terminal has can show (none when NO_COLOR is set);
+  // the blink is for the caller to tell.  Curses starts its colours only
+  // where it draws (`cursesDraws`): starting them has it set the pen and
+  // clear the screen anew at its next refresh.
+  static Palette startColours(bool cursesDraws);
   // The size curses has.
   static TerminalSize size();
   // Takes the size the terminal on standard output has now, where it tells,
@@ -33,7 +35,7 @@ class CursesFallback {
   // Where curses leaves the cursor: in its place when it is visible, else
   // wherever the last cell drawn leaves it.
   static void placeCursor(bool visible, int column, int row);
-  // Blanks curses' screen, for a repaint.
+  // Blanks curses' screen and has curses clear the terminal's, for a repaint.
   static void eraseAll();
   // Sends what was drawn.
   static void update();

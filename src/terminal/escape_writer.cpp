@@ -148,18 +148,18 @@ EscapeWriter::EscapeWriter() {
   }
 }
 
-// Changes the pen from what is set to `look`: a mode that goes takes a reset,
-// otherwise only the modes and colours that change are sent.
-void EscapeWriter::setPen(const Rendition& look) {
-  if (penKnown_ && pen_ == look) return;
+// The bytes that change the pen from `from` (not known when `known` is false)
+// to `look`: a mode that goes takes a reset, otherwise only the modes and
+// colours that change are sent.
+std::string EscapeWriter::penChange(Rendition from, bool known, const Rendition& look) const {
+  if (known && from == look) return "";
   const Strings& t = strings_;
   std::vector<std::string> pieces;
-  Rendition from = pen_;
   bool dropped = (from.modes & ~look.modes) != 0;
-  if (!penKnown_ || dropped) {
+  if (!known || dropped) {
     appendSgr(pieces, t.sgr0);
     from = Rendition{};
-    if (!penKnown_) appendSgr(pieces, t.originalPair);
+    if (!known) appendSgr(pieces, t.originalPair);
   }
   auto gains = [&](std::uint8_t mode) { return (look.modes & mode) && !(from.modes & mode); };
   if (gains(Rendition::kBold)) appendSgr(pieces, t.bold);
@@ -175,16 +175,44 @@ void EscapeWriter::setPen(const Rendition& look) {
     appendSgr(pieces, colourString(t.foregrounds, look.foreground));
   if (look.background != from.background)
     appendSgr(pieces, colourString(t.backgrounds, look.background));
-  for (const std::string& piece : pieces) bytes_ += piece;
+  std::string bytes;
+  for (const std::string& piece : pieces) bytes += piece;
+  return bytes;
+}
+
+void EscapeWriter::setPen(const Rendition& look) {
+  bytes_ += penChange(pen_, penKnown_, look);
   pen_ = look;
   penKnown_ = true;
 }
 
+// What `cell`, written straight after, needs changed of `pen`: nothing when
+// the pen shows it alike.
+std::size_t EscapeWriter::penChangeBytes(const Rendition& pen, const TerminalCell& cell) const {
+  return sameLook({cell.ch, pen}, cell) ? 0 : penChange(pen, true, cell.look).size();
+}
+
 // The pen a cell is written with: the one set already when it shows the cell
-// alike, else the cell's own.
-Rendition EscapeWriter::penFor(const TerminalCell& cell) const {
-  if (penKnown_ && sameLook({cell.ch, pen_}, cell)) return pen_;
-  return cell.look;
+// alike, else the cell's own -- or, for a blank, which shows only its
+// background, the one set with only the background changed, where that costs
+// less together with the change that `next` needs (the cell written after
+// it, if any).
+Rendition EscapeWriter::penFor(const TerminalCell& cell, const TerminalCell* next) const {
+  if (!penKnown_) return cell.look;
+  if (sameLook({cell.ch, pen_}, cell)) return pen_;
+  if (!plainBlank(cell) || (pen_.modes & (Rendition::kReverse | Rendition::kUnderline)))
+    return cell.look;
+  Rendition kept = pen_;
+  kept.background = cell.look.background;
+  // The terminal's own background comes with its own foreground.
+  if (kept.background < 0) kept.foreground = -1;
+  std::size_t keptBytes = penChange(pen_, true, kept).size();
+  std::size_t ownBytes = penChange(pen_, true, cell.look).size();
+  if (next) {
+    keptBytes += penChangeBytes(kept, *next);
+    ownBytes += penChangeBytes(cell.look, *next);
+  }
+  return keptBytes < ownBytes ? kept : cell.look;
 }
 
 // A blank run can be erased when erasing leaves its background.
@@ -268,8 +296,10 @@ void EscapeWriter::goTo(int row, int column, const TerminalCell* want) {
 }
 
 // Erases `count` cells from the cursor with `erase`; the cursor stays.
-void EscapeWriter::eraseCells(const TerminalCell& blank, int count, const std::string& erase) {
-  setPen(penFor(blank));
+// `next` is the cell written after them, if any.
+void EscapeWriter::eraseCells(const TerminalCell& blank, const TerminalCell* next, int count,
+                              const std::string& erase) {
+  setPen(penFor(blank, next));
   bytes_ += erase;
   std::fill_n(&screen_[row_][column_], count, erasedCell());
 }
@@ -286,16 +316,20 @@ int EscapeWriter::drawFrom(int row, int column, const TerminalCell* want) {
   int remaining = platform::kColumns - column;
   if (end == platform::kColumns && erasable(cell) && !t.eraseToEnd.empty() &&
       t.eraseToEnd.size() < static_cast<std::size_t>(remaining)) {
-    eraseCells(cell, remaining, t.eraseToEnd);
+    eraseCells(cell, nullptr, remaining, t.eraseToEnd);
     return platform::kColumns;
   }
   const TerminalCell* shown = screen_[row];
   while (end > column + 1 && sameLook(shown[end - 1], want[end - 1])) --end;
   int count = end - column;
+  // The cell written after the run, if one is.
+  auto writtenAt = [&](int at) -> const TerminalCell* {
+    return at < platform::kColumns && !sameLook(shown[at], want[at]) ? &want[at] : nullptr;
+  };
   if (count > 1 && cell.ch >= 0x20 && cell.ch < 0x7F && t.repeatCharacter) {
     std::string repeat = withParameters(t.repeatCharacter, cell.ch, count);
     if (!repeat.empty() && repeat.size() < static_cast<std::size_t>(count)) {
-      Rendition pen = penFor(cell);
+      Rendition pen = penFor(cell, writtenAt(end));
       setPen(pen);
       bytes_ += repeat;
       std::fill_n(&screen_[row][column], count, TerminalCell{cell.ch, pen});
@@ -307,11 +341,11 @@ int EscapeWriter::drawFrom(int row, int column, const TerminalCell* want) {
     std::string erase = withParameters(t.eraseCharacters, count);
     std::size_t after = end < platform::kColumns ? horizontalMove(column, end).size() : 0;
     if (!erase.empty() && erase.size() + after < static_cast<std::size_t>(count)) {
-      eraseCells(cell, count, erase);
+      eraseCells(cell, writtenAt(end), count, erase);
       return end;
     }
   }
-  writeCell(cell, penFor(cell));
+  writeCell(cell, penFor(cell, writtenAt(column + 1)));
   return column + 1;
 }
 

@@ -77,8 +77,10 @@ class EscapeWriter {
     std::string foregrounds[16], backgrounds[16];
   };
 
+  std::string penChange(Rendition from, bool known, const Rendition& look) const;
   void setPen(const Rendition& look);
-  Rendition penFor(const TerminalCell& cell) const;
+  std::size_t penChangeBytes(const Rendition& pen, const TerminalCell& cell) const;
+  Rendition penFor(const TerminalCell& cell, const TerminalCell* next = nullptr) const;
   bool erasable(const TerminalCell& cell) const;
   TerminalCell erasedCell() const;
   std::string horizontalMove(int from, int to) const;
@@ -88,7 +90,8 @@ class EscapeWriter {
   void writeCell(const TerminalCell& cell, const Rendition& pen);
   bool rewriteGap(int row, int column, const TerminalCell* want, std::size_t moveBytes);
   void goTo(int row, int column, const TerminalCell* want);
-  void eraseCells(const TerminalCell& blank, int count, const std::string& erase);
+  void eraseCells(const TerminalCell& blank, const TerminalCell* next, int count,
+                  const std::string& erase);
   int drawFrom(int row, int column, const TerminalCell* want);
 
   Strings strings_;

@@ -1,13 +1,14 @@
 #include "terminal/frame_diff.h"
 
-#include <algorithm>
+#include <cstring>
 
 namespace terminal {
 
 bool FrameDiff::rowMayDiffer(int row, int pointerRow) const {
   const platform::Cell* cells = platform::machine.video.cells[row];
+  // Compared as bytes: every present compares all rows.
   return repaintAll_ || row == pointerRow ||
-         !std::equal(cells, cells + platform::kColumns, shown_[row]);
+         std::memcmp(cells, shown_[row], sizeof shown_[row]) != 0;
 }
 
 void FrameDiff::takeRow(int row, platform::Cell (&cells)[platform::kColumns]) {

@@ -46,9 +46,9 @@ TerminalBackend::TerminalBackend() {
   if (!choice.unusable.empty()) return;
   // The Linux console reports no mouse: there gpm is the mouse.
   mouse_ = onVirtualConsole() ? makeGpmMouse() : makeTerminalReports();
-  if (!openSession(choice.type, *mouse_)) {
+  noMouseHint_ = openSession(*mouse_);
+  if (!noMouseHint_.empty()) {
     mouse_.reset();
-    noMouseHint_ = "the terminal could not be set up: run with TERM=xterm-256color, or in tmux";
     return;
   }
   if (!mouse_->start()) {
@@ -143,7 +143,7 @@ void TerminalBackend::pump(platform::PumpMode mode) {
   if (!sessionActive()) return;
   switch (mode) {
     case platform::PumpMode::Poll:
-      readTerminal();
+      if (input_->worthAsking()) readTerminal();
       readMouse();
       if (Clock::now() - lastPresent_ >= kPollPresentInterval) presentNow();
       break;

@@ -68,6 +68,7 @@ int TerminalInput::fd() const {
 }
 
 void TerminalInput::read(std::vector<InputEvent>& events, bool readable) {
+  tookAll_ = false;
   for (int reads = 0; reads < 64; ++reads) {
     pollfd in{STDIN_FILENO, POLLIN, 0};
     if (!(reads == 0 && readable)) {
@@ -80,10 +81,19 @@ void TerminalInput::read(std::vector<InputEvent>& events, bool readable) {
     if (count <= 0) break;
     decodeInput(decoder_, std::string_view(buffer, static_cast<std::size_t>(count)), events);
     lastByte_ = Clock::now();
-    if (count < static_cast<ssize_t>(sizeof buffer)) break;  // took all that was waiting
+    if (count < static_cast<ssize_t>(sizeof buffer)) {  // took all that was waiting
+      tookAll_ = true;
+      break;
+    }
   }
   if (!decoder_.pending.empty() && Clock::now() - lastByte_ >= escapeDelay_)
     decodePendingAfterTimeout(decoder_, events);
+}
+
+bool TerminalInput::worthAsking() {
+  bool worth = !tookAll_ || !decoder_.pending.empty();
+  tookAll_ = false;
+  return worth;
 }
 
 int TerminalInput::escapeTimeoutMs() const {

@@ -33,12 +33,19 @@ class TerminalInput {
   // Milliseconds until the pending bytes count as complete; -1 when none wait.
   int escapeTimeoutMs() const;
 
+  // Whether asking the terminal for more is worth a system call: not once
+  // straight after a read that took all there was, with no bytes waiting
+  // out the escape delay -- the wait that comes next sees what arrives
+  // meanwhile.
+  bool worthAsking();
+
  private:
   using Clock = std::chrono::steady_clock;
 
   InputDecoder decoder_;
   Clock::time_point lastByte_{};  // when the pending bytes arrived
   std::chrono::milliseconds escapeDelay_;
+  bool tookAll_ = false;  // the last read took all there was, and none has been asked for since
 };
 
 }  // namespace terminal

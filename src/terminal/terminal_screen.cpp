@@ -5,8 +5,8 @@
 namespace terminal {
 
 TerminalScreen::TerminalScreen(bool utf8)
-    : palette_(CursesFallback::startColours()), unicode_(utf8) {
-  // Curses holds what it wrote for the colours (a reset of the pen) until it
+    : palette_(CursesFallback::startColours(!utf8)), unicode_(utf8) {
+  // Curses holds what it has to send (its colours' reset of the pen) until it
   // next writes, as the bell does: it goes out now, not in the middle of the
   // direct output, which keeps track of the pen.
   CursesFallback::update();

@@ -77,6 +77,10 @@ constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTR
 
 // Let go by closeSession, which the exit handler runs too.
 SCREEN* cursesScreen = nullptr;
+// Curses writes through a descriptor of its own onto standard output, so that
+// a terminal found unusable once its entry is read can be let go with nothing
+// of what curses has ready to send reaching it.
+std::FILE* cursesOutput = nullptr;
 
 void writeAll(const char* data, std::size_t length) {
   while (length > 0) {
@@ -327,56 +331,77 @@ void atExit() {
 
 }  // namespace
 
-// The terminfo entry to run with: TERM's own, or, when this system lacks it
-// (a newer terminal's entry not installed), xterm's, which every terminal
-// that reports the mouse understands.  Empty when none can be loaded.
-std::string loadableTerminalType() {
+// Reads the terminfo entry to run with, once, into a curses screen: TERM's
+// own, or, when this system lacks it (a newer terminal's entry not
+// installed), xterm's, which every terminal that reports the mouse
+// understands.  Curses has sent nothing yet; null when no entry loads.
+SCREEN* loadTerminal() {
   const char* term = std::getenv("TERM");
-  if (!term || !*term || std::strcmp(term, "dumb") == 0) return "";
-  for (const char* type : {term, "xterm-256color", "xterm"}) {
-    int error = 0;
-    if (setupterm(type, STDOUT_FILENO, &error) != OK) continue;
-    del_curterm(cur_term);
-    return type;
+  if (!term || !*term || std::strcmp(term, "dumb") == 0) return nullptr;
+  int descriptor = fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 0);
+  cursesOutput = descriptor >= 0 ? fdopen(descriptor, "w") : nullptr;
+  if (!cursesOutput) {
+    if (descriptor >= 0) close(descriptor);
+    return nullptr;
   }
-  return "";
+  for (const char* type : {term, "xterm-256color", "xterm"})
+    if (SCREEN* screen = newterm(type, cursesOutput, stdin)) return screen;
+  std::fclose(cursesOutput);
+  cursesOutput = nullptr;
+  return nullptr;
+}
+
+// Lets curses go, with what it still has to send sent (`silently`: sent
+// nowhere, for a terminal that was never taken).
+void releaseCurses(bool silently) {
+  if (silently && cursesOutput) {
+    int nowhere = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (nowhere >= 0) {
+      dup2(nowhere, fileno(cursesOutput));
+      close(nowhere);
+    }
+  }
+  if (cursesScreen) delscreen(cursesScreen);
+  cursesScreen = nullptr;
+  if (cursesOutput) std::fclose(cursesOutput);
+  cursesOutput = nullptr;
+}
+
+// The usual cause: a TERM of a terminal without mouse reporting (vt100, ansi,
+// dumb), or none, where the terminal itself is a modern one.
+std::string noMouseReporting() {
+  const char* term = std::getenv("TERM");
+  std::string reason = term && *term ? "TERM=" + std::string(term) + " has no mouse reporting"
+                                     : std::string("TERM is not set");
+  return reason + ": run with TERM=xterm-256color, or in tmux";
 }
 
 TerminalChoice chooseTerminal() {
   TerminalChoice choice;
-  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
+  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO))
     choice.unusable = "standard input or output is not a terminal: start mme in a terminal window";
-    return choice;
-  }
-  choice.type = loadableTerminalType();
-  int error = 0;
-  bool usable = !choice.type.empty() && setupterm(choice.type.c_str(), STDOUT_FILENO, &error) == OK;
-  if (usable) {
-    // The Linux console reports no mouse, whatever its entry says: there gpm does.
-    usable =
-        !terminfoString("cup").empty() && (onVirtualConsole() || !terminfoString("kmous").empty());
-    del_curterm(cur_term);
-  }
-  if (!usable) {
-    // The usual cause: a TERM of a terminal without mouse reporting (vt100,
-    // ansi, dumb), or none, where the terminal itself is a modern one.
-    const char* term = std::getenv("TERM");
-    choice.unusable = term && *term ? "TERM=" + std::string(term) + " has no mouse reporting"
-                                    : std::string("TERM is not set");
-    choice.unusable += ": run with TERM=xterm-256color, or in tmux";
-  }
   return choice;
 }
 
-bool openSession(const std::string& type, const MouseSource& mouse) {
-  if (session.active) return true;
-  if (tcgetattr(STDIN_FILENO, &session.original) != 0 || !openWakePipe()) return false;
+std::string openSession(const MouseSource& mouse) {
+  if (session.active) return "";
+  const std::string failed =
+      "the terminal could not be set up: run with TERM=xterm-256color, or in tmux";
+  if (tcgetattr(STDIN_FILENO, &session.original) != 0 || !openWakePipe()) return failed;
+  // Before curses starts, so that curses keeps its hands off the signals.
   installHandlers();
-  if (!type.empty()) cursesScreen = newterm(type.c_str(), stdout, stdin);
-  if (!cursesScreen) {
+  cursesScreen = loadTerminal();
+  // The Linux console reports no mouse, whatever its entry says: there gpm does.
+  bool usable = cursesScreen && !terminfoString("cup").empty() &&
+                (onVirtualConsole() || !terminfoString("kmous").empty());
+  if (!usable) {
+    releaseCurses(true);
+    // Curses takes the line modes as it starts (no echo, no new-line
+    // translation): they go back as they were.
+    tcsetattr(STDIN_FILENO, TCSADRAIN, &session.original);
     removeHandlers();
     closeWakePipe();
-    return false;
+    return noMouseReporting();
   }
   EditorModes modes = chooseEditorModes(mouse);
   session.cursorStyleBack = hasCursorStyles() ? terminfoString("Se") : "";
@@ -397,11 +422,16 @@ bool openSession(const std::string& type, const MouseSource& mouse) {
   typeahead(-1);
   keypad(stdscr, FALSE);
   setProgramModes();
-  refresh();  // enters the alternate screen and clears it
+  // Enters the alternate screen, without clearing it: the first present
+  // clears it once, in the look most of the editor's blanks have.
+  clearok(curscr, FALSE);
+  clearok(newscr, FALSE);
+  clearok(stdscr, FALSE);
+  refresh();
   writeAll(modes.editor);
   static bool registered = false;
   if (!registered) registered = std::atexit(atExit) == 0;
-  return true;
+  return "";
 }
 
 void closeSession() {
@@ -410,8 +440,7 @@ void closeSession() {
   session.stopped = false;
   // The terminal is given back already: curses is let go without the bytes
   // that endwin would send once more.
-  delscreen(cursesScreen);
-  cursesScreen = nullptr;
+  releaseCurses(false);
   removeHandlers();
   closeWakePipe();
 }

@@ -12,19 +12,19 @@ namespace terminal {
 
 // The terminal on stdin/stdout as the editor would run it.
 struct TerminalChoice {
-  std::string type;      // the terminfo entry to run with
   std::string unusable;  // why the terminal cannot run the editor, and the remedy; "" if it can
 };
 
-// Whether the terminal on stdin/stdout can run the editor: both are terminals
-// with cursor addressing and mouse reporting, or a Linux virtual console,
-// whose mouse is gpm's.  Leaves the terminal untouched.
+// Whether stdin and stdout are both terminals.  Leaves the terminal untouched.
 TerminalChoice chooseTerminal();
 
-// Takes the terminal over with the terminfo entry `type` (curses screen, raw
-// input, the mouse's reporting on).  False when it could not; nothing is
-// changed then.
-bool openSession(const std::string& type, const MouseSource& mouse);
+// Takes the terminal over (curses screen, raw input, the mouse's reporting
+// on) with its terminfo entry, read once: TERM's own, or xterm's where this
+// system lacks it.  Returns "" when it did; else why not and the remedy -- an
+// entry without cursor addressing, or without mouse reporting outside a Linux
+// virtual console (whose mouse is gpm's), is one -- and nothing is sent to the
+// terminal or changed then.
+std::string openSession(const MouseSource& mouse);
 
 // Gives the terminal back as it was.  Safe to call more than once.
 void closeSession();
