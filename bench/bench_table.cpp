@@ -33,7 +33,7 @@ void addBenchRow(const BenchRow& row) {
 }
 
 void printBenchTable() {
-  std::printf("\n%-52s %10s %-5s %10s %-7s %7s %7s %-4s %s\n", "measure", "figure", "unit",
+  std::printf("\n%-60s %10s %-5s %10s %-7s %7s %7s %-4s %s\n", "measure", "figure", "unit",
               "reference", "", "ratio", "goal", "", "note");
   std::string section;
   for (const BenchRow& row : benchTable.rows) {
@@ -45,7 +45,7 @@ void printBenchTable() {
     double ratio = compared ? row.figure / row.reference : 0;
     std::string verdict;
     if (compared && row.goal > 0) verdict = ratio <= row.goal ? "ok" : "OVER";
-    std::printf("%-52s %10s %-5s %10s %-7s %7s %7s %-4s %s\n", row.measure.c_str(),
+    std::printf("%-60s %10s %-5s %10s %-7s %7s %7s %-4s %s\n", row.measure.c_str(),
                 formatNumber(row.figure).c_str(), row.unit.c_str(),
                 compared ? formatNumber(row.reference).c_str() : "", row.referenceKind.c_str(),
                 compared ? formatRatio(ratio).c_str() : "",
