@@ -141,6 +141,21 @@ pid_t forkInTerminal(const char* type, int& master) {
   return pid;
 }
 
+// Everything the child writes to its terminal until it closes its side (or
+// stays silent for 10 s).
+std::string readUntilClosed(int master) {
+  std::string output;
+  char buffer[4096];
+  for (;;) {
+    pollfd in{master, POLLIN, 0};
+    if (poll(&in, 1, 10000) <= 0) break;
+    ssize_t count = read(master, buffer, sizeof buffer);
+    if (count <= 0) break;  // EIO: the child has closed its side
+    output.append(buffer, static_cast<std::size_t>(count));
+  }
+  return output;
+}
+
 // Runs a child in a pseudo-terminal that opens the terminal session and then
 // crashes with `fault`, which raises `signal`.
 Crash crashInSession(Previous previous, int signal, void (*fault)()) {
@@ -156,14 +171,7 @@ Crash crashInSession(Previous previous, int signal, void (*fault)()) {
     fault();
     _exit(4);
   }
-  char buffer[4096];
-  for (;;) {
-    pollfd in{master, POLLIN, 0};
-    if (poll(&in, 1, 10000) <= 0) break;
-    ssize_t count = read(master, buffer, sizeof buffer);
-    if (count <= 0) break;  // EIO: the child has closed its side
-    crash.output.append(buffer, static_cast<std::size_t>(count));
-  }
+  crash.output = readUntilClosed(master);
   waitpid(pid, &crash.status, 0);
   close(master);
   return crash;
@@ -392,14 +400,7 @@ SessionOutput runSession(const char* type, Ending ending) {
     }
     _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 100 + WTERMSIG(status));
   }
-  char buffer[4096];
-  for (;;) {
-    pollfd in{master, POLLIN, 0};
-    if (poll(&in, 1, 10000) <= 0) break;
-    ssize_t count = read(master, buffer, sizeof buffer);
-    if (count <= 0) break;  // EIO: the child has closed its side
-    output.all.append(buffer, static_cast<std::size_t>(count));
-  }
+  output.all = readUntilClosed(master);
   int status = 0;
   waitpid(shell, &status, 0);
   close(master);
