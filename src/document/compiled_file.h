@@ -35,10 +35,6 @@ constexpr char kFileTooLargeMessage[] = "MENU DATA TOO LARGE (>64K), CANNOT SAVE
 // (model/document.h); axis 0 is X_SEN, 1 Y_SEN.
 const char* invalidSensitivityMessage(int axis);
 
-// Whether a key code goes into a compiled key block: only codes that have a key
-// image, so that a stray 0xFF or 0x00 0x00 can never end or corrupt a block.
-bool compiledKeyStored(KeyCode key);
-
 // The bytes each block takes in the image, for the layout and the writer
 // alike.  An option's blocks follow each other: its option block (tag, key
 // offset, the offsets of its own mouse state and follow action when it has
