@@ -100,9 +100,7 @@ class PartWriter {
     fill_ += length;
   }
   void put(const char* text, int length) {
-    if (refuses(length)) return;
-    std::memcpy(buffer_ + fill_, text, static_cast<std::size_t>(length));
-    fill_ += length;
+    put(reinterpret_cast<const std::uint8_t*>(text), length);
   }
   void put8(std::uint8_t value) { put(&value, 1); }
   void put16(std::uint16_t value) {
