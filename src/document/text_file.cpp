@@ -266,7 +266,7 @@ struct NumberField {
 };
 
 // An option's own sensitivities; the global ones follow the rule of
-// model/document.h.
+// document/document.h.
 constexpr NumberField kXSensitivity{"xSensitivity", 0, kMaxSensitivity};
 constexpr NumberField kYSensitivity{"ySensitivity", 0, kMaxSensitivity};
 constexpr NumberField kGlobalXSensitivity{"xSensitivity", kMinGlobalSensitivity, kMaxSensitivity};
