@@ -13,8 +13,9 @@
 namespace {
 
 // The bytes each key code takes in a key block: none for a code without an
-// image, which is never stored, one for a character, two (the prefix and the
-// scan code) for an extended key.  The layout and the writer walk every key
+// image, which is never stored so that a stray 0xFF or 0x00 0x00 can never end
+// or corrupt a block, one for a character, two (the prefix and the scan code)
+// for an extended key.  The layout and the writer walk every key
 // of the document, so they read this table built once from the key names.
 class StoredKeyBytes {
  public:
@@ -99,9 +100,7 @@ class PartWriter {
     fill_ += length;
   }
   void put(const char* text, int length) {
-    if (refuses(length)) return;
-    std::memcpy(buffer_ + fill_, text, static_cast<std::size_t>(length));
-    fill_ += length;
+    put(reinterpret_cast<const std::uint8_t*>(text), length);
   }
   void put8(std::uint8_t value) { put(&value, 1); }
   void put16(std::uint16_t value) {
@@ -252,10 +251,6 @@ SaveRefusal refusalOf(const MenuData& document, long size) {
 }
 
 }  // namespace
-
-bool compiledKeyStored(KeyCode key) {
-  return storedKeyBytes().of(key) != 0;
-}
 
 int menuBlockSize(const PopupMenu& menu) {
   int lines = menu.optionCount() + kBoxFrame;  // borders, title and separator around the options

@@ -32,12 +32,8 @@ constexpr long kCompiledFileLimit = 0xFFFF;
 constexpr char kPartTooLargeMessage[] = "MENU DATA TOO LARGE (>4K), CANNOT SAVE";
 constexpr char kFileTooLargeMessage[] = "MENU DATA TOO LARGE (>64K), CANNOT SAVE";
 // What the file menu says when a global sensitivity breaks its rule
-// (model/document.h); axis 0 is X_SEN, 1 Y_SEN.
+// (document/document.h); axis 0 is X_SEN, 1 Y_SEN.
 const char* invalidSensitivityMessage(int axis);
-
-// Whether a key code goes into a compiled key block: only codes that have a key
-// image, so that a stray 0xFF or 0x00 0x00 can never end or corrupt a block.
-bool compiledKeyStored(KeyCode key);
 
 // The bytes each block takes in the image, for the layout and the writer
 // alike.  An option's blocks follow each other: its option block (tag, key
@@ -76,7 +72,7 @@ CompiledPart compiledPartAt(const MenuData& document, long offset);
 // Why a save cannot write the document.
 enum class SaveRefusal {
   None,
-  InvalidSensitivity,  // a global sensitivity breaks its rule (model/document.h)
+  InvalidSensitivity,  // a global sensitivity breaks its rule (document/document.h)
   FileTooLarge,        // the file would pass kCompiledFileLimit
 };
 

@@ -98,26 +98,26 @@ void appendKeys(std::string& out, const KeySequence& keys) {
   }
 }
 
+// " S", the keys, "S".
+void appendKeyBlock(std::string& out, const KeySequence& keys) {
+  out += ' ';
+  out += kKeysMarker;
+  appendKeys(out, keys);
+  out += kKeysMarker;
+}
+
 void appendMacro(std::string& out, const Macro& macro) {
   appendTitle(out, macro.title);
   appendPrinted(out, " %d ", static_cast<int>(macro.keys.size()));
   out += kLineBreak;
-  out += ' ';
-  out += kKeysMarker;
-  appendKeys(out, macro.keys);
-  out += kKeysMarker;
+  appendKeyBlock(out, macro.keys);
 }
 
 void appendOption(std::string& out, const RecordNumbers& numbers, const MenuOption& option) {
   appendTitle(out, option.title);
   appendPrinted(out, " %d ", static_cast<int>(option.keys.size()));
   out += kLineBreak;
-  if (!option.keys.empty()) {
-    out += ' ';
-    out += kKeysMarker;
-    appendKeys(out, option.keys);
-    out += kKeysMarker;
-  }
+  if (!option.keys.empty()) appendKeyBlock(out, option.keys);
   out += kLineBreak;
   if (option.follow.isRecord()) {
     appendRecordReference(out, numbers, option.follow);
@@ -266,7 +266,7 @@ struct NumberField {
 };
 
 // An option's own sensitivities; the global ones follow the rule of
-// model/document.h.
+// document/document.h.
 constexpr NumberField kXSensitivity{"xSensitivity", 0, kMaxSensitivity};
 constexpr NumberField kYSensitivity{"ySensitivity", 0, kMaxSensitivity};
 constexpr NumberField kGlobalXSensitivity{"xSensitivity", kMinGlobalSensitivity, kMaxSensitivity};

@@ -47,7 +47,7 @@ struct TextFileProblem {
 // writes it, each at the byte of the reference or number: a reference that
 // names nothing its slot can hold (a record past its list, a menu in a move
 // slot, a kind that is none, NO CHANGE as a follow action), read as EMPTY,
-// and a global sensitivity that breaks the rule of model/document.h, kept.
+// and a global sensitivity that breaks the rule of document/document.h, kept.
 using TextFileNotes = std::vector<TextFileProblem>;
 
 // A document read from a text file, with the notes of the read.

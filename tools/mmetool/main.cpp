@@ -202,7 +202,7 @@ int runCompile(const std::vector<std::string>& arguments, const CommandOptions&)
     return kExitBadFile;
   }
   if (!outputPossible(output)) return kExitBadFile;
-  if (compileToFile(document, output, reason) != 0) {
+  if (writeImageToFile(image, output, reason) != 0) {
     fileError(output, reason);
     return kExitBadFile;
   }

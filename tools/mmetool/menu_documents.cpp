@@ -126,13 +126,13 @@ int compileDocument(const MenuData& document, FileBytes& image, std::string& rea
   return -1;
 }
 
-int compileToFile(const MenuData& document, const std::string& path, std::string& reason) {
-  if (checkSaveRules(document, reason) != 0) return -1;
+int writeImageToFile(const FileBytes& image, const std::string& path, std::string& reason) {
   return replaceSafely(
       path,
-      [&document](std::FILE* file) {
-        CompiledWrite written = writeCompiledFile(document, file);
-        return written == CompiledWrite::Written ? std::string() : writeFailure(written);
+      [&image](std::FILE* file) {
+        bool written = std::fwrite(image.data(), 1, image.size(), file) == image.size();
+        written = closeWrittenFile(file) == 0 && written;
+        return written ? std::string() : writeFailure(CompiledWrite::Failed);
       },
       reason);
 }

@@ -19,13 +19,12 @@ bool readFileBytes(const std::string& path, FileBytes& bytes, std::string& error
 // save refuses it, naming what in the document is too large.
 int compileDocument(const MenuData& document, FileBytes& image, std::string& reason);
 
-// Writes the compiled image of `document` to `path` the way a save does: into
+// Writes `image`, made by compileDocument, to `path` the way a save does: into
 // a temporary file beside it, moved over `path` only when complete.  0, or -1
-// with the reason; on -1 `path` is untouched.  compileDocument names the
-// reason of a document too large to save.
-int compileToFile(const MenuData& document, const std::string& path, std::string& reason);
+// with the reason; on -1 `path` is untouched.
+int writeImageToFile(const FileBytes& image, const std::string& path, std::string& reason);
 
 // Writes the text file of `document` to `path` the way a save does, as
-// compileToFile writes the compiled file.  0, or -1 with the reason; on -1
+// writeImageToFile writes the compiled file.  0, or -1 with the reason; on -1
 // `path` is untouched.
 int writeTextToFile(const MenuData& document, const std::string& path, std::string& reason);
