@@ -320,8 +320,8 @@ EditorModes chooseEditorModes(const MouseSource& mouse) {
 // stops at the last one, whatever size the terminal has by then.
 std::string toTheLastRow() {
   constexpr int kMoreRowsThanAnyTerminal = 1000;
-  std::string down = terminfoString("cud");
-  const char* moves = down.empty() ? nullptr : tiparm(down.c_str(), kMoreRowsThanAnyTerminal);
+  const char* down = terminfoCapability("cud");
+  const char* moves = down ? tiparm(down, kMoreRowsThanAnyTerminal) : nullptr;
   return (moves ? std::string(moves) : std::string()) + "\r";
 }
 
@@ -470,9 +470,14 @@ void noteCursorStyled() {
   session.cursorStyled = 1;
 }
 
-std::string terminfoString(const char* name) {
+const char* terminfoCapability(const char* name) {
   const char* value = tigetstr(const_cast<char*>(name));
-  return value && value != reinterpret_cast<const char*>(-1) ? value : "";
+  return value && value != reinterpret_cast<const char*>(-1) ? value : nullptr;
+}
+
+std::string terminfoString(const char* name) {
+  const char* value = terminfoCapability(name);
+  return value ? value : "";
 }
 
 bool hasCursorStyles() {

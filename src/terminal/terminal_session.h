@@ -47,7 +47,9 @@ bool takeRepaintRequest();
 // terminal's own style back.
 void noteCursorStyled();
 
-// A string capability of the terminfo entry in use; "" when it has none.
+// A string capability of the terminfo entry in use; null, and "" as a string,
+// when it has none.
+const char* terminfoCapability(const char* name);
 std::string terminfoString(const char* name);
 
 // Whether the entry can set the cursor's style (Ss) and set it back to the
