@@ -329,8 +329,6 @@ void atExit() {
   closeSession();
 }
 
-}  // namespace
-
 // Reads the terminfo entry to run with, once, into a curses screen: TERM's
 // own, or, when this system lacks it (a newer terminal's entry not
 // installed), xterm's, which every terminal that reports the mouse
@@ -375,6 +373,8 @@ std::string noMouseReporting() {
                                      : std::string("TERM is not set");
   return reason + ": run with TERM=xterm-256color, or in tmux";
 }
+
+}  // namespace
 
 TerminalChoice chooseTerminal() {
   TerminalChoice choice;
