@@ -391,9 +391,11 @@ std::string openSession(const MouseSource& mouse) {
   // Before curses starts, so that curses keeps its hands off the signals.
   installHandlers();
   cursesScreen = loadTerminal();
-  // The Linux console reports no mouse, whatever its entry says: there gpm does.
+  // The entry's mouse reporting matters only to a mouse that comes in the
+  // terminal's reports: gpm's, on the Linux console, does not.
+  bool reportsNeeded = !mouse.reportingOn().empty();
   bool usable = cursesScreen && !terminfoString("cup").empty() &&
-                (onVirtualConsole() || !terminfoString("kmous").empty());
+                (!reportsNeeded || !terminfoString("kmous").empty());
   if (!usable) {
     releaseCurses(true);
     // Curses takes the line modes as it starts (no echo, no new-line
