@@ -19,11 +19,6 @@ constexpr short kUnknownColour = -2;
 // DECSCUSR styles, as terminfo's Ss takes them: the PC's cursor blinks.
 constexpr int kBlinkingBlock = 1, kBlinkingUnderline = 3;
 
-const char* rawCapability(const char* name) {
-  const char* value = tigetstr(const_cast<char*>(name));
-  return value && value != reinterpret_cast<const char*>(-1) ? value : nullptr;
-}
-
 std::string withParameters(const char* capability, int first, int second = 0) {
   if (!capability) return "";
   const char* text = tiparm(capability, first, second);
@@ -126,20 +121,20 @@ EscapeWriter::EscapeWriter() {
   t.hideCursor = terminfoString("civis");
   t.showCursor = terminfoString("cnorm");
   t.eraseToEnd = terminfoString("el");
-  t.setForeground = rawCapability("setaf");
-  t.setBackground = rawCapability("setab");
-  t.cursorAddress = rawCapability("cup");
-  t.cursorRight = rawCapability("cuf");
-  t.cursorLeft = rawCapability("cub");
-  t.cursorUp = rawCapability("cuu");
-  t.cursorDown = rawCapability("cud");
-  t.columnAddress = rawCapability("hpa");
-  t.rowAddress = rawCapability("vpa");
-  t.eraseCharacters = rawCapability("ech");
-  t.repeatCharacter = rawCapability("rep");
+  t.setForeground = terminfoCapability("setaf");
+  t.setBackground = terminfoCapability("setab");
+  t.cursorAddress = terminfoCapability("cup");
+  t.cursorRight = terminfoCapability("cuf");
+  t.cursorLeft = terminfoCapability("cub");
+  t.cursorUp = terminfoCapability("cuu");
+  t.cursorDown = terminfoCapability("cud");
+  t.columnAddress = terminfoCapability("hpa");
+  t.rowAddress = terminfoCapability("vpa");
+  t.eraseCharacters = terminfoCapability("ech");
+  t.repeatCharacter = terminfoCapability("rep");
   if (hasCursorStyles()) {
-    t.underlineCursor = withParameters(rawCapability("Ss"), kBlinkingUnderline);
-    t.blockCursor = withParameters(rawCapability("Ss"), kBlinkingBlock);
+    t.underlineCursor = withParameters(terminfoCapability("Ss"), kBlinkingUnderline);
+    t.blockCursor = withParameters(terminfoCapability("Ss"), kBlinkingBlock);
   }
   t.eraseKeepsBackground = tigetflag(const_cast<char*>("bce")) > 0;
   for (int colour = 0; colour < 16; ++colour) {

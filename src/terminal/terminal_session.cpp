@@ -320,16 +320,14 @@ EditorModes chooseEditorModes(const MouseSource& mouse) {
 // stops at the last one, whatever size the terminal has by then.
 std::string toTheLastRow() {
   constexpr int kMoreRowsThanAnyTerminal = 1000;
-  std::string down = terminfoString("cud");
-  const char* moves = down.empty() ? nullptr : tiparm(down.c_str(), kMoreRowsThanAnyTerminal);
+  const char* down = terminfoCapability("cud");
+  const char* moves = down ? tiparm(down, kMoreRowsThanAnyTerminal) : nullptr;
   return (moves ? std::string(moves) : std::string()) + "\r";
 }
 
 void atExit() {
   closeSession();
 }
-
-}  // namespace
 
 // Reads the terminfo entry to run with, once, into a curses screen: TERM's
 // own, or, when this system lacks it (a newer terminal's entry not
@@ -376,6 +374,8 @@ std::string noMouseReporting() {
   return reason + ": run with TERM=xterm-256color, or in tmux";
 }
 
+}  // namespace
+
 TerminalChoice chooseTerminal() {
   TerminalChoice choice;
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO))
@@ -391,9 +391,11 @@ std::string openSession(const MouseSource& mouse) {
   // Before curses starts, so that curses keeps its hands off the signals.
   installHandlers();
   cursesScreen = loadTerminal();
-  // The Linux console reports no mouse, whatever its entry says: there gpm does.
+  // The entry's mouse reporting matters only to a mouse that comes in the
+  // terminal's reports: gpm's, on the Linux console, does not.
+  bool reportsNeeded = !mouse.reportingOn().empty();
   bool usable = cursesScreen && !terminfoString("cup").empty() &&
-                (onVirtualConsole() || !terminfoString("kmous").empty());
+                (!reportsNeeded || !terminfoString("kmous").empty());
   if (!usable) {
     releaseCurses(true);
     // Curses takes the line modes as it starts (no echo, no new-line
@@ -470,9 +472,14 @@ void noteCursorStyled() {
   session.cursorStyled = 1;
 }
 
-std::string terminfoString(const char* name) {
+const char* terminfoCapability(const char* name) {
   const char* value = tigetstr(const_cast<char*>(name));
-  return value && value != reinterpret_cast<const char*>(-1) ? value : "";
+  return value && value != reinterpret_cast<const char*>(-1) ? value : nullptr;
+}
+
+std::string terminfoString(const char* name) {
+  const char* value = terminfoCapability(name);
+  return value ? value : "";
 }
 
 bool hasCursorStyles() {

@@ -21,9 +21,9 @@ TerminalChoice chooseTerminal();
 // Takes the terminal over (curses screen, raw input, the mouse's reporting
 // on) with its terminfo entry, read once: TERM's own, or xterm's where this
 // system lacks it.  Returns "" when it did; else why not and the remedy -- an
-// entry without cursor addressing, or without mouse reporting outside a Linux
-// virtual console (whose mouse is gpm's), is one -- and nothing is sent to the
-// terminal or changed then.
+// entry without cursor addressing, or without mouse reporting for a `mouse`
+// that comes in the terminal's reports (not gpm's), is one -- and nothing is
+// sent to the terminal or changed then.
 std::string openSession(const MouseSource& mouse);
 
 // Gives the terminal back as it was.  Safe to call more than once.
@@ -47,7 +47,9 @@ bool takeRepaintRequest();
 // terminal's own style back.
 void noteCursorStyled();
 
-// A string capability of the terminfo entry in use; "" when it has none.
+// A string capability of the terminfo entry in use; null, and "" as a string,
+// when it has none.
+const char* terminfoCapability(const char* name);
 std::string terminfoString(const char* name);
 
 // Whether the entry can set the cursor's style (Ss) and set it back to the
