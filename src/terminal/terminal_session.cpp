@@ -463,8 +463,10 @@ void drainWake() {
 
 bool takeRepaintRequest() {
   if (!resizePending) return false;
-  drainWake();
+  // The request is taken before its wake bytes: a resize that comes between
+  // the two leaves its request for the next poll rather than losing it.
   resizePending = 0;
+  drainWake();
   return true;
 }
 
