@@ -22,14 +22,15 @@ static_assert(kFieldWidth - 2 == kInnerWidth);
 constexpr int kNumberBufferSize = 26;
 constexpr int kMaxDigits = 5;
 
-}  // namespace
-
+// The frame with the label centred inside.
 void fieldBox(int column, int row, const char* label) {
   drawFrame(column, row, kBox, kFrameAttribute);
   int length = static_cast<int>(std::strlen(label));
   putText(column + (kFieldWidth - length) / 2, row + 1, label, 1, ui.palette.attrFieldLabel);
 }
 
+// The text in the field, set to its right end (its last ten characters when
+// longer), and the whole text as the status detail.
 void fieldEcho(int column, int row, const char* text) {
   showStatus(text, StatusArea::Detail);
   putText(column + 1, row + 1, " ", kInnerWidth, kEntryAttribute);
@@ -40,6 +41,8 @@ void fieldEcho(int column, int row, const char* text) {
     putText(column + 1, row + 1, text + length - kInnerWidth, 1, kEntryAttribute);
   }
 }
+
+}  // namespace
 
 void textField(int column, int row, const char* label, char* buffer, FieldStart start) {
   if (row > 21) row = 21;

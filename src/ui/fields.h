@@ -8,8 +8,6 @@
 
 constexpr int kFieldWidth = 12, kFieldHeight = 3;
 
-void fieldBox(int column, int row, const char* label);
-void fieldEcho(int column, int row, const char* text);
 // What a text field types into: a title and its NUL.
 using TypedTitle = char[kTitleSize];
 // Whether a text field starts with the buffer's text or empty.

@@ -41,6 +41,15 @@ void formatValue(char (&text)[8], int value) {
   std::snprintf(text, sizeof text, "%4d", value);
 }
 
+// Pulls `currentMenu` back onto the screen: xLoc + width + 5 <= 79 and
+// yLoc + optionCount + 1 <= 24.
+void clampMenuLocation() {
+  PopupMenu* menu = editor.currentMenu;
+  if (menu->xLoc + menu->width + 5 > 79) menu->xLoc = static_cast<std::int16_t>(74 - menu->width);
+  if (menu->yLoc + menu->optionCount() + 1 > 24)
+    menu->yLoc = static_cast<std::int16_t>(21 - menu->optionCount());
+}
+
 // Asks for a new value of the row's field; true when one was stored.
 bool editRow(int x, int y, int index) {
   const AttributeRow& row = kRows[index];
@@ -55,8 +64,7 @@ bool editRow(int x, int y, int index) {
   return true;
 }
 
-}  // namespace
-
+// Writes the three values into the dialog drawn at (x, y).
 void showMenuAttributes(int x, int y) {
   clearHighlight();
   const PopupMenu* menu = editor.currentMenu;
@@ -69,6 +77,8 @@ void showMenuAttributes(int x, int y) {
     putText(x + kValueOffset, y + 1 + index, text, 1, attribute);
   }
 }
+
+}  // namespace
 
 void editMenuAttributes(int x, int y) {
   if (x > kRightmostColumn) x = kRightmostColumn;
@@ -103,13 +113,6 @@ void editMenuAttributes(int x, int y) {
             return Modal::Stay;
           },
   });
-}
-
-void clampMenuLocation() {
-  PopupMenu* menu = editor.currentMenu;
-  if (menu->xLoc + menu->width + 5 > 79) menu->xLoc = static_cast<std::int16_t>(74 - menu->width);
-  if (menu->yLoc + menu->optionCount() + 1 > 24)
-    menu->yLoc = static_cast<std::int16_t>(21 - menu->optionCount());
 }
 
 void recomputeMenuBox() {

@@ -5,11 +5,6 @@
 // The dialog with its top-left corner at (x, y); sets the change flag when a
 // value was stored.
 void editMenuAttributes(int x, int y);
-// Writes the three values into the dialog drawn at (x, y).
-void showMenuAttributes(int x, int y);
 
-// Pulls `currentMenu` back onto the screen: xLoc + width + 5 <= 79 and
-// yLoc + optionCount + 1 <= 24.
-void clampMenuLocation();
 // Recomputes the width of `currentMenu` from its titles, then clamps it.
 void recomputeMenuBox();

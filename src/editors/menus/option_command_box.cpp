@@ -24,12 +24,25 @@ constexpr std::string_view kFullItems[] = {kAddAbove, kAddAfter, " Modify", " Re
 constexpr Frame kFullBox{.width = 10, .height = 7, .items = kFullItems};
 constexpr int kItemHighlight = 6, kModifyMark = 4;
 
+enum class OptionPlace { Before, After };
+
 enum class Item { Add, AddAbove, AddAfter, Modify, Rename, Erase };
 
 constexpr const char* kItemStatus[] = {
     "Add New Option",     "Add New Option Above this One", "Add New Option After this One",
     "Modify Option Data", "Redefine Option Title",         "Erase this Option Entry",
 };
+
+// When another option of `currentMenu` has `title`, asks whether to keep the
+// duplicate, and empties `title` on a right click.
+void dropDuplicateUnlessKept(char* title) {
+  if (title[0] == '\0' || !holdsTitle(editor.currentMenu->options, title)) return;
+  showStatus("Title Duplicated, Do You Want? (L_B/Yes)", StatusArea::Message);
+  alert();
+  bool keep = waitForAnswer();
+  showStatus(nullptr, StatusArea::Message);
+  if (!keep) std::memset(title, 0, kTitleSize);
+}
 
 // Leaves the typed title in `title`, empty when it was cancelled or refused.
 void askTitle(int column, int row, const char* label, TypedTitle& title) {
@@ -66,6 +79,24 @@ Item itemOnRow(OptionBoxForm form, int index) {
   if (index < 0) index = 0;
   if (index > 4) index = 4;
   return static_cast<Item>(index + 1);
+}
+
+// Asks for a title in a field at (x + 6, y) and inserts the new option.
+void addOption(int x, int y, OptionPlace place) {
+  PopupMenu* menu = editor.currentMenu;
+  if (menu->optionCount() > kMaxOptions - 1) {
+    showStatus("Option Entry > 19, Too Many !", StatusArea::Message);
+    alert();
+    clearHighlight();
+    return;
+  }
+  TypedTitle title = {};
+  askTitle(x + 6, y, "OPTION", title);
+  if (title[0] == '\0') return;
+  MenuOption* option = insertOption(menu, editor.currentOption, place == OptionPlace::Before);
+  if (!option) return;
+  std::memcpy(option->title, title, kTitleSize);
+  editor.changeFlag = true;
 }
 
 // Runs the item; the box closes after Modify and after a change.
@@ -117,32 +148,4 @@ void editOptionCommands(int x, int y, OptionBoxForm form) {
           },
       .leftClick = [&] { return runItem(pointedItem(), x, y); },
   });
-}
-
-void addOption(int x, int y, OptionPlace place) {
-  PopupMenu* menu = editor.currentMenu;
-  if (menu->optionCount() > kMaxOptions - 1) {
-    showStatus("Option Entry > 19, Too Many !", StatusArea::Message);
-    alert();
-    clearHighlight();
-    return;
-  }
-  TypedTitle title = {};
-  askTitle(x + 6, y, "OPTION", title);
-  if (title[0] == '\0') return;
-  MenuOption* option = insertOption(menu, editor.currentOption, place == OptionPlace::Before);
-  if (!option) return;
-  std::memcpy(option->title, title, kTitleSize);
-  editor.changeFlag = true;
-}
-
-bool dropDuplicateUnlessKept(char* title) {
-  if (title[0] == '\0' || !holdsTitle(editor.currentMenu->options, title)) return false;
-  showStatus("Title Duplicated, Do You Want? (L_B/Yes)", StatusArea::Message);
-  alert();
-  bool keep = waitForAnswer();
-  showStatus(nullptr, StatusArea::Message);
-  if (keep) return false;
-  std::memset(title, 0, kTitleSize);
-  return true;
 }
