@@ -1,6 +1,7 @@
 #include "terminal/input_decoder.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "platform/cp437_unicode.h"
@@ -184,9 +185,29 @@ void mouseReport(Context& ctx, int code, int column, int row, bool sgr, bool sgr
 
 // ---------------------------------------------------------------- CSI and SS3
 
+// The longest CSI sequence read; anything longer is no sequence.
+constexpr std::size_t kLongestSequence = 64;
+
+// A sequence's numbers, as many as its bytes can hold, kept in place: a
+// mouse report comes with every move.
+class Parameters {
+ public:
+  void push_back(int value) {
+    if (count_ < values_.size()) values_[count_++] = value;
+  }
+  std::size_t size() const { return count_; }
+  bool empty() const { return count_ == 0; }
+  int operator[](std::size_t index) const { return values_[index]; }
+  int back() const { return values_[count_ - 1]; }
+
+ private:
+  std::array<int, kLongestSequence> values_;  // the first count_ are set
+  std::size_t count_ = 0;
+};
+
 struct Sequence {
-  char prefix = 0;          // '<', '=', '>' or '?' before the parameters
-  std::vector<int> params;  // empty parameters are 0; sub-parameters dropped
+  char prefix = 0;    // '<', '=', '>' or '?' before the parameters
+  Parameters params;  // empty parameters are 0; sub-parameters dropped
   char final = 0;
 };
 
@@ -381,8 +402,6 @@ std::size_t altIntroducer(Context& ctx, std::string_view s, int outer) {
   return 2;
 }
 
-constexpr std::size_t kLongestSequence = 64;
-
 // ESC [ ... final, ESC [ [ x (Linux console F1-F5), ESC [ M b x y (legacy mouse).
 std::size_t parseCsi(Context& ctx, std::string_view s, int outer) {
   if (s.size() < 3) return ctx.timedOut ? altIntroducer(ctx, s, outer) : kNeedMore;
@@ -405,8 +424,9 @@ std::size_t parseCsi(Context& ctx, std::string_view s, int outer) {
   unsigned char final = static_cast<unsigned char>(s[i]);
   // rxvt ends shifted keys with '$'; no other sequence with that byte reaches us.
   if (final != '$' && !inRange(final, 0x40, 0x7E)) return altIntroducer(ctx, s, outer);
+  // A mouse report (ESC [ <) names no key.
   std::string_view token = s.substr(0, i + 1);
-  if (!lookUpTerminfo(ctx, token, outer))
+  if (s[2] == '<' || !lookUpTerminfo(ctx, token, outer))
     interpretCsi(ctx, parseParameters(s.substr(2, i - 2), static_cast<char>(final)), outer);
   return i + 1;
 }

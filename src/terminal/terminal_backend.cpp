@@ -69,13 +69,18 @@ TerminalBackend::~TerminalBackend() {
   closeSession();
 }
 
-// Hands decoded input to the machine: its keys as one burst, which goes on
-// from the keys before when they began a paste that is still coming in.
-// While the terminal is too small the editor is not shown, so nothing may act on it.
-bool TerminalBackend::feed(const std::vector<InputEvent>& events, bool continuesPaste) {
-  if (screen_->tooSmall()) return false;
+// Hands the decoded input to the machine and empties it: its keys as one
+// burst, which goes on from the keys before when they began a paste that is
+// still coming in.  While the terminal is too small the editor is not shown,
+// so nothing may act on it.
+bool TerminalBackend::feed(bool continuesPaste) {
+  bool any = !events_.empty();
+  if (screen_->tooSmall()) {
+    events_.clear();
+    return false;
+  }
   auto arrival = continuesPaste ? platform::KeyArrival::WithPrevious : platform::KeyArrival::Alone;
-  for (const InputEvent& event : events) {
+  for (const InputEvent& event : events_) {
     switch (event.kind) {
       case InputEvent::Key:
         platform::feedKey(event.code, arrival);
@@ -90,28 +95,27 @@ bool TerminalBackend::feed(const std::vector<InputEvent>& events, bool continues
         break;
     }
   }
-  return !events.empty();
+  events_.clear();
+  return any;
 }
 
 // Reads what the terminal has sent; true when anything reached the machine.
 bool TerminalBackend::readTerminal(bool readable) {
   bool continuesPaste = input_->pasting();
-  std::vector<InputEvent> events;
-  input_->read(events, readable);
-  return feed(events, continuesPaste);
+  input_->read(events_, readable);
+  return feed(continuesPaste);
 }
 
 // Takes what a mouse source of its own (gpm) has sent; true when anything
 // reached the machine.  `ready`: a poll has just found it so.  A hang-up is
 // read too, and ends the source, which is then waited on no more.
 bool TerminalBackend::readMouse(bool ready) {
-  std::vector<InputEvent> events;
   for (int reads = 0; reads < 64 && mouse_->fd() >= 0; ++reads) {
     pollfd in{mouse_->fd(), POLLIN, 0};
     if (!(reads == 0 && ready) && (poll(&in, 1, 0) <= 0 || in.revents == 0)) break;
-    mouse_->read(events);
+    mouse_->read(events_);
   }
-  return feed(events, false);
+  return feed(false);
 }
 
 void TerminalBackend::presentNow() {

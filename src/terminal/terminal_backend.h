@@ -35,7 +35,7 @@ class TerminalBackend final : public platform::Backend {
  private:
   using Clock = std::chrono::steady_clock;
 
-  bool feed(const std::vector<InputEvent>& events, bool continuesPaste);
+  bool feed(bool continuesPaste);
   bool readTerminal(bool readable = false);
   bool readMouse(bool ready = false);
   void presentNow();
@@ -46,6 +46,7 @@ class TerminalBackend final : public platform::Backend {
   std::optional<TerminalInput> input_;
   std::unique_ptr<MouseSource> mouse_;  // while the terminal is usable
   Clock::time_point lastPresent_{};
+  std::vector<InputEvent> events_;  // what one read decoded; kept for the next
 };
 
 }  // namespace terminal

@@ -80,7 +80,8 @@ void TerminalInput::read(std::vector<InputEvent>& events, bool readable) {
     if (count == 0 || (count < 0 && errno != EINTR && errno != EAGAIN)) endOnHangUp();
     if (count <= 0) break;
     decodeInput(decoder_, std::string_view(buffer, static_cast<std::size_t>(count)), events);
-    lastByte_ = Clock::now();
+    // Only an unfinished sequence waits for its time to run out.
+    if (!decoder_.pending.empty()) lastByte_ = Clock::now();
     if (count < static_cast<ssize_t>(sizeof buffer)) {  // took all that was waiting
       tookAll_ = true;
       break;
