@@ -223,15 +223,33 @@ bool cursorVisible() {
   return (machine.video.cursorShape & 0x2000) == 0;
 }
 
+namespace {
+
+// The software pointer drawn over a cell: the driver's screen and pointer masks.
+Cell underPointer(Cell cell) {
+  const MouseDriverState& m = machine.mouse;
+  std::uint16_t word = static_cast<std::uint16_t>(cell.attr << 8 | cell.ch);
+  word = static_cast<std::uint16_t>((word & m.screenMask) ^ m.pointerMask);
+  return Cell{static_cast<std::uint8_t>(word & 0xFF), static_cast<std::uint8_t>(word >> 8)};
+}
+
+bool pointerOn(int column, int row) {
+  const MouseDriverState& m = machine.mouse;
+  return pointerVisible() && m.x / kPixelsPerCell == column && m.y / kPixelsPerCell == row;
+}
+
+}  // namespace
+
 Cell displayedCell(int column, int row) {
   Cell cell = machine.video.cells[row][column];
-  const MouseDriverState& m = machine.mouse;
-  if (pointerVisible() && m.x / kPixelsPerCell == column && m.y / kPixelsPerCell == row) {
-    std::uint16_t word = static_cast<std::uint16_t>(cell.attr << 8 | cell.ch);
-    word = static_cast<std::uint16_t>((word & m.screenMask) ^ m.pointerMask);
-    cell = Cell{static_cast<std::uint8_t>(word & 0xFF), static_cast<std::uint8_t>(word >> 8)};
-  }
-  return cell;
+  return pointerOn(column, row) ? underPointer(cell) : cell;
+}
+
+void displayedRow(int row, Cell (&cells)[kColumns]) {
+  std::memcpy(cells, machine.video.cells[row], sizeof cells);
+  int column = machine.mouse.x / kPixelsPerCell;
+  if (column >= 0 && column < kColumns && pointerOn(column, row))
+    cells[column] = underPointer(cells[column]);
 }
 
 // ---------------------------------------------------------------- video

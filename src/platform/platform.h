@@ -148,6 +148,8 @@ std::uint32_t takeDroppedBurst();
 
 // The cell as the display shows it: software pointer applied.
 Cell displayedCell(int column, int row);
+// A whole row of cells so.
+void displayedRow(int row, Cell (&cells)[kColumns]);
 bool pointerVisible();
 bool cursorVisible();
 

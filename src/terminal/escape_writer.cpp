@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <string_view>
 #include <vector>
 
 #include "platform/cp437_unicode.h"
@@ -32,31 +33,52 @@ std::string escapeCapability(const char* name) {
   return text.size() > 1 && text[0] == '\x1B' ? text : "";
 }
 
-const std::string& colourString(const std::string (&cache)[16], short colour) {
-  static const std::string none;
+// A piece of a pen change, read once: whether it is a plain "ESC [ ... m",
+// which can be sent together with its neighbours, and its parameters.
+PenSequence penSequence(std::string bytes) {
+  PenSequence sequence;
+  if (bytes.size() >= 3 && bytes.starts_with("\x1B[") && bytes.back() == 'm') {
+    std::string parameters = bytes.substr(2, bytes.size() - 3);
+    sequence.plain = std::all_of(parameters.begin(), parameters.end(),
+                                 [](char c) { return (c >= '0' && c <= '9') || c == ';'; });
+    if (sequence.plain) sequence.parameters = parameters;
+  }
+  sequence.bytes = std::move(bytes);
+  return sequence;
+}
+
+const PenSequence& colourSequence(const PenSequence (&cache)[16], short colour) {
+  static const PenSequence none;
   return colour >= 0 && colour < 16 ? cache[colour] : none;
 }
 
-// The parameters of a plain "ESC [ ... m", so that neighbouring ones can be
-// sent as one; false for anything else.
-bool sgrParameters(const std::string& sequence, std::string& parameters) {
-  if (sequence.size() < 3 || sequence.compare(0, 2, "\x1B[") != 0 || sequence.back() != 'm')
-    return false;
-  parameters = sequence.substr(2, sequence.size() - 3);
-  return parameters.find_first_not_of("0123456789;") == std::string::npos;
-}
+// Appends pen changes one after another, neighbouring plain SGR ones sent
+// as one ("ESC [ 1 m" and "ESC [ 3 4 m" as "ESC [ 1 ; 3 4 m").
+class SgrRun {
+ public:
+  explicit SgrRun(std::string& out) : out_(out) {}
 
-void appendSgr(std::vector<std::string>& merged, const std::string& sequence) {
-  if (sequence.empty()) return;
-  std::string parameters, previous;
-  if (!merged.empty() && sgrParameters(sequence, parameters) &&
-      sgrParameters(merged.back(), previous)) {
-    merged.back() = "\x1B[" + (previous.empty() ? "0" : previous) + ";" +
-                    (parameters.empty() ? "0" : parameters) + "m";
-  } else {
-    merged.push_back(sequence);
+  void add(const PenSequence& sequence) {
+    if (sequence.bytes.empty()) return;
+    if (!sequence.plain || !open_) {
+      out_ += sequence.bytes;
+      open_ = sequence.plain;
+      openEmpty_ = sequence.parameters.empty();
+      return;
+    }
+    out_.pop_back();  // the open sequence's 'm'
+    if (openEmpty_) out_ += '0';
+    out_ += ';';
+    out_ += sequence.parameters.empty() ? std::string_view("0") : sequence.parameters;
+    out_ += 'm';
+    openEmpty_ = false;
   }
-}
+
+ private:
+  std::string& out_;
+  bool open_ = false;       // out_ ends with a plain SGR of this run
+  bool openEmpty_ = false;  // which has no parameters
+};
 
 bool plainBlank(const TerminalCell& cell) {
   return platform::kCp437ToUnicode[cell.ch] == U' ' &&
@@ -98,6 +120,7 @@ bool sameExactly(const TerminalCell& a, const TerminalCell& b) {
 // Whether the terminal shows two cells alike: a blank shows nothing of its
 // foreground, bold or blink, only its background (unless reversed or underlined).
 bool sameLook(const TerminalCell& a, const TerminalCell& b) {
+  if (a.ch == b.ch && a.look == b.look) return true;
   if (plainBlank(a) && plainBlank(b)) return a.look.background == b.look.background;
   return sameExactly(a, b);
 }
@@ -106,12 +129,12 @@ bool sameLook(const TerminalCell& a, const TerminalCell& b) {
 
 EscapeWriter::EscapeWriter() {
   Strings& t = strings_;
-  t.sgr0 = terminfoString("sgr0");
-  t.bold = terminfoString("bold");
-  t.reverse = terminfoString("rev");
-  t.underline = terminfoString("smul");
-  t.blink = terminfoString("blink");
-  t.originalPair = terminfoString("op");
+  t.sgr0 = penSequence(terminfoString("sgr0"));
+  t.bold = penSequence(terminfoString("bold"));
+  t.reverse = penSequence(terminfoString("rev"));
+  t.underline = penSequence(terminfoString("smul"));
+  t.blink = penSequence(terminfoString("blink"));
+  t.originalPair = penSequence(terminfoString("op"));
   t.clear = terminfoString("clear");
   t.carriageReturn = terminfoString("cr");
   t.cursorRightOne = terminfoString("cuf1");
@@ -138,45 +161,48 @@ EscapeWriter::EscapeWriter() {
   }
   t.eraseKeepsBackground = tigetflag(const_cast<char*>("bce")) > 0;
   for (int colour = 0; colour < 16; ++colour) {
-    t.foregrounds[colour] = withParameters(t.setForeground, colour);
-    t.backgrounds[colour] = withParameters(t.setBackground, colour);
+    t.foregrounds[colour] = penSequence(withParameters(t.setForeground, colour));
+    t.backgrounds[colour] = penSequence(withParameters(t.setBackground, colour));
   }
 }
 
-// The bytes that change the pen from `from` (not known when `known` is false)
-// to `look`: a mode that goes takes a reset, otherwise only the modes and
-// colours that change are sent.
-std::string EscapeWriter::penChange(Rendition from, bool known, const Rendition& look) const {
-  if (known && from == look) return "";
+// Appends the bytes that change the pen from `from` (not known when `known`
+// is false) to `look`: a mode that goes takes a reset, otherwise only the
+// modes and colours that change are sent.
+void EscapeWriter::appendPenChange(std::string& out, Rendition from, bool known,
+                                   const Rendition& look) const {
+  if (known && from == look) return;
   const Strings& t = strings_;
-  std::vector<std::string> pieces;
+  SgrRun run(out);
   bool dropped = (from.modes & ~look.modes) != 0;
   if (!known || dropped) {
-    appendSgr(pieces, t.sgr0);
+    run.add(t.sgr0);
     from = Rendition{};
-    if (!known) appendSgr(pieces, t.originalPair);
+    if (!known) run.add(t.originalPair);
   }
   auto gains = [&](std::uint8_t mode) { return (look.modes & mode) && !(from.modes & mode); };
-  if (gains(Rendition::kBold)) appendSgr(pieces, t.bold);
-  if (gains(Rendition::kReverse)) appendSgr(pieces, t.reverse);
-  if (gains(Rendition::kUnderline)) appendSgr(pieces, t.underline);
-  if (gains(Rendition::kBlink)) appendSgr(pieces, t.blink);
+  if (gains(Rendition::kBold)) run.add(t.bold);
+  if (gains(Rendition::kReverse)) run.add(t.reverse);
+  if (gains(Rendition::kUnderline)) run.add(t.underline);
+  if (gains(Rendition::kBlink)) run.add(t.blink);
   if ((look.foreground < 0 && from.foreground >= 0) ||
       (look.background < 0 && from.background >= 0)) {
-    appendSgr(pieces, t.originalPair);
+    run.add(t.originalPair);
     from.foreground = from.background = -1;
   }
-  if (look.foreground != from.foreground)
-    appendSgr(pieces, colourString(t.foregrounds, look.foreground));
-  if (look.background != from.background)
-    appendSgr(pieces, colourString(t.backgrounds, look.background));
-  std::string bytes;
-  for (const std::string& piece : pieces) bytes += piece;
-  return bytes;
+  if (look.foreground != from.foreground) run.add(colourSequence(t.foregrounds, look.foreground));
+  if (look.background != from.background) run.add(colourSequence(t.backgrounds, look.background));
+}
+
+// How many bytes the change from `from` (known) to `look` takes.
+std::size_t EscapeWriter::penChangeSize(const Rendition& from, const Rendition& look) const {
+  scratch_.clear();
+  appendPenChange(scratch_, from, true, look);
+  return scratch_.size();
 }
 
 void EscapeWriter::setPen(const Rendition& look) {
-  bytes_ += penChange(pen_, penKnown_, look);
+  appendPenChange(bytes_, pen_, penKnown_, look);
   pen_ = look;
   penKnown_ = true;
 }
@@ -184,7 +210,7 @@ void EscapeWriter::setPen(const Rendition& look) {
 // What `cell`, written straight after, needs changed of `pen`: nothing when
 // the pen shows it alike.
 std::size_t EscapeWriter::penChangeBytes(const Rendition& pen, const TerminalCell& cell) const {
-  return sameLook({cell.ch, pen}, cell) ? 0 : penChange(pen, true, cell.look).size();
+  return sameLook({cell.ch, pen}, cell) ? 0 : penChangeSize(pen, cell.look);
 }
 
 // The pen a cell is written with: the one set already when it shows the cell
@@ -201,8 +227,8 @@ Rendition EscapeWriter::penFor(const TerminalCell& cell, const TerminalCell* nex
   kept.background = cell.look.background;
   // The terminal's own background comes with its own foreground.
   if (kept.background < 0) kept.foreground = -1;
-  std::size_t keptBytes = penChange(pen_, true, kept).size();
-  std::size_t ownBytes = penChange(pen_, true, cell.look).size();
+  std::size_t keptBytes = penChangeSize(pen_, kept);
+  std::size_t ownBytes = penChangeSize(pen_, cell.look);
   if (next) {
     keptBytes += penChangeBytes(kept, *next);
     ownBytes += penChangeBytes(cell.look, *next);
@@ -344,8 +370,9 @@ int EscapeWriter::drawFrom(int row, int column, const TerminalCell* want) {
   return column + 1;
 }
 
-void EscapeWriter::drawRow(int row, const TerminalCell (&want)[platform::kColumns]) {
-  for (int column = 0; column < platform::kColumns;) {
+void EscapeWriter::drawRow(int row, const TerminalCell (&want)[platform::kColumns], int first,
+                           int end) {
+  for (int column = first; column < end;) {
     if (sameLook(screen_[row][column], want[column])) {
       ++column;
       continue;
@@ -400,7 +427,8 @@ const std::string& EscapeWriter::cursorStyleOf(std::uint16_t shape) const {
 }
 
 void EscapeWriter::resetPen() {
-  bytes_ += strings_.sgr0 + strings_.originalPair;
+  bytes_ += strings_.sgr0.bytes;
+  bytes_ += strings_.originalPair.bytes;
   penKnown_ = false;
 }
 

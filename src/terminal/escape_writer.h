@@ -15,6 +15,14 @@
 
 namespace terminal {
 
+// One of the strings a pen change is made of, and whether it is a plain
+// "ESC [ ... m" with the parameters between.
+struct PenSequence {
+  std::string bytes;
+  std::string parameters;
+  bool plain = false;
+};
+
 // A cell as the terminal shows it: the CP437 byte drawn and the pen it was
 // drawn with.
 struct TerminalCell {
@@ -27,13 +35,14 @@ class EscapeWriter {
   // Takes its strings from the terminfo entry set up last.
   EscapeWriter();
 
-  bool canBlink() const { return !strings_.blink.empty(); }
+  bool canBlink() const { return !strings_.blink.bytes.empty(); }
 
   // Clears the screen in the look most of the blanks of `frame` have, so
   // that only the rest is written.
   void clearScreen(const TerminalCell (&frame)[platform::kRows][platform::kColumns]);
-  // Draws the cells of a row that the terminal does not show alike.
-  void drawRow(int row, const TerminalCell (&want)[platform::kColumns]);
+  // Draws the cells of a row's columns [first, end) that the terminal does
+  // not show alike; the terminal shows the rest of `want` alike already.
+  void drawRow(int row, const TerminalCell (&want)[platform::kColumns], int first, int end);
   // Draws the cell under the cursor in its own pen, not one that only shows
   // it alike (a terminal may draw the cursor in that cell's colours), and
   // leaves the cursor there.
@@ -57,7 +66,8 @@ class EscapeWriter {
 
  private:
   struct Strings {
-    std::string sgr0, bold, reverse, underline, blink, originalPair, clear;
+    PenSequence sgr0, bold, reverse, underline, blink, originalPair;
+    std::string clear;
     std::string carriageReturn, cursorRightOne, cursorLeftOne, cursorUpOne, cursorDownOne;
     std::string hideCursor, showCursor, eraseToEnd;
     std::string underlineCursor, blockCursor;  // cursor styles, where terminfo can set them back
@@ -74,10 +84,11 @@ class EscapeWriter {
     const char* repeatCharacter = nullptr;
     bool eraseKeepsBackground = false;  // erased cells take the pen's background colour
     // The sixteen colours the attributes use, made once.
-    std::string foregrounds[16], backgrounds[16];
+    PenSequence foregrounds[16], backgrounds[16];
   };
 
-  std::string penChange(Rendition from, bool known, const Rendition& look) const;
+  void appendPenChange(std::string& out, Rendition from, bool known, const Rendition& look) const;
+  std::size_t penChangeSize(const Rendition& from, const Rendition& look) const;
   void setPen(const Rendition& look);
   std::size_t penChangeBytes(const Rendition& pen, const TerminalCell& cell) const;
   Rendition penFor(const TerminalCell& cell, const TerminalCell* next = nullptr) const;
@@ -97,6 +108,7 @@ class EscapeWriter {
   Strings strings_;
   // What the terminal is known to show at the end of the last write.
   std::string bytes_;           // this present's output
+  mutable std::string scratch_;  // a pen change being sized
   int row_ = -1, column_ = -1;  // the terminal's cursor; -1 when not known
   Rendition pen_;
   bool penKnown_ = false;

@@ -1,5 +1,6 @@
 #include "terminal/frame_diff.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace terminal {
@@ -11,9 +12,17 @@ bool FrameDiff::rowMayDiffer(int row, int pointerRow) const {
          std::memcmp(cells, shown_[row], sizeof shown_[row]) != 0;
 }
 
-void FrameDiff::takeRow(int row, platform::Cell (&cells)[platform::kColumns]) {
-  for (int column = 0; column < platform::kColumns; ++column)
-    cells[column] = shown_[row][column] = platform::displayedCell(column, row);
+ColumnSpan FrameDiff::takeRow(int row, const platform::Cell (&cells)[platform::kColumns]) {
+  platform::Cell* shown = shown_[row];
+  ColumnSpan changed{0, platform::kColumns};
+  if (!repaintAll_) {
+    while (changed.first < changed.end && cells[changed.first] == shown[changed.first])
+      ++changed.first;
+    while (changed.end > changed.first && cells[changed.end - 1] == shown[changed.end - 1])
+      --changed.end;
+  }
+  std::copy(cells + changed.first, cells + changed.end, shown + changed.first);
+  return changed;
 }
 
 bool FrameDiff::takeCell(int column, int row, platform::Cell cell) {

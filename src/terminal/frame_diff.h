@@ -9,6 +9,12 @@
 
 namespace terminal {
 
+// The columns [first, end) of a row.
+struct ColumnSpan {
+  int first = 0, end = 0;
+  bool empty() const { return first >= end; }
+};
+
 class FrameDiff {
  public:
   // The terminal's screen is unknown (the first frame, a resize, a stop):
@@ -21,8 +27,10 @@ class FrameDiff {
   // Whether `row` may differ from what was shown: its cells changed, or the
   // pointer is on it (which changes what it shows without changing them).
   bool rowMayDiffer(int row, int pointerRow) const;
-  // The row as the display shows it now, taken as shown.
-  void takeRow(int row, platform::Cell (&cells)[platform::kColumns]);
+  // Takes `cells`, the row as the display shows it now, as shown; returns
+  // the columns that the terminal does not show so (all of them when
+  // repainting).
+  ColumnSpan takeRow(int row, const platform::Cell (&cells)[platform::kColumns]);
   // Whether `cell` differs from what the terminal shows there; it is taken
   // as shown.
   bool takeCell(int column, int row, platform::Cell cell);

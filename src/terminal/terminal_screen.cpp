@@ -11,13 +11,15 @@ TerminalScreen::TerminalScreen(bool utf8)
   // direct output, which keeps track of the pen.
   CursesFallback::update();
   palette_.blink = writer_.canBlink();
+  for (int attribute = 0; attribute < 256; ++attribute)
+    looks_[attribute] = palette_.renditionOf(static_cast<std::uint8_t>(attribute));
   size_ = CursesFallback::size();
 }
 
 // How a cell of video memory is drawn: an attribute that shows nothing as a
 // blank in the terminal's own colours.
 TerminalCell TerminalScreen::drawnAs(platform::Cell cell) const {
-  Rendition look = palette_.renditionOf(cell.attr);
+  const Rendition& look = looks_[cell.attr];
   if (look.blank) return {' ', Rendition{}};
   return {cell.ch, look};
 }
@@ -41,19 +43,20 @@ bool TerminalScreen::drawChangedRows() {
   int pointerRow = platform::pointerVisible() ? mouse.y / platform::kPixelsPerCell : -1;
   for (int row = 0; row < platform::kRows; ++row) {
     if (!diff_.rowMayDiffer(row, pointerRow)) continue;
+    platform::Cell cells[platform::kColumns];
+    platform::displayedRow(row, cells);
     if (unicode_) {
-      platform::Cell cells[platform::kColumns];
-      diff_.takeRow(row, cells);
+      ColumnSpan changed = diff_.takeRow(row, cells);
+      if (changed.empty()) continue;
       TerminalCell want[platform::kColumns];
       for (int column = 0; column < platform::kColumns; ++column)
         want[column] = drawnAs(cells[column]);
-      writer_.drawRow(row, want);
+      writer_.drawRow(row, want, changed.first, changed.end);
       continue;
     }
     for (int column = 0; column < platform::kColumns; ++column) {
-      platform::Cell cell = platform::displayedCell(column, row);
-      if (!diff_.takeCell(column, row, cell)) continue;
-      curses_.drawCell(column, row, cell, palette_);
+      if (!diff_.takeCell(column, row, cells[column])) continue;
+      curses_.drawCell(column, row, cells[column], palette_);
       cursesDrew = true;
     }
   }

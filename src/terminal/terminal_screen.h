@@ -4,6 +4,8 @@
 // writer where the locale writes UTF-8, by curses where it cannot.
 #pragma once
 
+#include <cstdint>
+
 #include "terminal/cell_look.h"
 #include "terminal/curses_fallback.h"
 #include "terminal/escape_writer.h"
@@ -37,6 +39,7 @@ class TerminalScreen {
   void drawNotice();
 
   Palette palette_;
+  Rendition looks_[256];  // each attribute's rendition, made once
   bool unicode_;
   TerminalSize size_;
   FrameDiff diff_;
