@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <charconv>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 #include <new>
 #include <string_view>
 #include <unordered_map>
@@ -20,6 +22,20 @@ namespace {
 constexpr const char* kTextExtension = ".KMT";
 
 // ---------------------------------------------------------------- writing
+
+void appendNumber(std::string& out, int number) {
+  char digits[16];
+  out.append(digits, std::to_chars(digits, digits + sizeof digits, number).ptr);
+}
+
+// The text file's numbers, each with a blank on both sides: " 1 2 3 ".
+void appendNumbers(std::string& out, std::initializer_list<int> numbers) {
+  for (int number : numbers) {
+    out += ' ';
+    appendNumber(out, number);
+  }
+  out += ' ';
+}
 
 void appendTitle(std::string& out, const char* title) {
   out += kTitleStart;
@@ -58,11 +74,18 @@ class RecordNumbers {
 };
 
 // " X1n " for menu n, " X2n " for macro n.
+void appendReferenceTo(std::string& out, char kind, int number) {
+  out += " X";
+  out += kind;
+  appendNumber(out, number);
+  out += ' ';
+}
+
 void appendRecordReference(std::string& out, const RecordNumbers& numbers, const ActionRef& ref) {
   if (const PopupMenu* menu = ref.menu())
-    appendPrinted(out, " X%c%d ", kKindMenu, numbers.of(menu));
+    appendReferenceTo(out, kKindMenu, numbers.of(menu));
   if (const Macro* macro = ref.macro())
-    appendPrinted(out, " X%c%d ", kKindMacro, numbers.of(macro));
+    appendReferenceTo(out, kKindMacro, numbers.of(macro));
 }
 
 void appendReference(std::string& out, const RecordNumbers& numbers, const ActionRef& ref) {
@@ -108,14 +131,14 @@ void appendKeyBlock(std::string& out, const KeySequence& keys) {
 
 void appendMacro(std::string& out, const Macro& macro) {
   appendTitle(out, macro.title);
-  appendPrinted(out, " %d ", static_cast<int>(macro.keys.size()));
+  appendNumbers(out, {static_cast<int>(macro.keys.size())});
   out += kLineBreak;
   appendKeyBlock(out, macro.keys);
 }
 
 void appendOption(std::string& out, const RecordNumbers& numbers, const MenuOption& option) {
   appendTitle(out, option.title);
-  appendPrinted(out, " %d ", static_cast<int>(option.keys.size()));
+  appendNumbers(out, {static_cast<int>(option.keys.size())});
   out += kLineBreak;
   if (!option.keys.empty()) appendKeyBlock(out, option.keys);
   out += kLineBreak;
@@ -127,7 +150,8 @@ void appendOption(std::string& out, const RecordNumbers& numbers, const MenuOpti
   }
   out += kLineBreak;
   if (ownsMouseState(option)) {
-    appendPrinted(out, " R %d %d ", option.mouseState.xSensitivity, option.mouseState.ySensitivity);
+    out += " R";
+    appendNumbers(out, {option.mouseState.xSensitivity, option.mouseState.ySensitivity});
     appendSlots(out, numbers, option.mouseState);
   } else {
     out += ' ';
@@ -137,7 +161,7 @@ void appendOption(std::string& out, const RecordNumbers& numbers, const MenuOpti
 
 void appendMenu(std::string& out, const RecordNumbers& numbers, const PopupMenu& menu) {
   appendTitle(out, menu.title);
-  appendPrinted(out, " %d %d %d %d ", menu.video, menu.optionCount(), menu.xLoc, menu.yLoc);
+  appendNumbers(out, {menu.video, menu.optionCount(), menu.xLoc, menu.yLoc});
   for (const auto& option : menu.options) appendOption(out, numbers, *option);
 }
 
@@ -594,8 +618,8 @@ std::string formatTextFile(const MenuData& document) {
   RecordNumbers numbers(document);
   std::string out;
   const MouseState& global = document.mouseState;
-  appendPrinted(out, " %d %d ", global.xSensitivity, global.ySensitivity);
-  appendPrinted(out, " %d %d ", document.menuCount(), document.macroCount());
+  appendNumbers(out, {global.xSensitivity, global.ySensitivity});
+  appendNumbers(out, {document.menuCount(), document.macroCount()});
   appendSlots(out, numbers, global);
   for (const auto& macro : document.macros) appendMacro(out, *macro);
   for (const auto& menu : document.menus) appendMenu(out, numbers, *menu);
