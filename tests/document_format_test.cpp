@@ -626,6 +626,34 @@ TEST(MenuFiles, APartOverTheLimitIsRefusedAndNothingOfItWritten) {
   EXPECT_EQ(image.bytes.size(), static_cast<std::size_t>(kCompiledHeaderSize));
 }
 
+// A piece is taken whole while the part holds the limit or less before it, so
+// a part whose key block's end byte starts at the limit is written whole, one
+// byte more, and the end byte is refused.
+TEST(MenuFiles, APartIsWrittenWholeWhenItsLastByteStartsAtTheLimit) {
+  for (int over : {0, 1}) {
+    MenuData doc = defaultDocument();
+    PopupMenu* menu = addMenu(doc, "Big");
+    MenuOption* option = addOption(menu, "One", {});
+    int withoutKeys = menuBlockSize(*menu) + optionBlockSizes(*option).total();
+    std::vector<KeyCode> keys(static_cast<std::size_t>(kCompiledPartLimit + 1 - withoutKeys + over),
+                              'a');
+    keys.push_back(-59);  // two bytes, as a piece of its own
+    keys.erase(keys.begin(), keys.begin() + 2);
+    option->keys = keys;
+    ASSERT_EQ(menuBlockSize(*menu) + optionBlockSizes(*option).total(),
+              kCompiledPartLimit + 1 + over);
+    CompiledImageBytes image = compiledImageBytes(doc);
+    if (over) {
+      EXPECT_EQ(image.written, CompiledWrite::PartTooLarge);
+    } else {
+      EXPECT_EQ(image.written, CompiledWrite::Written);
+      EXPECT_EQ(static_cast<long>(image.bytes.size()), compiledFileSize(doc));
+      // The document's only menu, right after the header.
+      EXPECT_EQ(image.bytes[kCompiledHeaderSize + kCompiledPartLimit], kKeysEnd);
+    }
+  }
+}
+
 TEST(MenuBoxLine, LinesOfABox) {
   EXPECT_EQ(std::string(formatBoxLine(4, nullptr, BoxLineKind::TopBorder).text),
             "\xC9\xCD\xCD\xCD\xCD\xCD\xCD\xBB");

@@ -38,12 +38,23 @@ const StoredKeyBytes& storedKeyBytes() {
   return table;
 }
 
-// Where the blocks that a reference can point at start: the menu blocks and
-// the macros' key blocks, found by the record referred to.
-struct TargetOffsets {
+// Where the blocks of the image go, worked out once for a write: where the
+// blocks that a reference can point at start (the menu blocks and the macros'
+// key blocks, found by the record referred to), every menu's width, the
+// sizes of every option's blocks, menu after menu, and of every macro's.
+struct Layout {
   std::unordered_map<const PopupMenu*, std::uint16_t> menus;
   std::unordered_map<const Macro*, std::uint16_t> macros;
+  std::vector<int> widths;
+  std::vector<OptionBlockSizes> options;
+  std::vector<int> macroSizes;
 };
+
+int menuBlockSize(const PopupMenu& menu, int width) {
+  int lines = menu.optionCount() + kBoxFrame;  // borders, title and separator around the options
+  int optionList = 2 * menu.optionCount() + 2;
+  return kMenuHeadSize + lines * (width + kBoxFrame) + optionList;
+}
 
 long partSize(const PopupMenu& menu) {
   long size = menuBlockSize(menu);
@@ -51,46 +62,36 @@ long partSize(const PopupMenu& menu) {
   return size;
 }
 
-TargetOffsets layOut(const MenuData& document) {
-  TargetOffsets targets;
+Layout layOut(const MenuData& document) {
+  Layout layout;
   long offset = kCompiledHeaderSize;
-  targets.menus.reserve(document.menus.size());
+  layout.menus.reserve(document.menus.size());
+  layout.widths.reserve(document.menus.size());
   for (const auto& menu : document.menus) {
-    targets.menus[menu.get()] = static_cast<std::uint16_t>(offset);
-    offset += partSize(*menu);
+    layout.menus[menu.get()] = static_cast<std::uint16_t>(offset);
+    int width = measuredMenuWidth(*menu);
+    layout.widths.push_back(width);
+    offset += menuBlockSize(*menu, width);
+    for (const auto& option : menu->options) {
+      layout.options.push_back(optionBlockSizes(*option));
+      offset += layout.options.back().total();
+    }
   }
-  targets.macros.reserve(document.macros.size());
+  layout.macros.reserve(document.macros.size());
+  layout.macroSizes.reserve(document.macros.size());
   for (const auto& macro : document.macros) {
-    targets.macros[macro.get()] = static_cast<std::uint16_t>(offset);
-    offset += keyBlockSize(macro->keys);
+    layout.macros[macro.get()] = static_cast<std::uint16_t>(offset);
+    layout.macroSizes.push_back(keyBlockSize(macro->keys));
+    offset += layout.macroSizes.back();
   }
-  return targets;
+  return layout;
 }
 
-// Where the parts go as they are complete: a file, or memory.
-class PartSink {
- public:
-  explicit PartSink(std::FILE* file) : file_(file) {}
-  explicit PartSink(std::vector<std::uint8_t>& bytes) : bytes_(&bytes) {}
-
-  bool write(const std::uint8_t* data, std::size_t size) {
-    if (bytes_) {
-      bytes_->insert(bytes_->end(), data, data + size);
-      return true;
-    }
-    return std::fwrite(data, 1, size, file_) == size;
-  }
-
- private:
-  std::FILE* file_ = nullptr;
-  std::vector<std::uint8_t>* bytes_ = nullptr;
-};
-
-// One part of the image, gathered before it is written.  A part that grows
-// past kCompiledPartLimit takes nothing more and is never written.
+// One part of the image, gathered before it is added to the image.  A part
+// that grows past kCompiledPartLimit takes nothing more and is never added.
 class PartWriter {
  public:
-  explicit PartWriter(PartSink sink) : sink_(sink) {}
+  explicit PartWriter(std::vector<std::uint8_t>& image) : image_(image) {}
 
   // Appends a piece of at most one box line, or refuses it once the part
   // holds more than kCompiledPartLimit bytes.
@@ -110,13 +111,26 @@ class PartWriter {
   }
   void put16(std::int16_t value) { put16(static_cast<std::uint16_t>(value)); }
 
+  // Room for `size` bytes offered as pieces of at most two bytes that end
+  // with a piece of one: the part takes them all when it would take that last
+  // piece, and then has taken every piece before it too.  Null, with the part
+  // refusing from then on, when it would not.
+  std::uint8_t* room(int size) {
+    if (refuses(1) || fill_ + size - 1 > kCompiledPartLimit) {
+      overflow_ = true;
+      return nullptr;
+    }
+    std::uint8_t* at = buffer_ + fill_;
+    fill_ += size;
+    return at;
+  }
+
   bool overflowed() const { return overflow_; }
 
-  // Writes the part gathered; false when the write failed.
-  bool flush() {
-    std::size_t fill = static_cast<std::size_t>(fill_);
+  // Adds the part gathered to the image.
+  void flush() {
+    image_.insert(image_.end(), buffer_, buffer_ + fill_);
     fill_ = 0;
-    return sink_.write(buffer_, fill);
   }
 
  private:
@@ -125,7 +139,7 @@ class PartWriter {
     return overflow_;
   }
 
-  PartSink sink_;
+  std::vector<std::uint8_t>& image_;
   std::uint8_t buffer_[kCompiledPartLimit + kMaxBoxLine];
   int fill_ = 0;
   bool overflow_ = false;
@@ -133,7 +147,7 @@ class PartWriter {
 
 // The offset of the block that `ref` refers to; `noChange` stands for NO CHANGE.
 // A record outside the document has no block and is written as EMPTY.
-std::uint16_t targetOffset(const TargetOffsets& targets, const ActionRef& ref,
+std::uint16_t targetOffset(const Layout& targets, const ActionRef& ref,
                            std::uint16_t noChange) {
   if (const PopupMenu* menu = ref.menu()) {
     auto found = targets.menus.find(menu);
@@ -149,26 +163,29 @@ std::uint16_t targetOffset(const TargetOffsets& targets, const ActionRef& ref,
 // An option's own state writes NO CHANGE as 0xFFFF.  A text file may give the
 // global state NO CHANGE too, which the driver's header cannot hold (0xFFFF
 // there would be an offset past any file): it is written as EMPTY.
-void putMouseSlots(PartWriter& out, const TargetOffsets& targets, const MouseState& state,
+void putMouseSlots(PartWriter& out, const Layout& targets, const MouseState& state,
                    std::uint16_t noChange) {
   for (const ActionRef& slot : state.slots) out.put16(targetOffset(targets, slot, noChange));
   out.put16(state.xSensitivity);
   out.put16(state.ySensitivity);
 }
 
-void putKeyBlock(PartWriter& out, const KeySequence& keys) {
+// A key block of `size` bytes, as keyBlockSize counts them.
+void putKeyBlock(PartWriter& out, const KeySequence& keys, int size) {
+  std::uint8_t* at = out.room(size);
+  if (!at) return;
   const StoredKeyBytes& stored = storedKeyBytes();
-  out.put8(kTagKeys);
+  *at++ = kTagKeys;
   for (KeyCode key : keys) {
-    if (stored.of(key) == 0) continue;
-    if (key < 0) {
-      const std::uint8_t extended[2] = {kExtendedKeyPrefix, static_cast<std::uint8_t>(-key)};
-      out.put(extended, 2);
-    } else {
-      out.put8(static_cast<std::uint8_t>(key));
+    int bytes = stored.of(key);
+    if (bytes == 2) {
+      *at++ = kExtendedKeyPrefix;
+      *at++ = static_cast<std::uint8_t>(-key);
+    } else if (bytes == 1) {
+      *at++ = static_cast<std::uint8_t>(key);
     }
   }
-  out.put8(kKeysEnd);
+  *at = kKeysEnd;
 }
 
 void putMenuHead(PartWriter& out, const PopupMenu& menu, int width) {
@@ -196,51 +213,56 @@ void putMenuLines(PartWriter& out, const PopupMenu& menu, int width) {
 }
 
 // The option list of the menu whose option blocks start at `offset`, then
-// the blocks of its options.
-void putOptions(PartWriter& out, const TargetOffsets& targets, const PopupMenu& menu, long offset) {
+// the blocks of its options, whose sizes `sizes` holds in their order.
+void putOptions(PartWriter& out, const Layout& targets, const PopupMenu& menu, long offset,
+                const OptionBlockSizes* sizes) {
   long at = offset;
-  for (const auto& option : menu.options) {
+  for (std::size_t i = 0; i < menu.options.size(); ++i) {
     out.put16(static_cast<std::uint16_t>(at));
-    at += optionBlockSizes(*option).total();
+    at += sizes[i].total();
   }
   out.put16(kOffsetListEnd);
-  for (const auto& owned : menu.options) {
-    const MenuOption& option = *owned;
-    OptionBlockSizes sizes = optionBlockSizes(option);
-    long stateOffset = offset + sizes.option;
-    offset += sizes.total();
+  for (std::size_t i = 0; i < menu.options.size(); ++i) {
+    const MenuOption& option = *menu.options[i];
+    long stateOffset = offset + sizes[i].option;
+    offset += sizes[i].total();
     out.put8(kTagOption);
-    out.put16(static_cast<std::uint16_t>(stateOffset + sizes.mouseState));
-    if (ownsMouseState(option)) out.put16(static_cast<std::uint16_t>(stateOffset));
+    out.put16(static_cast<std::uint16_t>(stateOffset + sizes[i].mouseState));
+    if (sizes[i].mouseState) out.put16(static_cast<std::uint16_t>(stateOffset));
     if (!option.follow.isEmpty())
       out.put16(targetOffset(targets, option.follow, kCompiledNoChange));
     out.put16(kOffsetListEnd);
-    if (ownsMouseState(option)) {
+    if (sizes[i].mouseState) {
       out.put8(kTagMouseState);
       putMouseSlots(out, targets, option.mouseState, kCompiledNoChange);
     }
-    putKeyBlock(out, option.keys);
+    putKeyBlock(out, option.keys, sizes[i].keys);
   }
 }
 
-// Every part of the compiled file of `document` into `out`; false when a part
-// grew past the limit, which is left unwritten with all that follows it.
-bool putParts(PartWriter& out, const MenuData& document, bool& written) {
-  TargetOffsets targets = layOut(document);
-  putMouseSlots(out, targets, document.mouseState, kCompiledEmpty);
-  written = out.flush() && written;
-  for (const auto& menu : document.menus) {
-    int width = measuredMenuWidth(*menu);
-    putMenuHead(out, *menu, width);
-    putMenuLines(out, *menu, width);
+// Every part of the compiled file of `document` into `out`, each added to the
+// image once complete; false when a part grew past the limit, which is left
+// out with all that follows it.
+bool putParts(PartWriter& out, const MenuData& document) {
+  Layout layout = layOut(document);
+  putMouseSlots(out, layout, document.mouseState, kCompiledEmpty);
+  out.flush();
+  const OptionBlockSizes* sizes = layout.options.data();
+  for (std::size_t m = 0; m < document.menus.size(); ++m) {
+    const PopupMenu& menu = *document.menus[m];
+    int width = layout.widths[m];
+    putMenuHead(out, menu, width);
+    putMenuLines(out, menu, width);
     if (out.overflowed()) return false;
-    putOptions(out, targets, *menu, targets.menus[menu.get()] + menuBlockSize(*menu));
+    putOptions(out, layout, menu, layout.menus[&menu] + menuBlockSize(menu, width), sizes);
+    sizes += menu.options.size();
     if (out.overflowed()) return false;
-    written = out.flush() && written;
+    out.flush();
   }
-  for (const auto& macro : document.macros) putKeyBlock(out, macro->keys);
+  for (std::size_t m = 0; m < document.macros.size(); ++m)
+    putKeyBlock(out, document.macros[m]->keys, layout.macroSizes[m]);
   if (out.overflowed()) return false;
-  written = out.flush() && written;
+  out.flush();
   return true;
 }
 
@@ -252,11 +274,7 @@ SaveRefusal refusalOf(const MenuData& document, long size) {
 
 }  // namespace
 
-int menuBlockSize(const PopupMenu& menu) {
-  int lines = menu.optionCount() + kBoxFrame;  // borders, title and separator around the options
-  int optionList = 2 * menu.optionCount() + 2;
-  return kMenuHeadSize + lines * (measuredMenuWidth(menu) + kBoxFrame) + optionList;
-}
+int menuBlockSize(const PopupMenu& menu) { return menuBlockSize(menu, measuredMenuWidth(menu)); }
 
 OptionBlockSizes optionBlockSizes(const MenuOption& option) {
   OptionBlockSizes sizes{5, 0, keyBlockSize(option.keys)};  // tag, key offset, list end
@@ -323,12 +341,13 @@ SaveRefusal prepareCompiledSave(MenuData& document) {
 }
 
 CompiledWrite writeCompiledFile(const MenuData& document, std::FILE* file) {
-  PartWriter out{PartSink(file)};
-  bool written = true;
-  if (!putParts(out, document, written)) {
+  CompiledImageBytes image = compiledImageBytes(document);
+  if (image.written != CompiledWrite::Written) {
     std::fclose(file);
-    return CompiledWrite::PartTooLarge;
+    return image.written;
   }
+  // The whole image in one write: at most 64 KB.
+  bool written = std::fwrite(image.bytes.data(), 1, image.bytes.size(), file) == image.bytes.size();
   written = closeWrittenFile(file) == 0 && written;
   return written ? CompiledWrite::Written : CompiledWrite::Failed;
 }
@@ -336,9 +355,8 @@ CompiledWrite writeCompiledFile(const MenuData& document, std::FILE* file) {
 CompiledImageBytes compiledImageBytes(const MenuData& document) {
   CompiledImageBytes image;
   try {
-    PartWriter out{PartSink(image.bytes)};
-    bool written = true;
-    if (!putParts(out, document, written)) image.written = CompiledWrite::PartTooLarge;
+    PartWriter out(image.bytes);
+    if (!putParts(out, document)) image.written = CompiledWrite::PartTooLarge;
   } catch (const std::bad_alloc&) {
     image.written = CompiledWrite::Failed;
   }

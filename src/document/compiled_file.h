@@ -83,11 +83,12 @@ SaveRefusal prepareCompiledSave(MenuData& document);
 
 enum class CompiledWrite {
   Written,
-  PartTooLarge,  // a part held more than kCompiledPartLimit bytes: nothing more was written
+  PartTooLarge,  // a part held more than kCompiledPartLimit bytes: it and all after it are left out
   Failed,        // a write or the close failed
 };
 
-// Writes the compiled file of `document` to `file` part by part, and closes it.
+// Writes the compiled file of `document` to `file` in one write, and closes it;
+// a file whose image cannot be made whole is closed with nothing written.
 CompiledWrite writeCompiledFile(const MenuData& document, std::FILE* file);
 
 // The compiled file of `document` in memory: its bytes, which hold what was

@@ -22,7 +22,6 @@ namespace {
 constexpr char kTemporaryMarker[] = ".mme-partial.";
 constexpr int kTemporarySlots = 16;  // saves of one name under way at once, at most
 constexpr int kMaxLinks = 40;        // as many as the kernel follows in one name
-constexpr std::size_t kWriteBufferBytes = 64 * 1024;
 
 std::string folderOf(const std::string& path) {
   std::size_t slash = path.rfind('/');
@@ -181,8 +180,6 @@ PendingFailure createTemporary(const SaveTarget& target, PendingFile& pending) {
     PendingFailure kept = keepOwnerAndMode(descriptor, target);
     int lock = kept == PendingFailure::None ? fcntl(descriptor, F_DUPFD_CLOEXEC, 0) : -1;
     std::FILE* file = lock >= 0 ? fdopen(descriptor, "wb") : nullptr;
-    // The largest files in a few writes rather than one for every 4 KB.
-    if (file) std::setvbuf(file, nullptr, _IOFBF, kWriteBufferBytes);
     if (!file) {
       int saved = errno;
       unlink(name.c_str());

@@ -23,18 +23,20 @@ constexpr const char* kTextExtension = ".KMT";
 
 // ---------------------------------------------------------------- writing
 
-void appendNumber(std::string& out, int number) {
-  char digits[16];
-  out.append(digits, std::to_chars(digits, digits + sizeof digits, number).ptr);
-}
-
-// The text file's numbers, each with a blank on both sides: " 1 2 3 ".
-void appendNumbers(std::string& out, std::initializer_list<int> numbers) {
+// The text file's numbers, each with a blank on both sides: " 1 2 3 ",
+// after `prefix`.  Made in place and appended at once, as they are many.
+void appendNumbers(std::string& out, std::string_view prefix, std::initializer_list<int> numbers) {
+  char text[64];
+  char* at = std::copy(prefix.begin(), prefix.end(), text);
   for (int number : numbers) {
-    out += ' ';
-    appendNumber(out, number);
+    *at++ = ' ';
+    at = std::to_chars(at, text + sizeof text - 1, number).ptr;
   }
-  out += ' ';
+  *at++ = ' ';
+  out.append(text, at);
+}
+void appendNumbers(std::string& out, std::initializer_list<int> numbers) {
+  appendNumbers(out, {}, numbers);
 }
 
 void appendTitle(std::string& out, const char* title) {
@@ -75,10 +77,10 @@ class RecordNumbers {
 
 // " X1n " for menu n, " X2n " for macro n.
 void appendReferenceTo(std::string& out, char kind, int number) {
-  out += " X";
-  out += kind;
-  appendNumber(out, number);
-  out += ' ';
+  char text[16] = {' ', 'X', kind};
+  char* end = std::to_chars(text + 3, text + sizeof text - 1, number).ptr;
+  *end++ = ' ';
+  out.append(text, end);
 }
 
 void appendRecordReference(std::string& out, const RecordNumbers& numbers, const ActionRef& ref) {
@@ -110,15 +112,19 @@ bool needsEscape(int key) {
 }
 
 void appendKeys(std::string& out, const KeySequence& keys) {
+  std::size_t start = out.size();
+  out.resize(start + 2 * keys.size());  // two bytes for a key at most
+  char* at = out.data() + start;
   for (int key : keys) {
     if ((key & 0xFF) == kKeyByteEscape) key = -1;
     if (needsEscape(key)) {
-      out += static_cast<char>(kKeyByteEscape);
-      out += static_cast<char>((key + 128) & 0xFF);
+      *at++ = static_cast<char>(kKeyByteEscape);
+      *at++ = static_cast<char>((key + 128) & 0xFF);
     } else {
-      out += static_cast<char>(key & 0xFF);
+      *at++ = static_cast<char>(key & 0xFF);
     }
   }
+  out.resize(static_cast<std::size_t>(at - out.data()));
 }
 
 // " S", the keys, "S".
@@ -150,8 +156,7 @@ void appendOption(std::string& out, const RecordNumbers& numbers, const MenuOpti
   }
   out += kLineBreak;
   if (ownsMouseState(option)) {
-    out += " R";
-    appendNumbers(out, {option.mouseState.xSensitivity, option.mouseState.ySensitivity});
+    appendNumbers(out, " R", {option.mouseState.xSensitivity, option.mouseState.ySensitivity});
     appendSlots(out, numbers, option.mouseState);
   } else {
     out += ' ';
