@@ -148,10 +148,14 @@ class OnTheConsole : public ::testing::Test {
 
   // Starts the editor on tty1, with the console's TERM, in a new folder that
   // is its drive C:; the console shows how it ended, and /run/mme/status
-  // keeps it.  An editor left by a test before is ended first.
+  // keeps it.  An editor left by a test before is ended first, and the folder
+  // removed once its shell has written how it ended (it would write into the
+  // folder while it is removed).
   void startEditor() {
     CommandResult started = guest_->run(
-        "[ -f /run/mme/pid ] && kill -9 $(cat /run/mme/pid) 2>/dev/null; rm -rf /run/mme && "
+        "if [ -f /run/mme/pid ] && kill -9 $(cat /run/mme/pid) 2>/dev/null; then "
+        "for i in $(seq 100); do [ -f /run/mme/status ] && break; sleep 0.1; done; fi; "
+        "rm -rf /run/mme && "
         "mkdir -p /run/mme/c && cd /run/mme/c && openvt -c 1 -f -s -- sh -c " +
         shellWord("sh -c 'echo $$ >/run/mme/pid; exec env TERM=linux "
                   "LD_LIBRARY_PATH=/mnt/payload/lib /mnt/payload/mme' 2>/run/mme/stderr; s=$?; "
