@@ -346,7 +346,7 @@ CompiledWrite writeCompiledFile(const MenuData& document, std::FILE* file) {
     std::fclose(file);
     return image.written;
   }
-  // The whole image in one write: at most 64 KB.
+  // The whole image at once: at most 64 KB.
   bool written = std::fwrite(image.bytes.data(), 1, image.bytes.size(), file) == image.bytes.size();
   written = closeWrittenFile(file) == 0 && written;
   return written ? CompiledWrite::Written : CompiledWrite::Failed;
