@@ -4,7 +4,6 @@
 #include <cstring>
 #include <limits>
 #include <new>
-#include <unordered_map>
 
 #include "document/key_names.h"
 #include "document/menu_box_line.h"
@@ -39,12 +38,13 @@ const StoredKeyBytes& storedKeyBytes() {
 }
 
 // Where the blocks of the image go, worked out once for a write: where the
-// blocks that a reference can point at start (the menu blocks and the macros'
-// key blocks, found by the record referred to), every menu's width, the
+// blocks that a reference can point at start (each menu's block and each
+// macro's key block, by the record's position), every menu's width, the
 // sizes of every option's blocks, menu after menu, and of every macro's.
 struct Layout {
-  std::unordered_map<const PopupMenu*, std::uint16_t> menus;
-  std::unordered_map<const Macro*, std::uint16_t> macros;
+  explicit Layout(const MenuData& document) : positions(document) {}
+  RecordPositions positions;
+  std::vector<std::uint16_t> menus, macros;
   std::vector<int> widths;
   std::vector<OptionBlockSizes> options;
   std::vector<int> macroSizes;
@@ -63,12 +63,12 @@ long partSize(const PopupMenu& menu) {
 }
 
 Layout layOut(const MenuData& document) {
-  Layout layout;
+  Layout layout(document);
   long offset = kCompiledHeaderSize;
   layout.menus.reserve(document.menus.size());
   layout.widths.reserve(document.menus.size());
   for (const auto& menu : document.menus) {
-    layout.menus[menu.get()] = static_cast<std::uint16_t>(offset);
+    layout.menus.push_back(static_cast<std::uint16_t>(offset));
     int width = measuredMenuWidth(*menu);
     layout.widths.push_back(width);
     offset += menuBlockSize(*menu, width);
@@ -80,7 +80,7 @@ Layout layOut(const MenuData& document) {
   layout.macros.reserve(document.macros.size());
   layout.macroSizes.reserve(document.macros.size());
   for (const auto& macro : document.macros) {
-    layout.macros[macro.get()] = static_cast<std::uint16_t>(offset);
+    layout.macros.push_back(static_cast<std::uint16_t>(offset));
     layout.macroSizes.push_back(keyBlockSize(macro->keys));
     offset += layout.macroSizes.back();
   }
@@ -147,15 +147,14 @@ class PartWriter {
 
 // The offset of the block that `ref` refers to; `noChange` stands for NO CHANGE.
 // A record outside the document has no block and is written as EMPTY.
-std::uint16_t targetOffset(const Layout& targets, const ActionRef& ref,
-                           std::uint16_t noChange) {
+std::uint16_t targetOffset(const Layout& targets, const ActionRef& ref, std::uint16_t noChange) {
   if (const PopupMenu* menu = ref.menu()) {
-    auto found = targets.menus.find(menu);
-    return found == targets.menus.end() ? kCompiledEmpty : found->second;
+    int position = targets.positions.of(menu);
+    return position == 0 ? kCompiledEmpty : targets.menus[static_cast<std::size_t>(position - 1)];
   }
   if (const Macro* macro = ref.macro()) {
-    auto found = targets.macros.find(macro);
-    return found == targets.macros.end() ? kCompiledEmpty : found->second;
+    int position = targets.positions.of(macro);
+    return position == 0 ? kCompiledEmpty : targets.macros[static_cast<std::size_t>(position - 1)];
   }
   return ref.isNoChange() ? noChange : kCompiledEmpty;
 }
@@ -254,7 +253,7 @@ bool putParts(PartWriter& out, const MenuData& document) {
     putMenuHead(out, menu, width);
     putMenuLines(out, menu, width);
     if (out.overflowed()) return false;
-    putOptions(out, layout, menu, layout.menus[&menu] + menuBlockSize(menu, width), sizes);
+    putOptions(out, layout, menu, layout.menus[m] + menuBlockSize(menu, width), sizes);
     sizes += menu.options.size();
     if (out.overflowed()) return false;
     out.flush();
@@ -274,7 +273,9 @@ SaveRefusal refusalOf(const MenuData& document, long size) {
 
 }  // namespace
 
-int menuBlockSize(const PopupMenu& menu) { return menuBlockSize(menu, measuredMenuWidth(menu)); }
+int menuBlockSize(const PopupMenu& menu) {
+  return menuBlockSize(menu, measuredMenuWidth(menu));
+}
 
 OptionBlockSizes optionBlockSizes(const MenuOption& option) {
   OptionBlockSizes sizes{5, 0, keyBlockSize(option.keys)};  // tag, key offset, list end
@@ -346,10 +347,8 @@ CompiledWrite writeCompiledFile(const MenuData& document, std::FILE* file) {
     std::fclose(file);
     return image.written;
   }
-  // The whole image at once: at most 64 KB.
-  bool written = std::fwrite(image.bytes.data(), 1, image.bytes.size(), file) == image.bytes.size();
-  written = closeWrittenFile(file) == 0 && written;
-  return written ? CompiledWrite::Written : CompiledWrite::Failed;
+  return writeWholeFile(file, image.bytes.data(), image.bytes.size()) == 0 ? CompiledWrite::Written
+                                                                           : CompiledWrite::Failed;
 }
 
 CompiledImageBytes compiledImageBytes(const MenuData& document) {

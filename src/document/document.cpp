@@ -72,6 +72,31 @@ Macro& addMacro(MenuData& document) {
   return appendRecord(document.macros);
 }
 
+namespace {
+
+template <typename Record>
+int positionIn(const RecordList<Record>& list, std::unordered_map<const Record*, int>& positions,
+               const Record* record) {
+  std::size_t at = static_cast<std::size_t>(record->number) - 1;
+  if (record->number >= 1 && at < list.size() && list[at].get() == record) return record->number;
+  if (positions.empty()) {
+    int number = 0;
+    for (const auto& each : list) positions[each.get()] = ++number;
+  }
+  auto found = positions.find(record);
+  return found == positions.end() ? 0 : found->second;
+}
+
+}  // namespace
+
+int RecordPositions::of(const PopupMenu* menu) const {
+  return positionIn(document_.menus, menus_, menu);
+}
+
+int RecordPositions::of(const Macro* macro) const {
+  return positionIn(document_.macros, macros_, macro);
+}
+
 std::int16_t measuredMenuWidth(const PopupMenu& menu) {
   std::size_t width = strnlen(menu.title, kMaxTitle);
   for (const auto& option : menu.options)

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <unordered_map>
 #include <variant>
 #include <vector>
 
@@ -191,6 +192,23 @@ int appendNewMacro(MenuData& document, const char* title);
 // is null); returns it, or null when memory cannot be had (the list is
 // unchanged).
 MenuOption* insertOption(PopupMenu* menu, MenuOption* at, bool before);
+
+// The position from 1 of each record of `document`, by which both files refer
+// to records; 0 for a record outside it.  A record's own number says where it
+// stood when the document was last numbered: it is taken where it still
+// holds, which it does after every save; otherwise the positions are looked
+// up, once.
+class RecordPositions {
+ public:
+  explicit RecordPositions(const MenuData& document) : document_(document) {}
+  int of(const PopupMenu* menu) const;
+  int of(const Macro* macro) const;
+
+ private:
+  const MenuData& document_;
+  mutable std::unordered_map<const PopupMenu*, int> menus_;
+  mutable std::unordered_map<const Macro*, int> macros_;
+};
 
 // The length of the longest of the menu's title and its option titles: the
 // width its box is drawn with.

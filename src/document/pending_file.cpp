@@ -254,8 +254,9 @@ bool namesOneFile(const std::string& a, const std::string& b) {
          folderA.st_dev == folderB.st_dev && folderA.st_ino == folderB.st_ino;
 }
 
-int closeWrittenFile(std::FILE* file) {
-  bool ok = std::fflush(file) == 0;
+int writeWholeFile(std::FILE* file, const void* bytes, std::size_t size) {
+  bool ok = std::fwrite(bytes, 1, size, file) == size;
+  ok = std::fflush(file) == 0 && ok;
   int descriptor = fileno(file);  // none for a memory stream
   // The disk is set to work on the bytes now, and the commit waits for them
   // with every file of the save at once: one flush of the disk's journal

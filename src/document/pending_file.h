@@ -2,6 +2,7 @@
 // complete, so that a failed save leaves the old file exactly as it was.
 #pragma once
 
+#include <cstddef>
 #include <cstdio>
 #include <initializer_list>
 #include <string>
@@ -50,10 +51,11 @@ int openPendingPath(const std::string& path, PendingFile& pending);
 // that a save of one replaces the other.  False when either is missing.
 bool namesOneFile(const std::string& a, const std::string& b);
 
-// Sends the file's bytes on towards the disk and closes it; -1 when any step
-// failed.  The file is closed in every case.  The disk holds them once
-// commitPendingFiles has flushed the pending file.
-int closeWrittenFile(std::FILE* file);
+// Writes `size` bytes, the whole of the file, sends them on towards the disk
+// and closes the file; -1 when any step failed.  The file is closed in every
+// case.  The disk holds them once commitPendingFiles has flushed the pending
+// file.
+int writeWholeFile(std::FILE* file, const void* bytes, std::size_t size);
 
 enum class Committed {
   Replaced,

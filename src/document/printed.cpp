@@ -3,20 +3,12 @@
 #include <cstdio>
 
 void appendPrintedList(std::string& out, const char* format, va_list arguments) {
-  // Most texts are a number or a short line: they are printed once, into a
-  // buffer on the stack; a longer one is printed again at its full length.
-  char small[128];
   va_list copy;
   va_copy(copy, arguments);
-  int length = std::vsnprintf(small, sizeof small, format, copy);
+  int length = std::vsnprintf(nullptr, 0, format, copy);
   va_end(copy);
   if (length <= 0) return;
-  std::size_t size = static_cast<std::size_t>(length);
-  if (size < sizeof small) {
-    out.append(small, size);
-    return;
-  }
-  std::size_t start = out.size();
+  std::size_t start = out.size(), size = static_cast<std::size_t>(length);
   out.resize(start + size);
   // vsnprintf ends the text with a NUL, which the string keeps past its end.
   std::vsnprintf(out.data() + start, size + 1, format, arguments);

@@ -1,6 +1,6 @@
 // printf into a std::string of whatever length the text takes: the messages
-// of the readers, the numbers of the text file and the listings of mmetool
-// are built with it, and none of them is ever cut short.
+// of the readers and the listings of mmetool are built with it, and none of
+// them is ever cut short.
 #pragma once
 
 #include <cstdarg>

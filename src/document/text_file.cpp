@@ -10,7 +10,6 @@
 #include <initializer_list>
 #include <new>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "document/pending_file.h"
@@ -45,37 +44,8 @@ void appendTitle(std::string& out, const char* title) {
   out += kTitleEnd;
 }
 
-// The number a reference writes for each record: its position from 1.  A
-// record outside the document has none and is written as number 0, which
-// reads as EMPTY.  A record's own number says where it stood when the
-// document was last numbered: it is taken where it still holds, which it
-// does after every save; otherwise the positions are looked up.
-class RecordNumbers {
- public:
-  explicit RecordNumbers(const MenuData& document) : document_(document) {}
-  int of(const PopupMenu* menu) const { return numberIn(document_.menus, menus_, menu); }
-  int of(const Macro* macro) const { return numberIn(document_.macros, macros_, macro); }
-
- private:
-  template <typename Record>
-  static int numberIn(const RecordList<Record>& list,
-                      std::unordered_map<const Record*, int>& positions, const Record* record) {
-    std::size_t at = static_cast<std::size_t>(record->number) - 1;
-    if (record->number >= 1 && at < list.size() && list[at].get() == record) return record->number;
-    if (positions.empty()) {
-      int number = 0;
-      for (const auto& each : list) positions[each.get()] = ++number;
-    }
-    auto found = positions.find(record);
-    return found == positions.end() ? 0 : found->second;
-  }
-
-  const MenuData& document_;
-  mutable std::unordered_map<const PopupMenu*, int> menus_;
-  mutable std::unordered_map<const Macro*, int> macros_;
-};
-
-// " X1n " for menu n, " X2n " for macro n.
+// " X1n " for menu n, " X2n " for macro n: a record outside the document is
+// written as number 0, which reads as EMPTY.
 void appendReferenceTo(std::string& out, char kind, int number) {
   char text[16] = {' ', 'X', kind};
   char* end = std::to_chars(text + 3, text + sizeof text - 1, number).ptr;
@@ -83,14 +53,12 @@ void appendReferenceTo(std::string& out, char kind, int number) {
   out.append(text, end);
 }
 
-void appendRecordReference(std::string& out, const RecordNumbers& numbers, const ActionRef& ref) {
-  if (const PopupMenu* menu = ref.menu())
-    appendReferenceTo(out, kKindMenu, numbers.of(menu));
-  if (const Macro* macro = ref.macro())
-    appendReferenceTo(out, kKindMacro, numbers.of(macro));
+void appendRecordReference(std::string& out, const RecordPositions& numbers, const ActionRef& ref) {
+  if (const PopupMenu* menu = ref.menu()) appendReferenceTo(out, kKindMenu, numbers.of(menu));
+  if (const Macro* macro = ref.macro()) appendReferenceTo(out, kKindMacro, numbers.of(macro));
 }
 
-void appendReference(std::string& out, const RecordNumbers& numbers, const ActionRef& ref) {
+void appendReference(std::string& out, const RecordPositions& numbers, const ActionRef& ref) {
   if (ref.isEmpty()) {
     out += " X00 ";
   } else if (ref.isNoChange()) {
@@ -100,7 +68,7 @@ void appendReference(std::string& out, const RecordNumbers& numbers, const Actio
   }
 }
 
-void appendSlots(std::string& out, const RecordNumbers& numbers, const MouseState& state) {
+void appendSlots(std::string& out, const RecordPositions& numbers, const MouseState& state) {
   for (const ActionRef& slot : state.slots) appendReference(out, numbers, slot);
 }
 
@@ -142,7 +110,7 @@ void appendMacro(std::string& out, const Macro& macro) {
   appendKeyBlock(out, macro.keys);
 }
 
-void appendOption(std::string& out, const RecordNumbers& numbers, const MenuOption& option) {
+void appendOption(std::string& out, const RecordPositions& numbers, const MenuOption& option) {
   appendTitle(out, option.title);
   appendNumbers(out, {static_cast<int>(option.keys.size())});
   out += kLineBreak;
@@ -164,7 +132,7 @@ void appendOption(std::string& out, const RecordNumbers& numbers, const MenuOpti
   }
 }
 
-void appendMenu(std::string& out, const RecordNumbers& numbers, const PopupMenu& menu) {
+void appendMenu(std::string& out, const RecordPositions& numbers, const PopupMenu& menu) {
   appendTitle(out, menu.title);
   appendNumbers(out, {menu.video, menu.optionCount(), menu.xLoc, menu.yLoc});
   for (const auto& option : menu.options) appendOption(out, numbers, *option);
@@ -457,26 +425,25 @@ std::string kindText(char kind) {
 ActionRef referenceValue(Scanner& in, const std::uint8_t* at, const char* item, RefSlot slot,
                          char kind, long number) {
   ActionRef ref = resolveRef(in.document, kind, number);
-  bool noted = ref.isNoChange() ? slot == RefSlot::Follow
-                                : (ref.menu() && slot == RefSlot::Move) ||
-                                      (ref.isEmpty() && kind != kKindNone && number != 0);
-  if (!noted) return ref;
-  std::string what = std::string(item) + " of " + recordName(in);
+  // What a note names, made only for a note: most references need none.
+  auto what = [&] { return std::string(item) + " of " + recordName(in); };
   if (ref.isNoChange()) {
-    note(in, at, "%s is NO CHANGE, which only a slot of a mouse state holds", what.c_str());
+    if (slot != RefSlot::Follow) return ref;
+    note(in, at, "%s is NO CHANGE, which only a slot of a mouse state holds", what().c_str());
     return ActionRef{};
   }
-  if (ref.menu()) {
-    note(in, at, "%s names menu %ld; a move slot holds only macros", what.c_str(), number);
+  if (ref.menu() && slot == RefSlot::Move) {
+    note(in, at, "%s names menu %ld; a move slot holds only macros", what().c_str(), number);
     return ActionRef{};
   }
+  if (!ref.isEmpty() || kind == kKindNone || number == 0) return ref;
   if (kind == kKindMenu || kind == kKindMacro) {
     const char* record = kind == kKindMenu ? "menu" : "macro";
     int count = kind == kKindMenu ? in.document.menuCount() : in.document.macroCount();
-    note(in, at, "%s names %s %ld; the file has %d %s%s", what.c_str(), record, number, count,
+    note(in, at, "%s names %s %ld; the file has %d %s%s", what().c_str(), record, number, count,
          record, count == 1 ? "" : "s");
   } else {
-    note(in, at, "%s has the kind %s, not 0, 1 (a menu) or 2 (a macro)", what.c_str(),
+    note(in, at, "%s has the kind %s, not 0, 1 (a menu) or 2 (a macro)", what().c_str(),
          kindText(kind).c_str());
   }
   return ActionRef{};
@@ -620,7 +587,7 @@ void textFileName(const char* name, char* out, std::size_t size) {
 }
 
 std::string formatTextFile(const MenuData& document) {
-  RecordNumbers numbers(document);
+  RecordPositions numbers(document);
   std::string out;
   const MouseState& global = document.mouseState;
   appendNumbers(out, {global.xSensitivity, global.ySensitivity});
@@ -657,8 +624,7 @@ TextFileResult parseTextFile(const std::uint8_t* data, std::size_t size) {
 
 int writeTextFile(const MenuData& document, std::FILE* file) {
   std::string bytes = formatTextFile(document);
-  bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-  return closeWrittenFile(file) == 0 && written ? 0 : -1;
+  return writeWholeFile(file, bytes.data(), bytes.size());
 }
 
 TextFileResult readTextFile(std::FILE* file) {

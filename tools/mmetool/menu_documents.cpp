@@ -130,9 +130,9 @@ int writeImageToFile(const FileBytes& image, const std::string& path, std::strin
   return replaceSafely(
       path,
       [&image](std::FILE* file) {
-        bool written = std::fwrite(image.data(), 1, image.size(), file) == image.size();
-        written = closeWrittenFile(file) == 0 && written;
-        return written ? std::string() : writeFailure(CompiledWrite::Failed);
+        return writeWholeFile(file, image.data(), image.size()) == 0
+                   ? std::string()
+                   : writeFailure(CompiledWrite::Failed);
       },
       reason);
 }
