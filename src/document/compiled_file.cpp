@@ -40,7 +40,8 @@ const StoredKeyBytes& storedKeyBytes() {
 // Where the blocks of the image go, worked out once for a write: where the
 // blocks that a reference can point at start (each menu's block and each
 // macro's key block, by the record's position), every menu's width, the
-// sizes of every option's blocks, menu after menu, and of every macro's.
+// sizes of every option's blocks, menu after menu, and of every macro's, and
+// where the macros' part starts and the file ends.
 struct Layout {
   explicit Layout(const MenuData& document) : positions(document) {}
   RecordPositions positions;
@@ -48,6 +49,8 @@ struct Layout {
   std::vector<int> widths;
   std::vector<OptionBlockSizes> options;
   std::vector<int> macroSizes;
+  long macroPart = kCompiledHeaderSize;
+  long end = kCompiledHeaderSize;
 };
 
 int menuBlockSize(const PopupMenu& menu, int width) {
@@ -77,6 +80,7 @@ Layout layOut(const MenuData& document) {
       offset += layout.options.back().total();
     }
   }
+  layout.macroPart = offset;
   layout.macros.reserve(document.macros.size());
   layout.macroSizes.reserve(document.macros.size());
   for (const auto& macro : document.macros) {
@@ -84,24 +88,41 @@ Layout layOut(const MenuData& document) {
     layout.macroSizes.push_back(keyBlockSize(macro->keys));
     offset += layout.macroSizes.back();
   }
+  layout.end = offset;
   return layout;
 }
 
-// One part of the image, gathered before it is added to the image.  A part
-// that grows past kCompiledPartLimit takes nothing more and is never added.
-class PartWriter {
- public:
-  explicit PartWriter(std::vector<std::uint8_t>& image) : image_(image) {}
+// A part is gathered piece by piece, each piece taken while the part holds
+// kCompiledPartLimit bytes or less before it; once one is refused, the part
+// and all after it are left out.  Every part that has bytes ends with a
+// piece of one byte (the end byte of its last key block; a menu without
+// options is a few lines and never near the limit), so a part is written
+// exactly when that byte starts within the limit.
+bool partFits(long partStart, long partEnd) {
+  return partEnd - 1 - partStart <= kCompiledPartLimit;
+}
 
-  // Appends a piece of at most one box line, or refuses it once the part
-  // holds more than kCompiledPartLimit bytes.
-  void put(const std::uint8_t* bytes, int length) {
-    if (refuses(length)) return;
-    std::memcpy(buffer_ + fill_, bytes, static_cast<std::size_t>(length));
-    fill_ += length;
+// Where the part that is left out starts, or the end of the file when every
+// part is written.
+long firstPartLeftOut(const Layout& layout) {
+  for (std::size_t m = 0; m < layout.menus.size(); ++m) {
+    long next = m + 1 < layout.menus.size() ? layout.menus[m + 1] : layout.macroPart;
+    if (!partFits(layout.menus[m], next)) return layout.menus[m];
   }
-  void put(const char* text, int length) {
-    put(reinterpret_cast<const std::uint8_t*>(text), length);
+  bool macrosFit = layout.end == layout.macroPart || partFits(layout.macroPart, layout.end);
+  return macrosFit ? layout.end : layout.macroPart;
+}
+
+// Writes the pieces of the image into the room the layout made for them.  A
+// piece past that room would mean the layout and the writer count a block
+// differently: it is not written, and the image is marked as overrun.
+class ImageWriter {
+ public:
+  explicit ImageWriter(std::vector<std::uint8_t>& image)
+      : at_(image.data()), end_(image.data() + image.size()) {}
+
+  void put(const void* bytes, int length) {
+    if (std::uint8_t* at = room(length)) std::memcpy(at, bytes, static_cast<std::size_t>(length));
   }
   void put8(std::uint8_t value) { put(&value, 1); }
   void put16(std::uint16_t value) {
@@ -111,38 +132,25 @@ class PartWriter {
   }
   void put16(std::int16_t value) { put16(static_cast<std::uint16_t>(value)); }
 
-  // Room for `size` bytes offered as pieces of at most two bytes that end
-  // with a piece of one: the part takes them all when it would take that last
-  // piece, and then has taken every piece before it too.  Null, with the part
-  // refusing from then on, when it would not.
+  // The next `size` bytes, to be filled by the caller; null when there are
+  // not that many left.
   std::uint8_t* room(int size) {
-    if (refuses(1) || fill_ + size - 1 > kCompiledPartLimit) {
-      overflow_ = true;
+    if (size < 0 || size > end_ - at_) {
+      overrun_ = true;
       return nullptr;
     }
-    std::uint8_t* at = buffer_ + fill_;
-    fill_ += size;
+    std::uint8_t* at = at_;
+    at_ += size;
     return at;
   }
 
-  bool overflowed() const { return overflow_; }
-
-  // Adds the part gathered to the image.
-  void flush() {
-    image_.insert(image_.end(), buffer_, buffer_ + fill_);
-    fill_ = 0;
-  }
+  // Whether every byte of the image was written, and no more.
+  bool filled() const { return !overrun_ && at_ == end_; }
 
  private:
-  bool refuses(int length) {
-    if (fill_ > kCompiledPartLimit || length < 0 || length > kMaxBoxLine) overflow_ = true;
-    return overflow_;
-  }
-
-  std::vector<std::uint8_t>& image_;
-  std::uint8_t buffer_[kCompiledPartLimit + kMaxBoxLine];
-  int fill_ = 0;
-  bool overflow_ = false;
+  std::uint8_t* at_;
+  std::uint8_t* end_;
+  bool overrun_ = false;
 };
 
 // The offset of the block that `ref` refers to; `noChange` stands for NO CHANGE.
@@ -162,7 +170,7 @@ std::uint16_t targetOffset(const Layout& targets, const ActionRef& ref, std::uin
 // An option's own state writes NO CHANGE as 0xFFFF.  A text file may give the
 // global state NO CHANGE too, which the driver's header cannot hold (0xFFFF
 // there would be an offset past any file): it is written as EMPTY.
-void putMouseSlots(PartWriter& out, const Layout& targets, const MouseState& state,
+void putMouseSlots(ImageWriter& out, const Layout& targets, const MouseState& state,
                    std::uint16_t noChange) {
   for (const ActionRef& slot : state.slots) out.put16(targetOffset(targets, slot, noChange));
   out.put16(state.xSensitivity);
@@ -170,24 +178,25 @@ void putMouseSlots(PartWriter& out, const Layout& targets, const MouseState& sta
 }
 
 // A key block of `size` bytes, as keyBlockSize counts them.
-void putKeyBlock(PartWriter& out, const KeySequence& keys, int size) {
+void putKeyBlock(ImageWriter& out, const KeySequence& keys, int size) {
   std::uint8_t* at = out.room(size);
   if (!at) return;
   const StoredKeyBytes& stored = storedKeyBytes();
   *at++ = kTagKeys;
   for (KeyCode key : keys) {
     int bytes = stored.of(key);
-    if (bytes == 2) {
-      *at++ = kExtendedKeyPrefix;
-      *at++ = static_cast<std::uint8_t>(-key);
-    } else if (bytes == 1) {
-      *at++ = static_cast<std::uint8_t>(key);
-    }
+    if (bytes == 0) continue;
+    // Both bytes of an extended key, or a character and a byte that the next
+    // key or the end byte takes over: no branch on the kind of key, which
+    // the keys of a macro mix as they please.
+    at[0] = bytes == 2 ? kExtendedKeyPrefix : static_cast<std::uint8_t>(key);
+    at[1] = static_cast<std::uint8_t>(-key);
+    at += bytes;
   }
   *at = kKeysEnd;
 }
 
-void putMenuHead(PartWriter& out, const PopupMenu& menu, int width) {
+void putMenuHead(ImageWriter& out, const PopupMenu& menu, int width) {
   const std::uint8_t head[kMenuHeadSize] = {
       kTagMenu,
       static_cast<std::uint8_t>(menu.xLoc),
@@ -199,7 +208,7 @@ void putMenuHead(PartWriter& out, const PopupMenu& menu, int width) {
   out.put(head, kMenuHeadSize);
 }
 
-void putMenuLines(PartWriter& out, const PopupMenu& menu, int width) {
+void putMenuLines(ImageWriter& out, const PopupMenu& menu, int width) {
   auto putLine = [&](const char* text, BoxLineKind kind) {
     BoxLine line = formatBoxLine(width, text, kind);
     out.put(line.text, line.length);
@@ -213,7 +222,7 @@ void putMenuLines(PartWriter& out, const PopupMenu& menu, int width) {
 
 // The option list of the menu whose option blocks start at `offset`, then
 // the blocks of its options, whose sizes `sizes` holds in their order.
-void putOptions(PartWriter& out, const Layout& targets, const PopupMenu& menu, long offset,
+void putOptions(ImageWriter& out, const Layout& targets, const PopupMenu& menu, long offset,
                 const OptionBlockSizes* sizes) {
   long at = offset;
   for (std::size_t i = 0; i < menu.options.size(); ++i) {
@@ -239,30 +248,22 @@ void putOptions(PartWriter& out, const Layout& targets, const PopupMenu& menu, l
   }
 }
 
-// Every part of the compiled file of `document` into `out`, each added to the
-// image once complete; false when a part grew past the limit, which is left
-// out with all that follows it.
-bool putParts(PartWriter& out, const MenuData& document) {
-  Layout layout = layOut(document);
+// The parts of the compiled file of `document` that end by `end`, as laid
+// out in `layout`, into `out`.
+void putParts(ImageWriter& out, const MenuData& document, const Layout& layout, long end) {
   putMouseSlots(out, layout, document.mouseState, kCompiledEmpty);
-  out.flush();
   const OptionBlockSizes* sizes = layout.options.data();
-  for (std::size_t m = 0; m < document.menus.size(); ++m) {
+  for (std::size_t m = 0; m < document.menus.size() && layout.menus[m] < end; ++m) {
     const PopupMenu& menu = *document.menus[m];
     int width = layout.widths[m];
     putMenuHead(out, menu, width);
     putMenuLines(out, menu, width);
-    if (out.overflowed()) return false;
     putOptions(out, layout, menu, layout.menus[m] + menuBlockSize(menu, width), sizes);
     sizes += menu.options.size();
-    if (out.overflowed()) return false;
-    out.flush();
   }
+  if (layout.macroPart >= end) return;
   for (std::size_t m = 0; m < document.macros.size(); ++m)
     putKeyBlock(out, document.macros[m]->keys, layout.macroSizes[m]);
-  if (out.overflowed()) return false;
-  out.flush();
-  return true;
 }
 
 // Why a save refuses `document`, whose compiled file takes `size` bytes.
@@ -354,8 +355,16 @@ CompiledWrite writeCompiledFile(const MenuData& document, std::FILE* file) {
 CompiledImageBytes compiledImageBytes(const MenuData& document) {
   CompiledImageBytes image;
   try {
-    PartWriter out(image.bytes);
-    if (!putParts(out, document)) image.written = CompiledWrite::PartTooLarge;
+    Layout layout = layOut(document);
+    long end = firstPartLeftOut(layout);
+    image.bytes.resize(static_cast<std::size_t>(end));
+    ImageWriter out(image.bytes);
+    putParts(out, document, layout, end);
+    if (end != layout.end) image.written = CompiledWrite::PartTooLarge;
+    // Only a fault of this program, should the layout and the writer ever
+    // count a block differently: the save fails rather than write a
+    // broken file.
+    if (!out.filled()) image.written = CompiledWrite::Failed;
   } catch (const std::bad_alloc&) {
     image.written = CompiledWrite::Failed;
   }

@@ -94,7 +94,8 @@ CompiledWrite writeCompiledFile(const MenuData& document, std::FILE* file);
 // The compiled file of `document` in memory: its bytes, which hold what was
 // written also when a part was too large.
 struct CompiledImageBytes {
-  CompiledWrite written = CompiledWrite::Written;  // Failed when no memory could be had
+  // Failed when no memory could be had, or the image could not be made whole
+  CompiledWrite written = CompiledWrite::Written;
   std::vector<std::uint8_t> bytes;
 };
 CompiledImageBytes compiledImageBytes(const MenuData& document);

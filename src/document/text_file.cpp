@@ -85,12 +85,13 @@ void appendKeys(std::string& out, const KeySequence& keys) {
   char* at = out.data() + start;
   for (int key : keys) {
     if ((key & 0xFF) == kKeyByteEscape) key = -1;
-    if (needsEscape(key)) {
-      *at++ = static_cast<char>(kKeyByteEscape);
-      *at++ = static_cast<char>((key + 128) & 0xFF);
-    } else {
-      *at++ = static_cast<char>(key & 0xFF);
-    }
+    // The escape byte and the code, or the key's byte and one that the next
+    // key takes over: no branch on the kind of key, which the keys of a
+    // macro mix as they please.
+    bool escaped = needsEscape(key);
+    at[0] = static_cast<char>(escaped ? kKeyByteEscape : key & 0xFF);
+    at[1] = static_cast<char>((key + 128) & 0xFF);
+    at += escaped ? 2 : 1;
   }
   out.resize(static_cast<std::size_t>(at - out.data()));
 }
@@ -136,6 +137,21 @@ void appendMenu(std::string& out, const RecordPositions& numbers, const PopupMen
   appendTitle(out, menu.title);
   appendNumbers(out, {menu.video, menu.optionCount(), menu.xLoc, menu.yLoc});
   for (const auto& option : menu.options) appendOption(out, numbers, *option);
+}
+
+// What a record's title, numbers and references take in the file, and a
+// little more: with two bytes for each key, the room a file is formatted in,
+// so that it is not copied over as it grows.  A file that needs more grows.
+constexpr std::size_t kRecordTextRoom = 160;
+
+std::size_t textFileRoom(const MenuData& document) {
+  std::size_t room = kRecordTextRoom;  // the header and the global state
+  for (const auto& macro : document.macros) room += kRecordTextRoom + 2 * macro->keys.size();
+  for (const auto& menu : document.menus) {
+    room += kRecordTextRoom;
+    for (const auto& option : menu->options) room += kRecordTextRoom + 2 * option->keys.size();
+  }
+  return room;
 }
 
 // ---------------------------------------------------------------- reading
@@ -589,6 +605,7 @@ void textFileName(const char* name, char* out, std::size_t size) {
 std::string formatTextFile(const MenuData& document) {
   RecordPositions numbers(document);
   std::string out;
+  out.reserve(textFileRoom(document));
   const MouseState& global = document.mouseState;
   appendNumbers(out, {global.xSensitivity, global.ySensitivity});
   appendNumbers(out, {document.menuCount(), document.macroCount()});
