@@ -38,12 +38,6 @@ std::string temporaryName(const std::string& target, int slot) {
   return target + kTemporaryMarker + std::to_string(slot);
 }
 
-mode_t newFileMode() {
-  mode_t mask = umask(0);
-  umask(mask);
-  return 0666 & ~mask;
-}
-
 // Closes a descriptor without letting the close change errno.
 void closeKeepingErrno(int descriptor) {
   int saved = errno;
@@ -57,7 +51,7 @@ struct SaveTarget {
   bool exists = false;
   uid_t owner = 0;
   gid_t group = 0;
-  mode_t mode = 0;  // what the new file gets
+  mode_t mode = 0;  // the replaced file's permission bits
 };
 
 // Anyone may plant a link in a shared folder, so a link may lead a save
@@ -92,11 +86,8 @@ PendingFailure findSaveTarget(const std::string& path, SaveTarget& target) {
   target = SaveTarget{};
   target.path = path;
   struct stat info {};
-  if (lstat(path.c_str(), &info) != 0) {
-    if (errno != ENOENT) return PendingFailure::CannotCreate;
-    target.mode = newFileMode();
-    return PendingFailure::None;
-  }
+  if (lstat(path.c_str(), &info) != 0)
+    return errno == ENOENT ? PendingFailure::None : PendingFailure::CannotCreate;
   for (int links = 0; S_ISLNK(info.st_mode); ++links) {
     if (links == kMaxLinks) {
       errno = ELOOP;
@@ -141,13 +132,16 @@ void removeIfLeftover(const std::string& name) {
   close(descriptor);
 }
 
-// Gives the temporary the old file's owner and group where the system allows
-// it, then its permission bits.
-PendingFailure keepOwnerAndMode(int descriptor, const SaveTarget& target) {
+// Gives the temporary, whose status is `made`, the old file's owner and group
+// where the system allows it, then its permission bits.  A new file keeps
+// what the system gave it.
+PendingFailure keepOwnerAndMode(int descriptor, const SaveTarget& target, const struct stat& made) {
+  if (!target.exists) return PendingFailure::None;
   // Only root may give a file away; the group alone stays when the user
   // belongs to it.  Neither is a failure: the file is then the user's.  The
   // owner comes first, since a change of owner may clear permission bits.
-  if (target.exists && fchown(descriptor, target.owner, target.group) != 0) {
+  bool ownerKept = made.st_uid == target.owner && made.st_gid == target.group;
+  if (!ownerKept && fchown(descriptor, target.owner, target.group) != 0) {
     int groupKept = fchown(descriptor, static_cast<uid_t>(-1), target.group);
     static_cast<void>(groupKept);
   }
@@ -155,14 +149,18 @@ PendingFailure keepOwnerAndMode(int descriptor, const SaveTarget& target) {
 }
 
 // Creates the temporary of `target` in the first free slot, locked, with its
-// owner and mode, and opens it for writing.
+// owner and mode, and opens it for writing.  One that replaces a file is
+// made for the user alone until it has the old file's owner; a new one is
+// made as the system makes every new file (the umask, a folder's default
+// access list).
 PendingFailure createTemporary(const SaveTarget& target, PendingFile& pending) {
+  const mode_t made = target.exists ? 0600 : 0666;
   for (int slot = 0; slot < kTemporarySlots; ++slot)
     removeIfLeftover(temporaryName(target.path, slot));
   for (int slot = 0; slot < kTemporarySlots; ++slot) {
     std::string name = temporaryName(target.path, slot);
     int descriptor =
-        open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0600);
+        open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, made);
     if (descriptor < 0 && errno == EEXIST) continue;  // another save's, or no leftover of ours
     if (descriptor < 0) return PendingFailure::CannotCreate;
     // Another save's sweep may have taken it for a leftover in the instant
@@ -177,7 +175,7 @@ PendingFailure createTemporary(const SaveTarget& target, PendingFile& pending) {
       close(descriptor);
       continue;
     }
-    PendingFailure kept = keepOwnerAndMode(descriptor, target);
+    PendingFailure kept = keepOwnerAndMode(descriptor, target, info);
     int lock = kept == PendingFailure::None ? fcntl(descriptor, F_DUPFD_CLOEXEC, 0) : -1;
     std::FILE* file = lock >= 0 ? fdopen(descriptor, "wb") : nullptr;
     if (!file) {
@@ -255,9 +253,12 @@ bool namesOneFile(const std::string& a, const std::string& b) {
 }
 
 int writeWholeFile(std::FILE* file, const void* bytes, std::size_t size) {
+  int descriptor = fileno(file);  // none for a memory stream
+  // Handed to the system in one piece: a buffer would take a first part
+  // and then the rest, and finding its size asks the system once more.
+  if (descriptor >= 0) std::setvbuf(file, nullptr, _IONBF, 0);
   bool ok = std::fwrite(bytes, 1, size, file) == size;
   ok = std::fflush(file) == 0 && ok;
-  int descriptor = fileno(file);  // none for a memory stream
   // The disk is set to work on the bytes now, and the commit waits for them
   // with every file of the save at once: one flush of the disk's journal
   // takes them all, where a flush for each file took one each.  Only a

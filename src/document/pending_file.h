@@ -42,8 +42,9 @@ int openPendingFile(const char* dosName, PendingFile& pending);
 // (errno says why), and so is a file the user may not write, or a link that
 // belongs neither to the user nor to its folder's owner.  A file that is
 // replaced keeps its owner and group where the system allows it and its
-// permission bits without set-id or sticky bits; a new one gets 0666 less the
-// umask.  Temporaries that an interrupted save of this program left beside the
+// permission bits without set-id or sticky bits; a new one gets what the
+// system gives a new file made for anyone to read and write (0666 less the
+// umask, or as a default access list of its folder says).  Temporaries that an interrupted save of this program left beside the
 // file are removed, but none that another save still holds.
 int openPendingPath(const std::string& path, PendingFile& pending);
 
