@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
+#include <limits>
 #include <new>
 #include <string_view>
 #include <vector>
@@ -22,53 +23,97 @@ constexpr const char* kTextExtension = ".KMT";
 
 // ---------------------------------------------------------------- writing
 
+// The file being formatted: pieces are written in place and the text grows
+// only when the room made for it at the start runs out.
+class TextOut {
+ public:
+  explicit TextOut(std::size_t room) { grow(room); }
+
+  // Room for at most `most` bytes at the end of the text, to be written
+  // there and then handed back with wrote().
+  char* space(std::size_t most) {
+    if (most > static_cast<std::size_t>(end_ - at_)) grow(most);
+    return at_;
+  }
+  void wrote(char* end) { at_ = end; }
+
+  void put(char c) {
+    *space(1) = c;
+    ++at_;
+  }
+  void put(std::string_view text) { wrote(std::copy(text.begin(), text.end(), space(text.size()))); }
+
+  std::string take() {
+    text_.resize(static_cast<std::size_t>(at_ - text_.data()));
+    return std::move(text_);
+  }
+
+ private:
+  void grow(std::size_t most) {
+    std::size_t written = at_ ? static_cast<std::size_t>(at_ - text_.data()) : 0;
+    text_.resize(std::max(written + most, 2 * text_.size()));
+    at_ = text_.data() + written;
+    end_ = text_.data() + text_.size();
+  }
+
+  std::string text_;
+  char* at_ = nullptr;
+  char* end_ = nullptr;
+};
+
+// A blank and the longest int, "-2147483648".
+constexpr std::size_t kNumberText = 1 + std::numeric_limits<int>::digits10 + 2;
+
 // The text file's numbers, each with a blank on both sides: " 1 2 3 ",
-// after `prefix`.  Made in place and appended at once, as they are many.
-void appendNumbers(std::string& out, std::string_view prefix, std::initializer_list<int> numbers) {
-  char text[64];
-  char* at = std::copy(prefix.begin(), prefix.end(), text);
+// after `prefix`.
+void appendNumbers(TextOut& out, std::string_view prefix, std::initializer_list<int> numbers) {
+  char* at = out.space(prefix.size() + numbers.size() * kNumberText + 1);
+  at = std::copy(prefix.begin(), prefix.end(), at);
   for (int number : numbers) {
     *at++ = ' ';
-    at = std::to_chars(at, text + sizeof text - 1, number).ptr;
+    at = std::to_chars(at, at + kNumberText, number).ptr;
   }
   *at++ = ' ';
-  out.append(text, at);
+  out.wrote(at);
 }
-void appendNumbers(std::string& out, std::initializer_list<int> numbers) {
+void appendNumbers(TextOut& out, std::initializer_list<int> numbers) {
   appendNumbers(out, {}, numbers);
 }
 
-void appendTitle(std::string& out, const char* title) {
-  out += kTitleStart;
-  out.append(title, strnlen(title, kMaxTitle));
-  out += kTitleEnd;
+void appendTitle(TextOut& out, const char* title) {
+  out.put(kTitleStart);
+  out.put(std::string_view(title, strnlen(title, kMaxTitle)));
+  out.put(kTitleEnd);
 }
 
 // " X1n " for menu n, " X2n " for macro n: a record outside the document is
 // written as number 0, which reads as EMPTY.
-void appendReferenceTo(std::string& out, char kind, int number) {
-  char text[16] = {' ', 'X', kind};
-  char* end = std::to_chars(text + 3, text + sizeof text - 1, number).ptr;
-  *end++ = ' ';
-  out.append(text, end);
+void appendReferenceTo(TextOut& out, char kind, int number) {
+  char* at = out.space(3 + kNumberText + 1);
+  *at++ = ' ';
+  *at++ = kReferenceMarker;
+  *at++ = kind;
+  at = std::to_chars(at, at + kNumberText, number).ptr;
+  *at++ = ' ';
+  out.wrote(at);
 }
 
-void appendRecordReference(std::string& out, const RecordPositions& numbers, const ActionRef& ref) {
+void appendRecordReference(TextOut& out, const RecordPositions& numbers, const ActionRef& ref) {
   if (const PopupMenu* menu = ref.menu()) appendReferenceTo(out, kKindMenu, numbers.of(menu));
   if (const Macro* macro = ref.macro()) appendReferenceTo(out, kKindMacro, numbers.of(macro));
 }
 
-void appendReference(std::string& out, const RecordPositions& numbers, const ActionRef& ref) {
+void appendReference(TextOut& out, const RecordPositions& numbers, const ActionRef& ref) {
   if (ref.isEmpty()) {
-    out += " X00 ";
+    out.put(" X00 ");
   } else if (ref.isNoChange()) {
-    out += " X01 ";
+    out.put(" X01 ");
   } else {
     appendRecordReference(out, numbers, ref);
   }
 }
 
-void appendSlots(std::string& out, const RecordPositions& numbers, const MouseState& state) {
+void appendSlots(TextOut& out, const RecordPositions& numbers, const MouseState& state) {
   for (const ActionRef& slot : state.slots) appendReference(out, numbers, slot);
 }
 
@@ -79,10 +124,8 @@ bool needsEscape(int key) {
   return key < -128 || (key & 0xFF) == kKeyByteEscape;
 }
 
-void appendKeys(std::string& out, const KeySequence& keys) {
-  std::size_t start = out.size();
-  out.resize(start + 2 * keys.size());  // two bytes for a key at most
-  char* at = out.data() + start;
+void appendKeys(TextOut& out, const KeySequence& keys) {
+  char* at = out.space(2 * keys.size());  // two bytes for a key at most
   for (int key : keys) {
     if ((key & 0xFF) == kKeyByteEscape) key = -1;
     // The escape byte and the code, or the key's byte and one that the next
@@ -93,47 +136,47 @@ void appendKeys(std::string& out, const KeySequence& keys) {
     at[1] = static_cast<char>((key + 128) & 0xFF);
     at += escaped ? 2 : 1;
   }
-  out.resize(static_cast<std::size_t>(at - out.data()));
+  out.wrote(at);
 }
 
 // " S", the keys, "S".
-void appendKeyBlock(std::string& out, const KeySequence& keys) {
-  out += ' ';
-  out += kKeysMarker;
+void appendKeyBlock(TextOut& out, const KeySequence& keys) {
+  out.put(' ');
+  out.put(kKeysMarker);
   appendKeys(out, keys);
-  out += kKeysMarker;
+  out.put(kKeysMarker);
 }
 
-void appendMacro(std::string& out, const Macro& macro) {
+void appendMacro(TextOut& out, const Macro& macro) {
   appendTitle(out, macro.title);
   appendNumbers(out, {static_cast<int>(macro.keys.size())});
-  out += kLineBreak;
+  out.put(kLineBreak);
   appendKeyBlock(out, macro.keys);
 }
 
-void appendOption(std::string& out, const RecordPositions& numbers, const MenuOption& option) {
+void appendOption(TextOut& out, const RecordPositions& numbers, const MenuOption& option) {
   appendTitle(out, option.title);
   appendNumbers(out, {static_cast<int>(option.keys.size())});
-  out += kLineBreak;
+  out.put(kLineBreak);
   if (!option.keys.empty()) appendKeyBlock(out, option.keys);
-  out += kLineBreak;
+  out.put(kLineBreak);
   if (option.follow.isRecord()) {
     appendRecordReference(out, numbers, option.follow);
   } else {
-    out += ' ';
-    out += kUnsetMarker;
+    out.put(' ');
+    out.put(kUnsetMarker);
   }
-  out += kLineBreak;
+  out.put(kLineBreak);
   if (ownsMouseState(option)) {
     appendNumbers(out, " R", {option.mouseState.xSensitivity, option.mouseState.ySensitivity});
     appendSlots(out, numbers, option.mouseState);
   } else {
-    out += ' ';
-    out += kUnsetMarker;
+    out.put(' ');
+    out.put(kUnsetMarker);
   }
 }
 
-void appendMenu(std::string& out, const RecordPositions& numbers, const PopupMenu& menu) {
+void appendMenu(TextOut& out, const RecordPositions& numbers, const PopupMenu& menu) {
   appendTitle(out, menu.title);
   appendNumbers(out, {menu.video, menu.optionCount(), menu.xLoc, menu.yLoc});
   for (const auto& option : menu.options) appendOption(out, numbers, *option);
@@ -141,7 +184,7 @@ void appendMenu(std::string& out, const RecordPositions& numbers, const PopupMen
 
 // What a record's title, numbers and references take in the file, and a
 // little more: with two bytes for each key, the room a file is formatted in,
-// so that it is not copied over as it grows.  A file that needs more grows.
+// so that it is seldom copied over as it grows.
 constexpr std::size_t kRecordTextRoom = 160;
 
 std::size_t textFileRoom(const MenuData& document) {
@@ -604,15 +647,14 @@ void textFileName(const char* name, char* out, std::size_t size) {
 
 std::string formatTextFile(const MenuData& document) {
   RecordPositions numbers(document);
-  std::string out;
-  out.reserve(textFileRoom(document));
+  TextOut out(textFileRoom(document));
   const MouseState& global = document.mouseState;
   appendNumbers(out, {global.xSensitivity, global.ySensitivity});
   appendNumbers(out, {document.menuCount(), document.macroCount()});
   appendSlots(out, numbers, global);
   for (const auto& macro : document.macros) appendMacro(out, *macro);
   for (const auto& menu : document.menus) appendMenu(out, numbers, *menu);
-  return out;
+  return out.take();
 }
 
 ActionRef resolveRef(const MenuData& document, char kind, long number) {
