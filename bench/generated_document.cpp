@@ -161,6 +161,7 @@ std::string prepareBenchMachine() {
     std::perror("mkdtemp");
     std::exit(1);
   }
+  platform::keepFreedMemory();  // as the editor sets it at its start
   platform::machine.mouse.installed = true;
   platform::resetMachine();
   platform::machine.drives.directory[2] = pattern;

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/platform.h"
 #include "shell/shell.h"
 #include "terminal/terminal_backend.h"
 
@@ -77,6 +78,7 @@ bool takeStartFile(const std::string& path, std::string& name) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  platform::keepFreedMemory();
   const char* startPath = nullptr;
   bool options = true;
   for (int i = 1; i < argc; ++i) {

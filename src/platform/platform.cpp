@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <malloc.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -388,6 +389,15 @@ std::uint32_t keyBurst() {
 std::string driveDirectory(int drive) {
   if (drive < 0 || drive >= 6) return "";
   return machine.drives.directory[drive];
+}
+
+void keepFreedMemory() {
+#ifdef __GLIBC__
+  // Blocks of up to a few megabytes come from the heap, and the heap gives
+  // nothing back until many megabytes at its end are free.
+  mallopt(M_MMAP_THRESHOLD, 4 << 20);
+  mallopt(M_TRIM_THRESHOLD, 64 << 20);
+#endif
 }
 
 void configureDrivesFromEnvironment() {

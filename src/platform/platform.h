@@ -181,6 +181,12 @@ std::uint32_t keyBurst();
 // C: is the working directory; MME_DRIVE_A ... MME_DRIVE_F give a drive a directory.
 void configureDrivesFromEnvironment();
 
+// The process's memory policy, set once at start: freed memory is kept for
+// the next use instead of being handed back to the system.  The editor's
+// memory is small, and each save makes the same large buffers again, which
+// would otherwise be taken from the system page by page every time.
+void keepFreedMemory();
+
 int dosGetDrive();                      // function 19h: 0 = A:
 int dosSelectDrive(int drive);          // function 0Eh; 0 when selected, -1 when the drive
                                         // has no directory or it is missing (stays as it was)
