@@ -59,9 +59,20 @@ int menuBlockSize(const PopupMenu& menu, int width) {
   return kMenuHeadSize + lines * (width + kBoxFrame) + optionList;
 }
 
-long partSize(const PopupMenu& menu) {
-  long size = menuBlockSize(menu);
+// The bytes of a menu's part: its block, drawn `width` wide, and the blocks
+// of its options.
+long partSize(const PopupMenu& menu, int width) {
+  long size = menuBlockSize(menu, width);
   for (const auto& option : menu.options) size += optionBlockSizes(*option).total();
+  return size;
+}
+long partSize(const PopupMenu& menu) {
+  return partSize(menu, measuredMenuWidth(menu));
+}
+
+long macroPartSize(const MenuData& document) {
+  long size = 0;
+  for (const auto& macro : document.macros) size += keyBlockSize(macro->keys);
   return size;
 }
 
@@ -298,21 +309,24 @@ int keyBlockSize(const KeySequence& keys) {
 long compiledFileSize(const MenuData& document) {
   long size = kCompiledHeaderSize;
   for (const auto& menu : document.menus) size += partSize(*menu);
-  for (const auto& macro : document.macros) size += keyBlockSize(macro->keys);
-  return size;
+  return size + macroPartSize(document);
 }
 
 long numberAndMeasure(MenuData& document) {
+  // One walk of the document numbers and measures each menu and sums its
+  // part while the menu is at hand.
+  long size = kCompiledHeaderSize;
   std::int16_t position = 1;
   for (const auto& menu : document.menus) {
     menu->number = position++;
     measureMenuWidth(menu.get());
     for (const auto& option : menu->options)
       if (ownsMouseState(*option)) option->hasMouseState = 1;
+    size += partSize(*menu, menu->width);
   }
   position = 1;
   for (const auto& macro : document.macros) macro->number = position++;
-  return compiledFileSize(document);
+  return size + macroPartSize(document);
 }
 
 const char* invalidSensitivityMessage(int axis) {
@@ -329,9 +343,7 @@ CompiledPart compiledPartAt(const MenuData& document, long offset) {
     if (at == offset) return {menu.get(), number, at, size};
     at += size;
   }
-  CompiledPart macros{nullptr, 0, at, 0};
-  for (const auto& macro : document.macros) macros.size += keyBlockSize(macro->keys);
-  return macros;
+  return {nullptr, 0, at, macroPartSize(document)};
 }
 
 SaveRefusal compiledSaveRefusal(const MenuData& document) {
