@@ -402,16 +402,16 @@ TEST(SaveFlow, TheNextSaveOfANameRemovesOnlyItsOwnLeftoverTemporaries) {
   ed.writeFile("real.kmt", "old", 'D');
   fs::create_symlink(other / "real.kmt", ed.drive() / "TEST.KMT");
   const std::vector<std::pair<char, std::string>> leftovers = {{'C', "TEST.KMU.mme-partial.0"},
-                                                               {'C', "TEST.KMU.mme-partial.15"},
+                                                               {'C', "TEST.KMU.mme-partial.3"},
                                                                {'D', "real.kmt.mme-partial.3"}};
   for (const auto& [drive, name] : leftovers) ed.writeFile(name, "x", drive);
   std::vector<std::string> keptOnC = {
       "TEST.KMU.backup",         "TEST.KMU.old123",         "TEST.KMU.2024v1",
       "TEST.KMU.a1B2c3",         "TEST.KMU.000000",         "TEST.KMU.ZZZZZZ",
       "TEST.KMUxa1B2c3",         "OTHER.KMU.mme-partial.0", "test.kmu.mme-partial.0",
-      "TEST.KMU.mme-partial.16", "TEST.KMU.mme-partial.x",  "TEST.KMU.mme-partial.00"};
-  const std::vector<std::string> keptOnD = {"real.kmt.backup", "real.kmt.old123",
-                                            "real.kmt.mme-partial.99"};
+      "TEST.KMU.mme-partial.4",  "TEST.KMU.mme-partial.x",  "TEST.KMU.mme-partial.00"};
+  std::vector<std::string> keptOnD = {"real.kmt.backup", "real.kmt.old123",
+                                      "real.kmt.mme-partial.99"};
   for (const std::string& name : keptOnC) ed.writeFile(name, "x");
   for (const std::string& name : keptOnD) ed.writeFile(name, "x", 'D');
   // A folder at a slot, and a temporary that another save holds locked.
@@ -421,9 +421,9 @@ TEST(SaveFlow, TheNextSaveOfANameRemovesOnlyItsOwnLeftoverTemporaries) {
   ASSERT_EQ(flock(held, LOCK_EX), 0);
   keptOnC.insert(keptOnC.end(), {"TEST.KMU.mme-partial.1", "TEST.KMU.mme-partial.2"});
   if (geteuid() == 0) {  // and one of another user's, which root could remove
-    ed.writeFile("TEST.KMU.mme-partial.4", "x");
-    ASSERT_EQ(chown((ed.drive() / "TEST.KMU.mme-partial.4").c_str(), 12345, 12345), 0);
-    keptOnC.push_back("TEST.KMU.mme-partial.4");
+    ed.writeFile("real.kmt.mme-partial.0", "x", 'D');
+    ASSERT_EQ(chown((other / "real.kmt.mme-partial.0").c_str(), 12345, 12345), 0);
+    keptOnD.push_back("real.kmt.mme-partial.0");
   }
   saveAs(ed, "test");
   close(held);
@@ -438,6 +438,27 @@ TEST(SaveFlow, TheNextSaveOfANameRemovesOnlyItsOwnLeftoverTemporaries) {
   EXPECT_EQ(filesOn(ed, 'D'), expected);
   EXPECT_EQ(ed.fileBytes("real.kmt", 'D'), Bytes(kDefaultText.begin(), kDefaultText.end()));
   EXPECT_EQ(ed.fileBytes("TEST.KMU.backup"), Bytes{'x'});
+}
+
+// Four saves of one name may be under way at once; a fifth finds every
+// temporary held and fails before it writes anything, leaving the others'.
+TEST(SaveFlow, ASaveFailsWhenEverySlotOfItsNameIsHeld) {
+  Scenario ed;
+  ed.writeFile("TEST.KMU", "old");
+  std::vector<int> held;
+  for (int slot = 0; slot < 4; ++slot) {
+    std::string name = "TEST.KMU.mme-partial." + std::to_string(slot);
+    ed.writeFile(name, "x");
+    held.push_back(open((ed.drive() / name).c_str(), O_RDONLY | O_CLOEXEC));
+    ASSERT_EQ(flock(held.back(), LOCK_EX), 0);
+  }
+  const std::vector<std::string> before = filesOn(ed);
+  saveAs(ed, "test");
+  for (int descriptor : held) close(descriptor);
+  EXPECT_EQ(ed.alerts(),
+            (std::vector<std::string>{"File Open Error (~.KMU)", "Disk I/O Error, Abort Save"}));
+  EXPECT_EQ(filesOn(ed), before);
+  EXPECT_EQ(ed.fileBytes("TEST.KMU"), (Bytes{'o', 'l', 'd'}));
 }
 
 constexpr uid_t kNobody = 65534;

@@ -249,14 +249,14 @@ TEST_F(MmetoolTest, WritesRemoveNoFileButTheirOwnLeftovers) {
                                          "real/out.kmt.backup", "real/out.kmt.Zz09Aa"};
   for (const std::string& name : kept) writeBytes(dir_ / name, Bytes{'x'});
   writeBytes(dir_ / "WORKED.KMU.mme-partial.0", Bytes{'x'});
-  writeBytes(dir_ / "real" / "out.kmt.mme-partial.7", Bytes{'x'});
+  writeBytes(dir_ / "real" / "out.kmt.mme-partial.3", Bytes{'x'});
   ToolRun compile = run({"compile", "WORKED.KMT"});
   EXPECT_EQ(compile.status, 0) << compile.err;
   ToolRun decompile = run({"decompile", "--force", "WORKED.KMU", "LINK.KMT"});
   EXPECT_EQ(decompile.status, 0) << decompile.err;
   for (const std::string& name : kept) EXPECT_EQ(readBytes(dir_ / name), Bytes{'x'}) << name;
   EXPECT_FALSE(fs::exists(dir_ / "WORKED.KMU.mme-partial.0"));
-  EXPECT_FALSE(fs::exists(dir_ / "real" / "out.kmt.mme-partial.7"));
+  EXPECT_FALSE(fs::exists(dir_ / "real" / "out.kmt.mme-partial.3"));
   EXPECT_EQ(run({"decompile", "WORKED.KMU", "FRESH.KMT"}).status, 0);
   EXPECT_EQ(readBytes(dir_ / "real" / "out.kmt"), readBytes(dir_ / "FRESH.KMT"));
 }

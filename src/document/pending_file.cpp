@@ -20,7 +20,9 @@ namespace {
 // search does not see it.  A fixed set of slots lets a save find the
 // leftovers of its name without reading the whole folder.
 constexpr char kTemporaryMarker[] = ".mme-partial.";
-constexpr int kTemporarySlots = 16;  // saves of one name under way at once, at most
+// Saves of one name under way at once, at most: more than two editors saving
+// one file in the same instant.  Each slot costs every save a look.
+constexpr int kTemporarySlots = 4;
 constexpr int kMaxLinks = 40;        // as many as the kernel follows in one name
 
 std::string folderOf(const std::string& path) {
