@@ -182,10 +182,11 @@ void appendMenu(TextOut& out, const RecordPositions& numbers, const PopupMenu& m
   for (const auto& option : menu.options) appendOption(out, numbers, *option);
 }
 
-// What a record's title, numbers and references take in the file, and a
-// little more: with two bytes for each key, the room a file is formatted in,
-// so that it is seldom copied over as it grows.
-constexpr std::size_t kRecordTextRoom = 160;
+// About what a record's title, numbers and references take in a file, a
+// little more than most take: with two bytes for each key, the room a file
+// is formatted in, so that it is seldom copied over as it grows, and little
+// of it is left unused.
+constexpr std::size_t kRecordTextRoom = 96;
 
 std::size_t textFileRoom(const MenuData& document) {
   std::size_t room = kRecordTextRoom;  // the header and the global state
