@@ -142,6 +142,41 @@ TEST(MenuFiles, WorkedExampleGivesTheKnownFilesAndReadsBackToTheSameBytes) {
   EXPECT_EQ(compiledBytes(doc), compiled);
 }
 
+// Options with the longest titles, the largest sensitivities and every slot
+// and follow action on a macro of three digits take more of the text file
+// than most records do; a file of many of them outgrows the room first made
+// for it and still comes out whole.
+TEST(MenuFiles, AFileOfRecordsLargerThanMostComesOutWhole) {
+  MenuData doc = defaultDocument();
+  constexpr char kLongest[] = "Twenty-five characters...";
+  static_assert(sizeof kLongest == kMaxTitle + 1);
+  while (doc.macroCount() < 120) addMacro(doc, kLongest, {});
+  Macro* target = doc.macros.back().get();
+  constexpr int kMenus = 40;
+  for (int m = 0; m < kMenus; ++m) {
+    PopupMenu* menu = addMenu(doc, kLongest);
+    for (int i = 0; i < kMaxOptions; ++i) {
+      char title[kMaxTitle + 1];
+      std::snprintf(title, sizeof title, "%025d", m * kMaxOptions + i);
+      MenuOption* option = addOption(menu, title, {});
+      option->follow = target;
+      option->mouseState.xSensitivity = kMaxSensitivity;
+      option->mouseState.ySensitivity = kMaxSensitivity;
+      for (ActionRef& slot : option->mouseState.slots) slot = target;
+    }
+  }
+  const std::string text = formatTextFile(doc);
+  MenuData read;
+  ASSERT_TRUE(parseInto(text, read));
+  ASSERT_EQ(read.menuCount(), kMenus);
+  const MenuOption& last = *read.menus.back()->options.back();
+  EXPECT_STREQ(last.title, "0000000000000000000000799");
+  EXPECT_EQ(last.mouseState.ySensitivity, kMaxSensitivity);
+  EXPECT_EQ(last.follow, ActionRef(read.macros.back().get()));
+  EXPECT_EQ(last.mouseState.slots[kSlotCount - 1], ActionRef(read.macros.back().get()));
+  EXPECT_EQ(formatTextFile(read), text);
+}
+
 TEST(MenuFiles, EveryKeyCodeFromMinus256To127ComesBackUnchanged) {
   MenuData doc = defaultDocument();
   std::vector<KeyCode> codes;
