@@ -45,7 +45,7 @@ const StoredKeyBytes& storedKeyBytes() {
 struct Layout {
   explicit Layout(const MenuData& document) : positions(document) {}
   RecordPositions positions;
-  std::vector<std::uint16_t> menus, macros;
+  std::vector<long> menus, macros;
   std::vector<int> widths;
   std::vector<OptionBlockSizes> options;
   std::vector<int> macroSizes;
@@ -82,7 +82,7 @@ Layout layOut(const MenuData& document) {
   layout.menus.reserve(document.menus.size());
   layout.widths.reserve(document.menus.size());
   for (const auto& menu : document.menus) {
-    layout.menus.push_back(static_cast<std::uint16_t>(offset));
+    layout.menus.push_back(offset);
     int width = measuredMenuWidth(*menu);
     layout.widths.push_back(width);
     offset += menuBlockSize(*menu, width);
@@ -95,7 +95,7 @@ Layout layOut(const MenuData& document) {
   layout.macros.reserve(document.macros.size());
   layout.macroSizes.reserve(document.macros.size());
   for (const auto& macro : document.macros) {
-    layout.macros.push_back(static_cast<std::uint16_t>(offset));
+    layout.macros.push_back(offset);
     layout.macroSizes.push_back(keyBlockSize(macro->keys));
     offset += layout.macroSizes.back();
   }
@@ -167,14 +167,12 @@ class ImageWriter {
 // The offset of the block that `ref` refers to; `noChange` stands for NO CHANGE.
 // A record outside the document has no block and is written as EMPTY.
 std::uint16_t targetOffset(const Layout& targets, const ActionRef& ref, std::uint16_t noChange) {
-  if (const PopupMenu* menu = ref.menu()) {
-    int position = targets.positions.of(menu);
-    return position == 0 ? kCompiledEmpty : targets.menus[static_cast<std::size_t>(position - 1)];
-  }
-  if (const Macro* macro = ref.macro()) {
-    int position = targets.positions.of(macro);
-    return position == 0 ? kCompiledEmpty : targets.macros[static_cast<std::size_t>(position - 1)];
-  }
+  auto offsetOf = [](const std::vector<long>& blocks, int position) {
+    return position == 0 ? kCompiledEmpty
+                         : static_cast<std::uint16_t>(blocks[static_cast<std::size_t>(position - 1)]);
+  };
+  if (const PopupMenu* menu = ref.menu()) return offsetOf(targets.menus, targets.positions.of(menu));
+  if (const Macro* macro = ref.macro()) return offsetOf(targets.macros, targets.positions.of(macro));
   return ref.isNoChange() ? noChange : kCompiledEmpty;
 }
 
@@ -198,8 +196,8 @@ void putKeyBlock(ImageWriter& out, const KeySequence& keys, int size) {
     int bytes = stored.of(key);
     if (bytes == 0) continue;
     // Both bytes of an extended key, or a character and a byte that the next
-    // key or the end byte takes over: no branch on the kind of key, which
-    // the keys of a macro mix as they please.
+    // key or the end byte takes over, with no branch on which: the keys of a
+    // macro mix the two as they please.
     at[0] = bytes == 2 ? kExtendedKeyPrefix : static_cast<std::uint8_t>(key);
     at[1] = static_cast<std::uint8_t>(-key);
     at += bytes;
