@@ -406,10 +406,10 @@ TEST(SaveFlow, TheNextSaveOfANameRemovesOnlyItsOwnLeftoverTemporaries) {
                                                                {'D', "real.kmt.mme-partial.3"}};
   for (const auto& [drive, name] : leftovers) ed.writeFile(name, "x", drive);
   std::vector<std::string> keptOnC = {
-      "TEST.KMU.backup",         "TEST.KMU.old123",         "TEST.KMU.2024v1",
-      "TEST.KMU.a1B2c3",         "TEST.KMU.000000",         "TEST.KMU.ZZZZZZ",
-      "TEST.KMUxa1B2c3",         "OTHER.KMU.mme-partial.0", "test.kmu.mme-partial.0",
-      "TEST.KMU.mme-partial.4",  "TEST.KMU.mme-partial.x",  "TEST.KMU.mme-partial.00"};
+      "TEST.KMU.backup",        "TEST.KMU.old123",         "TEST.KMU.2024v1",
+      "TEST.KMU.a1B2c3",        "TEST.KMU.000000",         "TEST.KMU.ZZZZZZ",
+      "TEST.KMUxa1B2c3",        "OTHER.KMU.mme-partial.0", "test.kmu.mme-partial.0",
+      "TEST.KMU.mme-partial.4", "TEST.KMU.mme-partial.x",  "TEST.KMU.mme-partial.00"};
   std::vector<std::string> keptOnD = {"real.kmt.backup", "real.kmt.old123",
                                       "real.kmt.mme-partial.99"};
   for (const std::string& name : keptOnC) ed.writeFile(name, "x");

@@ -168,11 +168,14 @@ class ImageWriter {
 // A record outside the document has no block and is written as EMPTY.
 std::uint16_t targetOffset(const Layout& targets, const ActionRef& ref, std::uint16_t noChange) {
   auto offsetOf = [](const std::vector<long>& blocks, int position) {
-    return position == 0 ? kCompiledEmpty
-                         : static_cast<std::uint16_t>(blocks[static_cast<std::size_t>(position - 1)]);
+    return position == 0
+               ? kCompiledEmpty
+               : static_cast<std::uint16_t>(blocks[static_cast<std::size_t>(position - 1)]);
   };
-  if (const PopupMenu* menu = ref.menu()) return offsetOf(targets.menus, targets.positions.of(menu));
-  if (const Macro* macro = ref.macro()) return offsetOf(targets.macros, targets.positions.of(macro));
+  if (const PopupMenu* menu = ref.menu())
+    return offsetOf(targets.menus, targets.positions.of(menu));
+  if (const Macro* macro = ref.macro())
+    return offsetOf(targets.macros, targets.positions.of(macro));
   return ref.isNoChange() ? noChange : kCompiledEmpty;
 }
 

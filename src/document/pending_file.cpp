@@ -23,7 +23,7 @@ constexpr char kTemporaryMarker[] = ".mme-partial.";
 // Saves of one name under way at once, at most: more than two editors saving
 // one file in the same instant.  Each slot costs every save a look.
 constexpr int kTemporarySlots = 4;
-constexpr int kMaxLinks = 40;        // as many as the kernel follows in one name
+constexpr int kMaxLinks = 40;  // as many as the kernel follows in one name
 
 std::string folderOf(const std::string& path) {
   std::size_t slash = path.rfind('/');

@@ -44,8 +44,9 @@ int openPendingFile(const char* dosName, PendingFile& pending);
 // replaced keeps its owner and group where the system allows it and its
 // permission bits without set-id or sticky bits; a new one gets what the
 // system gives a new file made for anyone to read and write (0666 less the
-// umask, or as a default access list of its folder says).  Temporaries that an interrupted save of this program left beside the
-// file are removed, but none that another save still holds.
+// umask, or as a default access list of its folder says).  Temporaries
+// that an interrupted save of this program left beside the file are
+// removed, but none that another save still holds.
 int openPendingPath(const std::string& path, PendingFile& pending);
 
 // Whether two host paths lead, through links, to one name in one folder, so

@@ -41,7 +41,9 @@ class TextOut {
     *space(1) = c;
     ++at_;
   }
-  void put(std::string_view text) { wrote(std::copy(text.begin(), text.end(), space(text.size()))); }
+  void put(std::string_view text) {
+    wrote(std::copy(text.begin(), text.end(), space(text.size())));
+  }
 
   std::string take() {
     text_.resize(static_cast<std::size_t>(at_ - text_.data()));
