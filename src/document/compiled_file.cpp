@@ -198,9 +198,8 @@ void putKeyBlock(ImageWriter& out, const KeySequence& keys, int size) {
   for (KeyCode key : keys) {
     int bytes = stored.of(key);
     if (bytes == 0) continue;
-    // Both bytes of an extended key, or a character and a byte that the next
-    // key or the end byte takes over, with no branch on which: the keys of a
-    // macro mix the two as they please.
+    // Two bytes are written for every key: both of an extended key, or a
+    // character and one that the next key or the end byte takes over.
     at[0] = bytes == 2 ? kExtendedKeyPrefix : static_cast<std::uint8_t>(key);
     at[1] = static_cast<std::uint8_t>(-key);
     at += bytes;

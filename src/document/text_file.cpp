@@ -130,9 +130,8 @@ void appendKeys(TextOut& out, const KeySequence& keys) {
   char* at = out.space(2 * keys.size());  // two bytes for a key at most
   for (int key : keys) {
     if ((key & 0xFF) == kKeyByteEscape) key = -1;
-    // The escape byte and the code, or the key's byte and one that the next
-    // key takes over: no branch on the kind of key, which the keys of a
-    // macro mix as they please.
+    // Two bytes are written for every key: the escape byte and the code,
+    // or the key's byte and one that the next key takes over.
     bool escaped = needsEscape(key);
     at[0] = static_cast<char>(escaped ? kKeyByteEscape : key & 0xFF);
     at[1] = static_cast<char>((key + 128) & 0xFF);
