@@ -117,8 +117,9 @@ void BM_SaveInMemory(benchmark::State& state) {
   setSizeCounters(state, size, static_cast<double>(size.compiledBytes + size.textBytes));
 }
 
-// A whole save as the file menu runs it once the name is confirmed: layout pass,
-// both files written beside their final names, flushed to the disk and moved over.
+// A whole save as the file menu runs it: the layout pass (which the editor
+// runs before it asks for the name), then, once the name is confirmed, both
+// files written beside their final names, flushed to the disk and moved over.
 int saveToDisk() {
   prepareCompiledSave(menuData);
   std::snprintf(editor.fileMenu.compiledName, sizeof editor.fileMenu.compiledName, "%s.KMU",
