@@ -40,18 +40,23 @@ const StoredKeyBytes& storedKeyBytes() {
 // Where the blocks of the image go, worked out once for a write: where the
 // blocks that a reference can point at start (each menu's block and each
 // macro's key block, by the record's position), every menu's width, the
-// sizes of every option's blocks, menu after menu, and of every macro's, and
-// where the macros' part starts and the file ends.
+// sizes of every option's blocks, menu after menu, and where the macros'
+// part starts and the file ends.
 struct Layout {
   explicit Layout(const MenuData& document) : positions(document) {}
   RecordPositions positions;
   std::vector<long> menus, macros;
   std::vector<int> widths;
   std::vector<OptionBlockSizes> options;
-  std::vector<int> macroSizes;
   long macroPart = kCompiledHeaderSize;
   long end = kCompiledHeaderSize;
 };
+
+// Where the block that starts at `starts[i]` ends: where the next one starts,
+// or at `last` for the last one.
+long endOf(const std::vector<long>& starts, std::size_t i, long last) {
+  return i + 1 < starts.size() ? starts[i + 1] : last;
+}
 
 int menuBlockSize(const PopupMenu& menu, int width) {
   int lines = menu.optionCount() + kBoxFrame;  // borders, title and separator around the options
@@ -93,11 +98,9 @@ Layout layOut(const MenuData& document) {
   }
   layout.macroPart = offset;
   layout.macros.reserve(document.macros.size());
-  layout.macroSizes.reserve(document.macros.size());
   for (const auto& macro : document.macros) {
     layout.macros.push_back(offset);
-    layout.macroSizes.push_back(keyBlockSize(macro->keys));
-    offset += layout.macroSizes.back();
+    offset += keyBlockSize(macro->keys);
   }
   layout.end = offset;
   return layout;
@@ -108,7 +111,7 @@ Layout layOut(const MenuData& document) {
 // and all after it are left out.  Every part that has bytes ends with a
 // piece of one byte (the end byte of its last key block; a menu without
 // options is a few lines and never near the limit), so a part is written
-// exactly when that byte starts within the limit.
+// exactly when that byte starts within the limit; an empty one always is.
 bool partFits(long partStart, long partEnd) {
   return partEnd - 1 - partStart <= kCompiledPartLimit;
 }
@@ -117,11 +120,10 @@ bool partFits(long partStart, long partEnd) {
 // part is written.
 long firstPartLeftOut(const Layout& layout) {
   for (std::size_t m = 0; m < layout.menus.size(); ++m) {
-    long next = m + 1 < layout.menus.size() ? layout.menus[m + 1] : layout.macroPart;
-    if (!partFits(layout.menus[m], next)) return layout.menus[m];
+    if (!partFits(layout.menus[m], endOf(layout.menus, m, layout.macroPart)))
+      return layout.menus[m];
   }
-  bool macrosFit = layout.end == layout.macroPart || partFits(layout.macroPart, layout.end);
-  return macrosFit ? layout.end : layout.macroPart;
+  return partFits(layout.macroPart, layout.end) ? layout.end : layout.macroPart;
 }
 
 // Writes the pieces of the image into the room the layout made for them.  A
@@ -273,8 +275,10 @@ void putParts(ImageWriter& out, const MenuData& document, const Layout& layout, 
     sizes += menu.options.size();
   }
   if (layout.macroPart >= end) return;
-  for (std::size_t m = 0; m < document.macros.size(); ++m)
-    putKeyBlock(out, document.macros[m]->keys, layout.macroSizes[m]);
+  for (std::size_t m = 0; m < document.macros.size(); ++m) {
+    long size = endOf(layout.macros, m, layout.end) - layout.macros[m];
+    putKeyBlock(out, document.macros[m]->keys, static_cast<int>(size));
+  }
 }
 
 // Why a save refuses `document`, whose compiled file takes `size` bytes.

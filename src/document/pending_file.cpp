@@ -156,13 +156,13 @@ PendingFailure keepOwnerAndMode(int descriptor, const SaveTarget& target, const 
 // made as the system makes every new file (the umask, a folder's default
 // access list).
 PendingFailure createTemporary(const SaveTarget& target, PendingFile& pending) {
-  const mode_t made = target.exists ? 0600 : 0666;
+  const mode_t createMode = target.exists ? 0600 : 0666;
   for (int slot = 0; slot < kTemporarySlots; ++slot)
     removeIfLeftover(temporaryName(target.path, slot));
   for (int slot = 0; slot < kTemporarySlots; ++slot) {
     std::string name = temporaryName(target.path, slot);
-    int descriptor =
-        open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, made);
+    int descriptor = open(
+        name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, createMode);
     if (descriptor < 0 && errno == EEXIST) continue;  // another save's, or no leftover of ours
     if (descriptor < 0) return PendingFailure::CannotCreate;
     // Another save's sweep may have taken it for a leftover in the instant
