@@ -126,9 +126,8 @@ int saveToDisk() {
                 kBenchBase);
   int result = openPendingFile(editor.fileMenu.compiledName, editor.fileMenu.pendingCompiled);
   if (result == 0 &&
-      writeCompiledFile(menuData, editor.fileMenu.pendingCompiled.file) != CompiledWrite::Written)
+      writeCompiledFile(menuData, editor.fileMenu.pendingCompiled) != CompiledWrite::Written)
     result = -1;
-  editor.fileMenu.pendingCompiled.file = nullptr;
   if (result == 0) result = saveTextFile();
   if (result == 0)
     result = commitPendingFiles({&editor.fileMenu.pendingText, &editor.fileMenu.pendingCompiled}) ==

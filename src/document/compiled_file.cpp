@@ -358,14 +358,12 @@ SaveRefusal prepareCompiledSave(MenuData& document) {
   return refusalOf(document, numberAndMeasure(document));
 }
 
-CompiledWrite writeCompiledFile(const MenuData& document, std::FILE* file) {
+CompiledWrite writeCompiledFile(const MenuData& document, const PendingFile& pending) {
   CompiledImageBytes image = compiledImageBytes(document);
-  if (image.written != CompiledWrite::Written) {
-    std::fclose(file);
-    return image.written;
-  }
-  return writeWholeFile(file, image.bytes.data(), image.bytes.size()) == 0 ? CompiledWrite::Written
-                                                                           : CompiledWrite::Failed;
+  if (image.written != CompiledWrite::Written) return image.written;
+  return writeWholeFile(pending, image.bytes.data(), image.bytes.size()) == 0
+             ? CompiledWrite::Written
+             : CompiledWrite::Failed;
 }
 
 CompiledImageBytes compiledImageBytes(const MenuData& document) {

@@ -9,6 +9,8 @@
 
 #include "document/document.h"
 
+struct PendingFile;
+
 // Block tags and list ends of the image.
 constexpr std::uint8_t kTagMenu = 0x02;
 constexpr std::uint8_t kTagOption = 0x04;
@@ -84,12 +86,12 @@ SaveRefusal prepareCompiledSave(MenuData& document);
 enum class CompiledWrite {
   Written,
   PartTooLarge,  // a part held more than kCompiledPartLimit bytes: it and all after it are left out
-  Failed,        // a write or the close failed
+  Failed,        // a write failed
 };
 
-// Writes the compiled file of `document` to `file` in one write, and closes it;
-// a file whose image cannot be made whole is closed with nothing written.
-CompiledWrite writeCompiledFile(const MenuData& document, std::FILE* file);
+// Writes the compiled file of `document` into `pending` in one write; nothing
+// is written when its image cannot be made whole.
+CompiledWrite writeCompiledFile(const MenuData& document, const PendingFile& pending);
 
 // The compiled file of `document` in memory: its bytes, which hold what was
 // written also when a part was too large.

@@ -150,8 +150,8 @@ PendingFailure keepOwnerAndMode(int descriptor, const SaveTarget& target, const 
   return fchmod(descriptor, target.mode) == 0 ? PendingFailure::None : PendingFailure::ModeNotKept;
 }
 
-// Creates the temporary of `target` in the first free slot, locked, with its
-// owner and mode, and opens it for writing.  One that replaces a file is
+// Creates the temporary of `target` in the first free slot, open for writing
+// and locked, with its owner and mode.  One that replaces a file is
 // made for the user alone until it has the old file's owner; a new one is
 // made as the system makes every new file (the umask, a folder's default
 // access list).
@@ -178,20 +178,16 @@ PendingFailure createTemporary(const SaveTarget& target, PendingFile& pending) {
       continue;
     }
     PendingFailure kept = keepOwnerAndMode(descriptor, target, info);
-    int lock = kept == PendingFailure::None ? fcntl(descriptor, F_DUPFD_CLOEXEC, 0) : -1;
-    std::FILE* file = lock >= 0 ? fdopen(descriptor, "wb") : nullptr;
-    if (!file) {
+    if (kept != PendingFailure::None) {
       int saved = errno;
       unlink(name.c_str());
       close(descriptor);
-      if (lock >= 0) close(lock);
       errno = saved;
-      return kept == PendingFailure::None ? PendingFailure::CannotCreate : kept;
+      return kept;
     }
     pending.finalPath = target.path;
     pending.temporaryPath = name;
-    pending.file = file;
-    pending.lockDescriptor = lock;
+    pending.descriptor = descriptor;
     return PendingFailure::None;
   }
   errno = EBUSY;  // every slot held by a save under way
@@ -220,10 +216,11 @@ int syncFolder(const std::string& folder) {
   return 0;
 }
 
-// Releases the temporary's lock once the temporary is gone from its name.
+// Closes the temporary, which releases its lock, once it is gone from its
+// name.
 void releaseLock(PendingFile& pending) {
-  if (pending.lockDescriptor >= 0) closeKeepingErrno(pending.lockDescriptor);
-  pending.lockDescriptor = -1;
+  if (pending.descriptor >= 0) closeKeepingErrno(pending.descriptor);
+  pending.descriptor = -1;
 }
 
 }  // namespace
@@ -254,20 +251,26 @@ bool namesOneFile(const std::string& a, const std::string& b) {
          folderA.st_dev == folderB.st_dev && folderA.st_ino == folderB.st_ino;
 }
 
-int writeWholeFile(std::FILE* file, const void* bytes, std::size_t size) {
-  int descriptor = fileno(file);  // none for a memory stream
-  // Handed to the system in one piece: a buffer would take a first part
-  // and then the rest, and finding its size asks the system once more.
-  if (descriptor >= 0) std::setvbuf(file, nullptr, _IONBF, 0);
-  bool ok = std::fwrite(bytes, 1, size, file) == size;
-  ok = std::fflush(file) == 0 && ok;
+int writeWholeFile(const PendingFile& pending, const void* bytes, std::size_t size) {
+  // Handed to the system in one piece, and the rest again should it take
+  // only a part.
+  const char* at = static_cast<const char*>(bytes);
+  while (size > 0) {
+    ssize_t written = write(pending.descriptor, at, size);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) {
+      if (written == 0) errno = EIO;  // the system took nothing
+      return -1;
+    }
+    at += written;
+    size -= static_cast<std::size_t>(written);
+  }
   // The disk is set to work on the bytes now, and the commit waits for them
   // with every file of the save at once: one flush of the disk's journal
   // takes them all, where a flush for each file took one each.  Only a
   // start: where it cannot be made the commit's flush does it all.
-  if (descriptor >= 0) sync_file_range(descriptor, 0, 0, SYNC_FILE_RANGE_WRITE);
-  ok = std::fclose(file) == 0 && ok;
-  return ok ? 0 : -1;
+  sync_file_range(pending.descriptor, 0, 0, SYNC_FILE_RANGE_WRITE);
+  return 0;
 }
 
 Committed commitPendingFiles(std::initializer_list<PendingFile*> files) {
@@ -277,8 +280,7 @@ Committed commitPendingFiles(std::initializer_list<PendingFile*> files) {
   // Every file is on the disk before any takes its place, so that a crash
   // leaves each old file or its new one whole.
   for (PendingFile* pending : files) {
-    if (pending->lockDescriptor >= 0 && fsync(pending->lockDescriptor) != 0)
-      return Committed::NotReplaced;
+    if (pending->descriptor >= 0 && fsync(pending->descriptor) != 0) return Committed::NotReplaced;
   }
   for (PendingFile* pending : files) {
     if (pending->temporaryPath.empty() ||
@@ -307,7 +309,6 @@ Committed commitPendingFiles(std::initializer_list<PendingFile*> files) {
 
 void discardPendingFile(PendingFile& pending) {
   int saved = errno;
-  if (pending.file) std::fclose(pending.file);
   if (!pending.temporaryPath.empty()) unlink(pending.temporaryPath.c_str());
   releaseLock(pending);
   pending = PendingFile{};

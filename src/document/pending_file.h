@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdio>
 #include <initializer_list>
 #include <string>
 
@@ -26,14 +25,14 @@ struct PendingFile {
   std::string finalPath;
   // finalPath, ".mme-partial." and a slot number, in the same folder.
   std::string temporaryPath;
-  std::FILE* file = nullptr;
-  // Holds the lock on the temporary file from its creation until it is moved
-  // or removed, so that no other save takes it for a leftover; -1 when none.
-  int lockDescriptor = -1;
+  // The temporary file, open for writing.  It holds the lock on the file
+  // from its creation until it is moved or removed, so that no other save
+  // takes it for a leftover; -1 when none.
+  int descriptor = -1;
   PendingFailure failure = PendingFailure::None;
 };
 
-// Creates a new temporary file, opened for binary writing, for the file
+// Creates a new temporary file, open for writing, for the file
 // `dosName` of the current drive.  0, or -1 with nothing created.
 int openPendingFile(const char* dosName, PendingFile& pending);
 
@@ -53,11 +52,10 @@ int openPendingPath(const std::string& path, PendingFile& pending);
 // that a save of one replaces the other.  False when either is missing.
 bool namesOneFile(const std::string& a, const std::string& b);
 
-// Writes `size` bytes, the whole of the file, sends them on towards the disk
-// and closes the file; -1 when any step failed.  The file is closed in every
-// case.  The disk holds them once commitPendingFiles has flushed the pending
-// file.
-int writeWholeFile(std::FILE* file, const void* bytes, std::size_t size);
+// Writes `size` bytes, the whole of the file, into the pending file and sends
+// them on towards the disk; -1 when a write failed (errno says why).  The
+// disk holds them once commitPendingFiles has flushed the pending file.
+int writeWholeFile(const PendingFile& pending, const void* bytes, std::size_t size);
 
 enum class Committed {
   Replaced,
@@ -75,5 +73,5 @@ enum class Committed {
 // flushes the folders that changed.
 Committed commitPendingFiles(std::initializer_list<PendingFile*> files);
 
-// Closes the file if it is still open and removes the temporary file.
+// Closes the temporary file and removes it.
 void discardPendingFile(PendingFile& pending);

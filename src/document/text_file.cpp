@@ -683,9 +683,9 @@ TextFileResult parseTextFile(const std::uint8_t* data, std::size_t size) {
   return TextFileRead{std::move(in.document), std::move(in.notes)};
 }
 
-int writeTextFile(const MenuData& document, std::FILE* file) {
+int writeTextFile(const MenuData& document, const PendingFile& pending) {
   std::string bytes = formatTextFile(document);
-  return writeWholeFile(file, bytes.data(), bytes.size());
+  return writeWholeFile(pending, bytes.data(), bytes.size());
 }
 
 TextFileResult readTextFile(std::FILE* file) {

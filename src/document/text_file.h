@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "document/document.h"
+
+struct PendingFile;
 #include "document/result.h"
 
 // Markers and literals of the format.
@@ -61,9 +63,9 @@ using TextFileResult = Result<TextFileRead, TextFileProblem>;
 // 1 with every menu's width measured, or why the editor cannot take the file.
 TextFileResult parseTextFile(const std::uint8_t* data, std::size_t size);
 
-// Writes the text file of `document` to `file` and closes it.  0, or -1 when
-// a write or the close failed.
-int writeTextFile(const MenuData& document, std::FILE* file);
+// Writes the text file of `document` into `pending`.  0, or -1 when a write
+// failed.
+int writeTextFile(const MenuData& document, const PendingFile& pending);
 
 // Reads the rest of `file` as parseTextFile reads bytes; a file that cannot be
 // read whole within kMaxTextFileSize is refused too.

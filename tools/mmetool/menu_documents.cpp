@@ -72,17 +72,17 @@ std::string openFailure(PendingFailure failure) {
 }
 
 // Writes `path` the way a save does: `write` fills the temporary file beside
-// it and closes it, returning why it failed or nothing; the temporary replaces
-// `path` only when complete.
-int replaceSafely(const std::string& path, const std::function<std::string(std::FILE*)>& write,
+// it, returning why it failed or nothing; the temporary replaces `path` only
+// when complete.
+int replaceSafely(const std::string& path,
+                  const std::function<std::string(const PendingFile&)>& write,
                   std::string& reason) {
   PendingFile pending;
   if (openPendingPath(path, pending) != 0) {
     reason = openFailure(pending.failure) + std::strerror(errno);
     return -1;
   }
-  reason = write(pending.file);
-  pending.file = nullptr;  // closed by the writer
+  reason = write(pending);
   if (!reason.empty()) {
     discardPendingFile(pending);
     return -1;
@@ -129,8 +129,8 @@ int compileDocument(const MenuData& document, FileBytes& image, std::string& rea
 int writeImageToFile(const FileBytes& image, const std::string& path, std::string& reason) {
   return replaceSafely(
       path,
-      [&image](std::FILE* file) {
-        return writeWholeFile(file, image.data(), image.size()) == 0
+      [&image](const PendingFile& pending) {
+        return writeWholeFile(pending, image.data(), image.size()) == 0
                    ? std::string()
                    : writeFailure(CompiledWrite::Failed);
       },
@@ -140,9 +140,9 @@ int writeImageToFile(const FileBytes& image, const std::string& path, std::strin
 int writeTextToFile(const MenuData& document, const std::string& path, std::string& reason) {
   return replaceSafely(
       path,
-      [&document](std::FILE* file) {
-        return writeTextFile(document, file) == 0 ? std::string()
-                                                  : std::string("the file could not be written");
+      [&document](const PendingFile& pending) {
+        return writeTextFile(document, pending) == 0 ? std::string()
+                                                     : std::string("the file could not be written");
       },
       reason);
 }

@@ -141,8 +141,7 @@ void discardSave() {
 // NotReplaced also when a step before the renames failed.
 Committed writeBothFiles() {
   if (askSaveName() == -1) return Committed::NotReplaced;
-  CompiledWrite written = writeCompiledFile(menuData, editor.fileMenu.pendingCompiled.file);
-  editor.fileMenu.pendingCompiled.file = nullptr;  // closed by the writer
+  CompiledWrite written = writeCompiledFile(menuData, editor.fileMenu.pendingCompiled);
   // The part's message and alert come once, however many pieces it refused.
   if (written == CompiledWrite::PartTooLarge) fail(kPartTooLargeMessage);
   if (written != CompiledWrite::Written || saveTextFile() == -1) return Committed::NotReplaced;
@@ -331,9 +330,7 @@ int saveTextFile() {
     fail(kTextOpenError);
     return -1;
   }
-  int written = writeTextFile(menuData, pending.file);
-  pending.file = nullptr;  // closed by the writer
-  return written;
+  return writeTextFile(menuData, pending);
 }
 
 int loadTextFile(const char* name) {
