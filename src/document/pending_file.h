@@ -73,5 +73,5 @@ enum class Committed {
 // flushes the folders that changed.
 Committed commitPendingFiles(std::initializer_list<PendingFile*> files);
 
-// Closes the temporary file and removes it.
+// Removes the temporary file and closes it.
 void discardPendingFile(PendingFile& pending);

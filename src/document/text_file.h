@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "document/document.h"
+#include "document/result.h"
 
 struct PendingFile;
-#include "document/result.h"
 
 // Markers and literals of the format.
 constexpr char kLineBreak[] = "\n\r";
