@@ -47,6 +47,15 @@ void closeKeepingErrno(int descriptor) {
   errno = saved;
 }
 
+// Removes the temporary made at `name` and closes it, which releases its
+// lock only once the name is gone; errno stays as the failure left it.
+void abandonTemporary(const std::string& name, int descriptor) {
+  int saved = errno;
+  unlink(name.c_str());
+  close(descriptor);
+  errno = saved;
+}
+
 // The file a save replaces, or the new name it creates.
 struct SaveTarget {
   std::string path;
@@ -151,10 +160,9 @@ PendingFailure keepOwnerAndMode(int descriptor, const SaveTarget& target, const 
 }
 
 // Creates the temporary of `target` in the first free slot, open for writing
-// and locked, with its owner and mode.  One that replaces a file is
-// made for the user alone until it has the old file's owner; a new one is
-// made as the system makes every new file (the umask, a folder's default
-// access list).
+// and locked, with its owner and mode.  One that replaces a file is made for
+// the user alone until it has the old file's owner; a new one is made as the
+// system makes every new file (the umask, a folder's default access list).
 PendingFailure createTemporary(const SaveTarget& target, PendingFile& pending) {
   const mode_t createMode = target.exists ? 0600 : 0666;
   for (int slot = 0; slot < kTemporarySlots; ++slot)
@@ -169,8 +177,7 @@ PendingFailure createTemporary(const SaveTarget& target, PendingFile& pending) {
     // before the lock; it has then removed it.
     struct stat info {};
     if (flock(descriptor, LOCK_EX) != 0 || fstat(descriptor, &info) != 0) {
-      unlink(name.c_str());
-      closeKeepingErrno(descriptor);
+      abandonTemporary(name, descriptor);
       return PendingFailure::CannotCreate;
     }
     if (info.st_nlink == 0) {
@@ -179,10 +186,7 @@ PendingFailure createTemporary(const SaveTarget& target, PendingFile& pending) {
     }
     PendingFailure kept = keepOwnerAndMode(descriptor, target, info);
     if (kept != PendingFailure::None) {
-      int saved = errno;
-      unlink(name.c_str());
-      close(descriptor);
-      errno = saved;
+      abandonTemporary(name, descriptor);
       return kept;
     }
     pending.finalPath = target.path;
@@ -218,7 +222,7 @@ int syncFolder(const std::string& folder) {
 
 // Closes the temporary, which releases its lock, once it is gone from its
 // name.
-void releaseLock(PendingFile& pending) {
+void closeTemporary(PendingFile& pending) {
   if (pending.descriptor >= 0) closeKeepingErrno(pending.descriptor);
   pending.descriptor = -1;
 }
@@ -292,7 +296,7 @@ Committed commitPendingFiles(std::initializer_list<PendingFile*> files) {
     std::string folder = folderOf(pending->finalPath);
     if (std::find(folders.begin(), folders.end(), folder) == folders.end())
       folders.push_back(folder);
-    releaseLock(*pending);
+    closeTemporary(*pending);
     *pending = PendingFile{};
   }
   // A rename is only safe on the disk once its folder is, also when a later
@@ -310,7 +314,7 @@ Committed commitPendingFiles(std::initializer_list<PendingFile*> files) {
 void discardPendingFile(PendingFile& pending) {
   int saved = errno;
   if (!pending.temporaryPath.empty()) unlink(pending.temporaryPath.c_str());
-  releaseLock(pending);
+  closeTemporary(pending);
   pending = PendingFile{};
   errno = saved;
 }

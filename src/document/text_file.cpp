@@ -126,6 +126,12 @@ bool needsEscape(int key) {
   return key < -128 || (key & 0xFF) == kKeyByteEscape;
 }
 
+// " U": an option without a follow action, or without a state of its own.
+void appendUnset(TextOut& out) {
+  out.put(' ');
+  out.put(kUnsetMarker);
+}
+
 void appendKeys(TextOut& out, const KeySequence& keys) {
   char* at = out.space(2 * keys.size());  // two bytes for a key at most
   for (int key : keys) {
@@ -164,16 +170,14 @@ void appendOption(TextOut& out, const RecordPositions& numbers, const MenuOption
   if (option.follow.isRecord()) {
     appendRecordReference(out, numbers, option.follow);
   } else {
-    out.put(' ');
-    out.put(kUnsetMarker);
+    appendUnset(out);
   }
   out.put(kLineBreak);
   if (ownsMouseState(option)) {
     appendNumbers(out, " R", {option.mouseState.xSensitivity, option.mouseState.ySensitivity});
     appendSlots(out, numbers, option.mouseState);
   } else {
-    out.put(' ');
-    out.put(kUnsetMarker);
+    appendUnset(out);
   }
 }
 
